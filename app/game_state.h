@@ -1,0 +1,60 @@
+// The one global record of the running game, shared by every subsystem,
+// and the game clock that all timing of the game runs on.
+#pragma once
+#include <array>
+#include <cstdint>
+
+struct SDL_Surface;
+struct Level;
+struct Menu;
+struct MonsterSet;
+struct Player;
+struct SoundSystem;
+
+constexpr int KeyTableSize = 324;
+constexpr int FontCount = 3;
+
+struct GameState {
+    int32_t screenWidth = 800;
+    int32_t screenHeight = 600;
+    int32_t colorDepth = 16;
+    Level* level = nullptr;
+    int32_t levelCount = 0;
+    Menu* menu = nullptr;
+    MonsterSet* monsters = nullptr;
+    Player* player = nullptr;
+    SDL_Surface* screen = nullptr;
+    std::array<uint8_t, KeyTableSize> keys{};
+    int32_t fullscreen = 0;
+    SDL_Surface* font = nullptr;
+    std::array<SDL_Surface*, FontCount> fonts{};
+    SoundSystem* sound = nullptr;
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    int32_t quit = 0;
+    int32_t fps = 0;
+    int32_t showFps = 0;
+    int32_t crystalsCollected = 0;
+    int32_t levelIndex = 0;
+    int32_t musicOn = 0;
+    int32_t playerFigure = 0;
+    int32_t playDemo = 0;
+    int32_t scenario = 0;
+    int32_t volume = 0;
+    uint32_t now = 0;
+    uint32_t lastTicks = 0;
+    int32_t mouseLeftDown = 0;
+};
+
+extern GameState game;
+
+// Game clock. `now` advances only by the ticks that pass between two updateClock
+// calls, so busy waits and time spent in menus never reach the cave.
+void updateClock();
+void restartClock();
+void waitMs(uint32_t ms);
+
+// The millisecond tick the clock reads; SDL's by default. Tests put a fake clock here.
+using TickSource = uint32_t (*)();
+void setTickSource(TickSource source);
+uint32_t currentTicks();

@@ -1,0 +1,25 @@
+// SDL 1.2 key codes the game reads; the held-key table is indexed by them.
+#pragma once
+
+namespace Key {
+constexpr int Return = 13;
+constexpr int Escape = 27;
+constexpr int Space = 32;
+constexpr int L = 108;
+constexpr int N = 110;
+constexpr int S = 115;
+constexpr int KeypadMinus = 269;
+constexpr int KeypadPlus = 270;
+constexpr int Up = 273;
+constexpr int Down = 274;
+constexpr int Right = 275;
+constexpr int Left = 276;
+constexpr int PageUp = 280;
+constexpr int PageDown = 281;
+constexpr int F4 = 285;
+constexpr int F10 = 291;
+constexpr int RightControl = 305;
+constexpr int LeftControl = 306;
+constexpr int RightAlt = 307;
+constexpr int LeftAlt = 308;
+}  // namespace Key

@@ -1,0 +1,115 @@
+// The game's spine: start-up in order, one frame loop, shut-down in order.
+#include "app/main_loop.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/config.h"
+#include "app/game_state.h"
+#include "app/input.h"
+#include "app/keys.h"
+#include "gfx/font.h"
+#include "gfx/video.h"
+
+namespace {
+bool held(int key) { return game.keys[key] != 0; }
+
+void initGameState() {
+    game.quit = 0;
+    game.fps = 0;
+    game.crystalsCollected = 0;
+    game.levelIndex = 0;
+    game.scenario = 0;
+    // The cell table is read here once the cave's graphics exist.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+void applyVolume() {
+    // The sound system takes the gain here once it exists.
+}
+
+void changeVolume(FrameLoopState& loop, int delta) {
+    game.volume += delta;
+    if (game.volume > MaxVolume) game.volume = MaxVolume;
+    if (game.volume < 0) game.volume = 0;
+    applyVolume();
+    loop.volumeShownUntil = game.now + VolumeShownFor;
+}
+}  // namespace
+
+void measureFrameRate(FrameLoopState& loop) {
+    ++loop.fpsFrames;
+    uint32_t elapsed = game.now - loop.fpsSince;
+    if (elapsed > FpsInterval) {
+        game.fps = static_cast<int32_t>(loop.fpsFrames * 1000u / elapsed);
+        if (game.fps < 1) game.fps = 1;
+        loop.fpsSince = game.now;
+        loop.fpsFrames = 0;
+    }
+}
+
+void handleHotKeys(FrameLoopState& loop) {
+    // Escape opens the in-game menu, and Control with L or S loads or saves, once menus and levels exist.
+    if ((held(Key::LeftAlt) || held(Key::RightAlt)) && held(Key::Return)) {
+        game.fullscreen = game.fullscreen ? 0 : 1;
+        setVideoMode();
+        waitMs(FullScreenWait);
+        game.keys[Key::Return] = 0;  // one toggle per press
+    }
+    if (held(Key::KeypadPlus)) changeVolume(loop, +1);
+    if (held(Key::KeypadMinus)) changeVolume(loop, -1);
+}
+
+void drawStatusText(FrameLoopState& loop) {
+    if (game.showFps) {
+        drawText(5, 5, "FPS: %d", game.fps);
+    } else if (loop.volumeShownUntil != 0) {
+        drawText(5, 5, "VOLUME: %d", game.volume);
+        if (loop.volumeShownUntil < game.now) loop.volumeShownUntil = 0;  // stays one frame past its deadline
+    }
+}
+
+bool quitKeysHeld() { return held(Key::F10) || (held(Key::LeftAlt) && held(Key::F4)); }
+
+int startUp() {
+    std::printf("Initializing SDL.\n");
+    game.showFps = 0;
+    readConfig();
+    // The archives patch.dat and game.dat are mounted here, patch first so it overrides.
+    if (initVideo() != 0) return -1;
+    initGameState();
+    // Sound system, intro, backdrop cave and main menu follow here as they are built.
+    applyVolume();
+    return 0;
+}
+
+void runFrame(FrameLoopState& loop) {
+    updateClock();
+    measureFrameRate(loop);
+    handleHotKeys(loop);
+    clearScreen();
+    // Level drawing and update, completion and death checks, menus and the pointer go here.
+    drawStatusText(loop);
+    flipScreen();
+    pollInput();
+    if (quitKeysHeld()) game.quit = 1;
+}
+
+void shutDown() {
+    writeConfig();
+    freeFonts();
+    // Menus, level, player and sound system are released here, then the cell sheets and the archives.
+    std::printf("Quiting SDL.\n");
+    shutDownVideo();
+    std::printf("Quiting....\n");
+    std::fflush(stdout);
+}
+
+int runGame() {
+    if (startUp() != 0) return -1;
+    FrameLoopState loop;
+    while (!game.quit) runFrame(loop);
+    shutDown();
+    return 0;
+}

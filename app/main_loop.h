@@ -1,0 +1,27 @@
+// Start-up, the frame loop with its hot keys, and shut-down.
+#pragma once
+#include <cstdint>
+
+// The frame loop's own bookkeeping, not shared with the rest of the game.
+struct FrameLoopState {
+    uint32_t fpsSince = 0;
+    int32_t fpsFrames = 0;
+    uint32_t volumeShownUntil = 0;
+};
+
+constexpr uint32_t FpsInterval = 500;
+constexpr uint32_t HotKeyWait = 200;
+constexpr uint32_t FullScreenWait = 500;
+constexpr uint32_t VolumeShownFor = 400;
+constexpr int MaxVolume = 100;
+
+int startUp();        // 0, or -1 when the video layer cannot start
+void runFrame(FrameLoopState& loop);
+void shutDown();
+int runGame();        // the whole program: start-up, frames until quit, shut-down
+
+// Pieces of a frame, separate so tests can drive them.
+void measureFrameRate(FrameLoopState& loop);
+void handleHotKeys(FrameLoopState& loop);
+void drawStatusText(FrameLoopState& loop);
+bool quitKeysHeld();

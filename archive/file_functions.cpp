@@ -1,0 +1,94 @@
+// The file functions: each call goes to an archive member when the handle is one,
+// and to the C library on the disk otherwise.
+#include "archive/file_functions.h"
+
+#include <cstring>
+
+#include "archive/member_stream.h"
+
+namespace {
+bool modeReads(const char* mode) { return std::strpbrk(mode, "rR") != nullptr; }
+
+// A text-mode line read: the C library on Linux keeps CR LF as it is, but data files
+// written on another system must read exactly like ours.
+char* getsText(char* dst, int n, FILE* file) {
+    if (!std::fgets(dst, n, file)) return nullptr;
+    size_t len = std::strlen(dst);
+    if (len >= 2 && dst[len - 2] == '\r' && dst[len - 1] == '\n') {
+        dst[len - 2] = '\n';
+        dst[len - 1] = '\0';
+    } else if (len >= 1 && dst[len - 1] == '\r') {
+        int next = std::getc(file);
+        if (next == '\n') dst[len - 1] = '\n';
+        else if (next != EOF) std::ungetc(next, file);
+    }
+    return dst;
+}
+
+size_t readText(void* dst, size_t size, size_t count, FILE* file) {
+    if (size == 0 || count == 0) return 0;
+    auto* out = static_cast<unsigned char*>(dst);
+    size_t wanted = size * count, got = 0;
+    while (got < wanted) {
+        int c = std::getc(file);
+        if (c == EOF) break;
+        if (c == '\r') {
+            int next = std::getc(file);
+            if (next == '\n') c = '\n';
+            else if (next != EOF) std::ungetc(next, file);
+        }
+        out[got++] = static_cast<unsigned char>(c);
+    }
+    return got / size;
+}
+}  // namespace
+
+PackFile openDiskFile(const char* path, const char* mode) {
+    PackFile f;
+    f.disk = std::fopen(path, mode);
+    f.text = f.disk && std::strchr(mode, 'b') == nullptr;
+    return f;
+}
+
+PackFile packOpen(const char* path, const char* mode) {
+    if (!path || !mode) return {};
+    if (!isDirectoryMounted() || !modeReads(mode)) return openDiskFile(path, mode);
+    return memberOpen(path, mode);
+}
+
+size_t packRead(void* dst, size_t size, size_t count, PackFile f) {
+    if (f.isMember()) return memberRead(dst, size, count, f.member);
+    if (!f.disk) return 0;
+    if (f.text) return readText(dst, size, count, f.disk);
+    return std::fread(dst, size, count, f.disk);
+}
+
+char* packGets(char* dst, int n, PackFile f) {
+    if (f.isMember()) return memberGets(dst, n, f.member);
+    if (!f.disk) return nullptr;
+    if (f.text) return getsText(dst, n, f.disk);
+    return std::fgets(dst, n, f.disk);
+}
+
+int packSeek(PackFile f, long offset, int origin) {
+    if (f.isMember()) return memberSeek(f.member, offset, origin);
+    return f.disk ? std::fseek(f.disk, offset, origin) : -1;
+}
+
+long packTell(PackFile f) {
+    if (f.isMember()) return memberTell(f.member);
+    return f.disk ? std::ftell(f.disk) : -1;
+}
+
+size_t packWrite(const void* src, size_t size, size_t count, PackFile f) {
+    if (f.isMember()) return memberWrite(src, size, count, f.member);
+    return f.disk ? std::fwrite(src, size, count, f.disk) : 0;
+}
+
+int packClose(PackFile& f) {
+    int result = 0;
+    if (f.isMember()) result = memberClose(f.member);
+    else if (f.disk) result = std::fclose(f.disk);
+    f = {};
+    return result;
+}

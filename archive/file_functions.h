@@ -1,0 +1,25 @@
+// The seven file functions every data file is read through. A handle is either an
+// archive member (a stream slot of the mounted archives) or a plain disk file.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+
+struct PackFile {
+    FILE* disk = nullptr;  // a disk file; callers may use the C library's formatted I/O on it
+    int member = 0;        // 1..32: an archive member stream slot
+    bool text = false;     // a disk file opened without "b": CR LF reads as LF
+
+    explicit operator bool() const { return disk != nullptr || member != 0; }
+    bool isMember() const { return member != 0; }
+};
+
+PackFile packOpen(const char* path, const char* mode);
+size_t packRead(void* dst, size_t size, size_t count, PackFile f);
+char* packGets(char* dst, int n, PackFile f);
+int packSeek(PackFile f, long offset, int origin);
+long packTell(PackFile f);
+size_t packWrite(const void* src, size_t size, size_t count, PackFile f);
+int packClose(PackFile& f);
+
+// Opens a plain disk file the way packOpen does for disk files (text-mode CR LF handling included).
+PackFile openDiskFile(const char* path, const char* mode);

@@ -1,0 +1,72 @@
+// Fonts: glyph c is cell (c - 32) mod 256 of a 16-wide grid of 32 by 32 cells.
+#include "gfx/font.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "app/game_state.h"
+#include "gfx/video.h"
+
+namespace {
+constexpr const char* FontFiles[FontCount] = {"data/font/font.bmp", "data/font/font2.bmp", "data/font/font3.bmp"};
+constexpr int GlyphsPerRow = 16;
+constexpr float WavePhasePerChar = 9.28f;
+constexpr float WavePhasePerMs = 0.00625f;
+
+void drawGlyph(unsigned char c, int x, int y) {
+    int g = (c - 32) & 0xFF;
+    blit(game.font, GlyphCell * (g % GlyphsPerRow), GlyphCell * (g / GlyphsPerRow), GlyphCell, GlyphCell, x, y,
+         game.screen);
+}
+
+int formatText(char (&buffer)[TextBufferSize], const char* format, va_list args) {
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    if (n < 0) return 0;
+    return n < TextBufferSize ? n : TextBufferSize - 1;
+}
+}  // namespace
+
+void loadFonts() {
+    for (int i = 0; i < FontCount; ++i) game.fonts[i] = loadBitmap(FontFiles[i]);
+    game.font = game.fonts[0];
+}
+
+void freeFonts() {
+    for (auto& f : game.fonts) {
+        if (f) SDL_FreeSurface(f);
+        f = nullptr;
+    }
+    game.font = nullptr;
+}
+
+void selectFont(int number) {
+    int index = (number == 2 || number == 3) ? number - 1 : 0;
+    game.font = game.fonts[index];
+}
+
+void drawText(int x, int y, const char* format, ...) {
+    if (!game.font || !format) return;
+    char text[TextBufferSize];
+    va_list args;
+    va_start(args, format);
+    int n = formatText(text, format, args);
+    va_end(args);
+    for (int i = 0; i < n; ++i) drawGlyph(static_cast<unsigned char>(text[i]), x + GlyphAdvance * i, y);
+}
+
+void drawWaveText(int x, int y, int amplitude, const char* format, ...) {
+    if (!game.font || !format) return;
+    char text[TextBufferSize];
+    va_list args;
+    va_start(args, format);
+    int n = formatText(text, format, args);
+    va_end(args);
+    for (int i = 0; i < n; ++i) {
+        double phase = i * static_cast<double>(WavePhasePerChar) / n + game.now * static_cast<double>(WavePhasePerMs);
+        int dy = static_cast<int>(amplitude * std::sin(phase));
+        drawGlyph(static_cast<unsigned char>(text[i]), x + GlyphAdvance * i, y + dy);
+    }
+}

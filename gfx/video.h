@@ -1,0 +1,17 @@
+// SDL start-up, the one video mode, window caption and icon, bitmap loading with
+// magenta as the transparent colour, and the rectangle copy all drawing goes through.
+#pragma once
+#include <cstdint>
+
+struct SDL_Surface;
+
+constexpr const char* WindowCaption = "Quarzel 1.8";
+constexpr const char* IconFile = "qz_icon.bmp";
+
+int initVideo();
+int setVideoMode();
+SDL_Surface* loadBitmap(const char* path);
+int blit(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy, SDL_Surface* dst);
+void clearScreen();
+void flipScreen();
+void shutDownVideo();

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds the game and starts it in its game folder.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+bash "$here/tools/setup.sh"
+bash "$here/tools/build.sh"
+cd "${BUILD_DIR:-$here/build}/game"
+exec ./quarzel

@@ -1,0 +1,24 @@
+// quarzel-tool: level replay, archive packing and level checks, using the game's own code.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/quarzel_tool/tool_commands.h"
+
+// Each subcommand's file defines its entry point; add new ones to the table.
+static const ToolEntry Commands[] = {
+    {nullptr, nullptr, nullptr},
+};
+
+static int usage() {
+    std::printf("usage: quarzel-tool COMMAND [ARGS...]\n");
+    for (const ToolEntry& c : Commands)
+        if (c.name) std::printf("  %-8s %s\n", c.name, c.summary);
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    for (const ToolEntry& c : Commands)
+        if (c.name && std::strcmp(c.name, argv[1]) == 0) return c.run(argc - 2, argv + 2);
+    return usage();
+}
