@@ -1,5 +1,16 @@
 // Until the sound system exists, samples are simply not played.
 #include "sound/sound_play.h"
 
-void playSample(int) {}
-void playSampleUnlessPlaying(int) {}
+namespace {
+SampleListener sampleListener = nullptr;
+}
+
+void setSampleListener(SampleListener listener) { sampleListener = listener; }
+
+void playSample(int sample) {
+    if (sampleListener) sampleListener(sample, false);
+}
+
+void playSampleUnlessPlaying(int sample) {
+    if (sampleListener) sampleListener(sample, true);
+}

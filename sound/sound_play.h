@@ -4,3 +4,8 @@
 
 void playSample(int sample);
 void playSampleUnlessPlaying(int sample);
+
+// Test hook: when set, every request above is reported to it first (unlessPlaying tells the two
+// apart), so headless tests can check which samples the rules asked for. The game never sets it.
+using SampleListener = void (*)(int sample, bool unlessPlaying);
+void setSampleListener(SampleListener listener);
