@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 struct Rgb {
@@ -49,8 +50,6 @@ inline bool writeBmp(const char* path, const Picture& p) {
 }
 
 // Makes every folder on the way to path (the generators write into a fresh game folder).
-inline void makeParentDirs(const char* path);
-#include <filesystem>
 inline void makeParentDirs(const char* path) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
