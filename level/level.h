@@ -1,0 +1,89 @@
+// The cave in play: its grid of 20 by 15 cells, the small queries the simulation
+// asks of that grid, the upside-down turn, and the level's own lifetime.
+#pragma once
+#include <array>
+#include <cstdint>
+
+struct CaveObject;
+
+constexpr int GridColumns = 20;
+constexpr int GridRows = 15;
+constexpr int CellCount = GridColumns * GridRows;
+constexpr int CellSize = 40;  // pixels; cell (col, row) starts at (col * 40, row * 40)
+
+constexpr int TitleSize = 80;      // 79 characters and a terminator
+constexpr int MusicNameSize = 80;
+constexpr int HelpTextSize = 60;   // 59 characters and a terminator
+constexpr int DecorationSlots = 32;
+constexpr int MaxDecorations = 31;  // one slot is kept spare, as the level format has always done
+constexpr int MaxHelpLines = 24;
+constexpr int StepClockNotStarted = -1;
+
+struct Cell {
+    uint32_t used = 0;              // an object stands here or is moving out of here
+    CaveObject* object = nullptr;  // the object that belongs to the cell
+};
+
+struct Decoration {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t animation = 0;
+    int32_t layer = 0;  // 0 behind monsters and player, 1 in front, anything else hidden
+};
+constexpr int DecorationBehind = 0;
+constexpr int DecorationInFront = 1;
+
+struct HelpLine {
+    std::array<char, HelpTextSize> text{};  // a HELP line's text keeps its line feed
+    int32_t icon = 0;                       // 0 = show the text, else an animation number
+};
+
+struct Level {
+    std::array<char, TitleSize> title{};  // first file line as read, line feed included
+    std::array<Cell, CellCount> cells{};
+    int32_t crystalsNeeded = 0;
+    int32_t demo = 0;  // 1 = backdrop cave behind the main menu
+    std::array<char, MusicNameSize> musicName{};
+    int32_t hasMusic = 0;
+    std::array<Decoration, DecorationSlots> decorations{};
+    int32_t decorationCount = 0;
+    std::array<HelpLine, MaxHelpLines> helpLines{};
+    int32_t helpLineCount = 0;
+    int32_t stepClock = StepClockNotStarted;  // game clock of the next simulation step
+    int32_t graphicSet = 0;                   // tile picture set 0, 1 or 2
+
+    // Reads a level file into this level, which must already be game.level:
+    // 0 when read, 1 when the file cannot be opened (level/level_file.cpp).
+    int loadLevel(const char* path);
+    // Writes this level as a saved game (level/level_file.cpp).
+    void saveLevel(const char* path) const;
+    // Destroys the objects, the monsters and the timed effects that belong to the level;
+    // the caller releases the record itself.
+    void freeLevel();
+
+    // The cell at (col, row), or null outside the grid.
+    Cell* cellAt(int col, int row);
+    const Cell* cellAt(int col, int row) const;
+};
+
+constexpr bool insideGrid(int col, int row) {
+    return col >= 0 && col < GridColumns && row >= 0 && row < GridRows;
+}
+constexpr int cellIndex(int col, int row) { return col + GridColumns * row; }
+
+// Queries and removal on the current level (game.level). Outside the grid, or with
+// no current level, every query answers 0 and clearCell does nothing.
+int isCellFree(int col, int row);    // no object and not reserved
+int holdsNoMover(int col, int row);  // no object, or a Fixed or Earth one; ignores reservations
+int categoryAt(int col, int row);    // 0 when empty
+int kindAt(int col, int row);        // 0 when empty (Placeholder is kind 0 too: use objectAt)
+void clearCell(int col, int row);    // detaches the object; a bare reservation survives
+
+// Turns the current cave upside down; moving objects stop in their cells and
+// every reservation is dropped.
+void flipLevel();
+
+// Replacing the current level: frees and deletes game.level (if any) and leaves it null.
+void releaseCurrentLevel();
+// Frees the current level, then creates a fresh one as game.level and loads `path` into it.
+int replaceCurrentLevel(const char* path);
