@@ -1,0 +1,198 @@
+// The cave on screen: objects row by row, decorations behind and in front of the
+// figures, monsters, the player, timed effects, and the status line.
+#include "level/level_draw.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "gfx/animation.h"
+#include "gfx/font.h"
+#include "level/effects.h"
+#include "level/level.h"
+#include "sim/cave_object.h"
+#include "sim/monsters.h"
+#include "sim/player.h"
+
+namespace {
+// Records drawn by number here; the objects' records are their kinds.
+namespace Pic {
+constexpr int CrystalNeeded = 72;
+constexpr int CrystalCollected = 77;
+constexpr int DeadPlayer = 75;
+constexpr int BackdropPicture = 202;
+constexpr int ManRight = 300;
+constexpr int ManUp = 303;
+constexpr int ManDown = 306;
+constexpr int ManLeft = 309;
+constexpr int WomanRight = 320;
+constexpr int WomanUp = 323;
+constexpr int WomanDown = 326;
+constexpr int WomanLeft = 329;
+constexpr int MonsterPlain = 168;
+constexpr int MonsterBlaster = 150;
+constexpr int MonsterCrystal = 156;
+constexpr int MonsterBurster = 162;
+}  // namespace Pic
+
+constexpr int StandingFrame = 1;  // a figure at rest shows frame 1 of its walk
+constexpr int ManFigure = 0;
+
+// The backdrop cave behind the main menu: one picture and the two figures facing each other.
+constexpr int BackdropPictureX = 160, BackdropPictureY = 77;
+constexpr int BackdropManX = 160, BackdropWomanX = 600, BackdropFiguresY = 40;
+
+// Status line, measured from the bottom of the screen.
+constexpr int TitleFont = 2, StatusFont = 1;
+constexpr int TitleY = 4, TitleWave = 5;
+constexpr int NeedTextX = 2, StatusTextRise = 36, CrystalRowRise = 40;
+constexpr int CrystalRowX = 282, CrystalSpacing = 32;
+constexpr int CrystalIconsMax = 14;  // more than this still needed: one icon and the number
+constexpr int RemainingTextX = 325;
+
+bool isLift(int kind) {
+    return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftLowering ||
+           kind == Kind::LiftRaised;
+}
+
+// A rolling boulder's picture turns with its direction: forwards to the right, backwards to the left.
+int rollingFrame(const CaveObject& o) {
+    if (o.dx == 0) return 0;
+    if (o.dx > 0) return o.frame;
+    return std::max(0, o.frameCount - 1 - o.frame);
+}
+
+struct FigureRecords {
+    int left, right, up, down;
+};
+constexpr FigureRecords Man{Pic::ManLeft, Pic::ManRight, Pic::ManUp, Pic::ManDown};
+constexpr FigureRecords Woman{Pic::WomanLeft, Pic::WomanRight, Pic::WomanUp, Pic::WomanDown};
+
+int figureRecord(int figure, int facing) {
+    const FigureRecords& f = figure == ManFigure ? Man : Woman;
+    switch (facing) {
+        case Facing::Left: return f.left;
+        case Facing::Up: return f.up;
+        case Facing::Down: return f.down;
+        default: return f.right;  // Right, and before the first move
+    }
+}
+
+int monsterRecord(int type) {
+    switch (type) {
+        case MonsterType::Plain: return Pic::MonsterPlain;
+        case MonsterType::Crystal: return Pic::MonsterCrystal;
+        case MonsterType::Burster: return Pic::MonsterBurster;
+        default: return Pic::MonsterBlaster;  // Blaster, and any unknown type
+    }
+}
+
+void drawObjects(const Level& level) {
+    for (const Cell& cell : level.cells) {
+        if (cell.object) drawObject(*cell.object, CurrentFrame);
+    }
+}
+
+void drawDecorations(const Level& level, int layer) {
+    int count = std::clamp(level.decorationCount, 0, DecorationSlots);
+    for (int i = 0; i < count; ++i) {
+        const Decoration& d = level.decorations[i];
+        if (d.layer == layer) drawAnimation(d.animation, d.x, d.y, CurrentFrame);
+    }
+}
+
+void drawBackdropFigures() {
+    drawAnimation(Pic::BackdropPicture, BackdropPictureX, BackdropPictureY, CurrentFrame);
+    drawAnimation(Pic::ManRight, BackdropManX, BackdropFiguresY, StandingFrame);
+    drawAnimation(Pic::WomanLeft, BackdropWomanX, BackdropFiguresY, StandingFrame);
+}
+
+int storedTitleLength(const Level& level) {
+    return static_cast<int>(strnlen(level.title.data(), level.title.size()));
+}
+
+// The row shows the collected crystals on the left and those still needed after them;
+// past 14 still needed it is one icon and the number.
+void drawCrystalRow(const Level& level) {
+    int y = game.screenHeight - CrystalRowRise;
+    int remaining = level.crystalsNeeded - game.crystalsCollected;
+    if (remaining > CrystalIconsMax) {
+        drawAnimation(Pic::CrystalNeeded, CrystalRowX, y, CurrentFrame);
+        drawText(RemainingTextX, game.screenHeight - StatusTextRise, "%d", remaining);
+        return;
+    }
+    int n = std::min(level.crystalsNeeded, CrystalIconsMax);
+    for (int i = 0; i < n; ++i) {
+        int icon = i <= n - remaining - 1 ? Pic::CrystalCollected : Pic::CrystalNeeded;
+        drawAnimation(icon, CrystalRowX + CrystalSpacing * i, y, CurrentFrame);
+    }
+}
+}  // namespace
+
+void drawObject(const CaveObject& object, int frame) {
+    if (object.kind == Kind::RollingBoulder) {
+        drawAnimation(Kind::RollingBoulder, object.x, object.y, rollingFrame(object));
+        return;
+    }
+    int shown = frame == CurrentFrame ? object.frame : frame;
+    // A lift is two cells tall: its picture starts in the cell above its own.
+    int y = isLift(object.kind) ? object.y - CellSize : object.y;
+    drawAnimation(object.kind, object.x, y, shown);
+}
+
+void drawPlayer(const Player& player) {
+    if (player.dead) {
+        drawAnimation(Pic::DeadPlayer, player.x, player.y, CurrentFrame);
+        return;
+    }
+    int frame = (player.dx == 0 && player.dy == 0) ? StandingFrame : CurrentFrame;
+    int record = figureRecord(game.playerFigure, player.facing);
+    // Stepped even while standing, so the walk carries on smoothly when the figure moves again.
+    advanceAnimation(record);
+    drawAnimation(record, player.x, player.y, frame);
+}
+
+void drawMonsters(const MonsterSet& monsters) {
+    int count = std::clamp(monsters.count, 0, MonsterSlots);
+    for (int i = 0; i < count; ++i) {
+        const Monster& m = monsters.slots[i];
+        if (m.alive != 1) continue;
+        int record = monsterRecord(m.type);
+        advanceAnimation(record);
+        drawAnimation(record, m.x, m.y, CurrentFrame);
+    }
+}
+
+int titleX(const Level& level) {
+    // The stored line feed counts as one character: that leaves the "N. " in front out of the centring.
+    int x = (game.screenWidth - GlyphAdvance * storedTitleLength(level) + GlyphAdvance) / 2;
+    return std::max(0, x);  // a very long title starts at the left edge rather than off screen
+}
+
+void drawStatusLine(const Level& level) {
+    selectFont(TitleFont);
+    // Bounded by the field, so a title without a terminator cannot run past it.
+    drawWaveText(titleX(level), TitleY, TitleWave, "%d. %.*s", game.levelIndex + 1, storedTitleLength(level),
+                 level.title.data());
+    selectFont(StatusFont);
+    drawText(NeedTextX, game.screenHeight - StatusTextRise, "NEED TO COMPLETE:");
+    drawCrystalRow(level);
+}
+
+void drawLevel(const Level& level) {
+    drawObjects(level);
+    drawDecorations(level, DecorationBehind);
+    if (game.monsters) drawMonsters(*game.monsters);
+    if (game.player) drawPlayer(*game.player);
+    drawDecorations(level, DecorationInFront);
+    if (level.demo == 1) {
+        drawBackdropFigures();  // a backdrop cave has no effects and no status line
+        return;
+    }
+    drawEffects();
+    drawStatusLine(level);
+}
+
+void drawLevel() {
+    if (game.level) drawLevel(*game.level);
+}
