@@ -1,0 +1,53 @@
+// What a frame of text costs: clear, 30 lines of drawText, flip, on the dummy video driver,
+// beside one plain copy of a whole 800 by 600 16-bit frame, the floor of any frame.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/game_state.h"
+#include "gfx/font.h"
+#include "gfx/video.h"
+
+namespace {
+bool openScreen() {
+    static bool ready = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (chdir(QZ_GAME_DIR) != 0) return false;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return false;
+        game.screen = SDL_SetVideoMode(800, 600, 16, 0);
+        loadFonts();
+        return game.screen && game.font;
+    }();
+    return ready;
+}
+
+void BM_TextFrame(benchmark::State& state) {
+    if (!openScreen()) {
+        state.SkipWithError("no screen or fonts");
+        return;
+    }
+    for (auto _ : state) {
+        clearScreen();
+        for (int line = 0; line < 30; ++line) drawText(8, line * 20, "LINE %02d OF THE QUARZEL FRAME TEST", line);
+        flipScreen();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TextFrame);
+
+void BM_PlainFrameCopy(benchmark::State& state) {
+    std::vector<uint8_t> from(800 * 600 * 2, 0x5A), to(800 * 600 * 2);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainFrameCopy);
+}  // namespace

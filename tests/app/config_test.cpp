@@ -1,0 +1,98 @@
+// game.cfg: keys read only in table order, defaults kept, seven lines written back.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/config.h"
+#include "app/game_state.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct ConfigTest : ::testing::Test {
+    fs::path dir;
+    std::string path;
+    void SetUp() override {
+        game = GameState{};
+        dir = fs::temp_directory_path() / ("qz_config_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        path = (dir / "game.cfg").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string read() {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+struct ReadCase {
+    const char* name;
+    const char* file;
+    int fullscreen, colorDepth, playDemo, playerFigure, musicOn, volume;
+};
+
+const ReadCase ReadCases[] = {
+    {"AllSeven", "FULLSCREEN 1\nCOLOR_DEPTH 32\nSHOW_FPS 1\nPLAY_DEMO 1\nPLAYER 1\nMUSIC 1\nVOLUME 55\n", 1, 32, 1, 1, 1, 55},
+    {"OnlyVolume", "VOLUME 40\n", 0, 16, 0, 0, 0, 40},
+    {"FullscreenAfterVolumeIsIgnored", "VOLUME 40\nFULLSCREEN 1\n", 0, 16, 0, 0, 0, 40},
+    // A failed PLAY_DEMO match eats the letters it shares with PLAYER, so nothing after it is found.
+    {"MissingPlayDemoHidesTheRest", "SHOW_FPS 0\nPLAYER 1\nMUSIC 1\nVOLUME 70\n", 0, 16, 0, 0, 0, 0},
+    {"WindowsLineEnds", "FULLSCREEN 1\r\nCOLOR_DEPTH 24\r\nSHOW_FPS 0\r\nPLAY_DEMO 0\r\nPLAYER 1\r\nMUSIC 0\r\nVOLUME 9\r\n", 1, 24, 0, 1, 0, 9},
+    {"OutOfRangeKeptAsIs", "VOLUME 500\n", 0, 16, 0, 0, 0, 500},
+};
+}  // namespace
+
+TEST_F(ConfigTest, ReadsKeysInTableOrder) {
+    for (const ReadCase& c : ReadCases) {
+        SCOPED_TRACE(c.name);
+        game = GameState{};
+        write(c.file);
+        readConfig(path.c_str());
+        EXPECT_EQ(game.fullscreen, c.fullscreen);
+        EXPECT_EQ(game.colorDepth, c.colorDepth);
+        EXPECT_EQ(game.showFps, c.name == std::string("AllSeven") ? 1 : 0);
+        EXPECT_EQ(game.playDemo, c.playDemo);
+        EXPECT_EQ(game.playerFigure, c.playerFigure);
+        EXPECT_EQ(game.musicOn, c.musicOn);
+        EXPECT_EQ(game.volume, c.volume);
+    }
+}
+
+TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaysSo) {
+    game.showFps = 1;
+    ::testing::internal::CaptureStdout();
+    readConfig((dir / "absent.cfg").string().c_str());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "I cannont read game.cfg\n");
+    EXPECT_EQ(game.showFps, 0);
+    EXPECT_EQ(game.colorDepth, 16);
+    EXPECT_EQ(game.volume, 0);
+}
+
+TEST_F(ConfigTest, WritesSevenLinesThatReadBack) {
+    game.fullscreen = 1, game.playerFigure = 1, game.musicOn = 1, game.volume = 73;
+    ASSERT_TRUE(writeConfig(path.c_str()));
+    EXPECT_EQ(read(), "FULLSCREEN 1\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 1\nMUSIC 1\nVOLUME 73\n");
+    EXPECT_FALSE(fs::exists(path + ".new"));
+    game = GameState{};
+    readConfig(path.c_str());
+    EXPECT_EQ(game.volume, 73);
+    EXPECT_EQ(game.musicOn, 1);
+}
+
+TEST_F(ConfigTest, FailedWriteKeepsThePreviousFile) {
+    write("VOLUME 12\n");
+    fs::create_directories(path + ".new");  // the new file cannot be created
+    game.volume = 99;
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(writeConfig(path.c_str()));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "I cannont read game.cfg for writing\n");
+    EXPECT_EQ(read(), "VOLUME 12\n");
+}

@@ -1,0 +1,72 @@
+// The file functions on disk files: text mode reads CR LF as LF, binary mode keeps every byte.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "archive/file_functions.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string tempFile(const std::string& name, const std::string& bytes) {
+    fs::path p = fs::temp_directory_path() / ("qz_ff_" + std::to_string(::getpid()) + "_" + name);
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+}
+
+std::string readLines(const std::string& path, const char* mode, int n = 80) {
+    PackFile f = packOpen(path.c_str(), mode);
+    std::string all;
+    char line[256];
+    while (packGets(line, n, f)) all += line;
+    packClose(f);
+    return all;
+}
+}  // namespace
+
+TEST(FileFunctions, TextModeLinesReadAlikeWithEitherLineEnd) {
+    std::string unix = tempFile("unix.txt", "SAMPLES 2\nEND\nlast");
+    std::string dos = tempFile("dos.txt", "SAMPLES 2\r\nEND\r\nlast");
+    EXPECT_EQ(readLines(unix, "r"), "SAMPLES 2\nEND\nlast");
+    EXPECT_EQ(readLines(dos, "r"), "SAMPLES 2\nEND\nlast");
+    EXPECT_EQ(readLines(dos, "rb"), "SAMPLES 2\r\nEND\r\nlast");
+    fs::remove(unix), fs::remove(dos);
+}
+
+TEST(FileFunctions, CarriageReturnAtTheEndOfAFullBufferStillPairsWithItsLineFeed) {
+    std::string dos = tempFile("split.txt", "abcd\r\nef\r\n");
+    // A buffer of 6 takes "abcd\r"; the line feed that follows must not start an empty line.
+    EXPECT_EQ(readLines(dos, "r", 6), "abcd\nef\n");
+    fs::remove(dos);
+}
+
+TEST(FileFunctions, TextModeReadDropsCarriageReturnsBeforeLineFeedsOnly) {
+    std::string dos = tempFile("read.txt", "a\r\nb\rc\r\n");
+    PackFile f = packOpen(dos.c_str(), "r");
+    char buf[16] = {};
+    EXPECT_EQ(packRead(buf, 1, sizeof buf, f), 6u);
+    EXPECT_EQ(std::string(buf, 6), "a\nb\rc\n");
+    packClose(f);
+    fs::remove(dos);
+}
+
+TEST(FileFunctions, SeekTellAndCloseBehaveLikeTheCLibrary) {
+    std::string path = tempFile("seek.bin", std::string("0123456789"));
+    PackFile f = packOpen(path.c_str(), "rb");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(packSeek(f, 0, SEEK_END), 0);
+    EXPECT_EQ(packTell(f), 10);
+    EXPECT_EQ(packSeek(f, 4, SEEK_SET), 0);
+    char c[2] = {};
+    EXPECT_EQ(packRead(c, 2, 1, f), 1u);
+    EXPECT_EQ(std::string(c, 2), "45");
+    EXPECT_EQ(packClose(f), 0);
+    EXPECT_FALSE(f);
+    PackFile none;
+    EXPECT_EQ(packClose(none), 0);
+    EXPECT_FALSE(packOpen("/nonexistent/qz/file", "r"));
+    fs::remove(path);
+}

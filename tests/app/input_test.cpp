@@ -1,0 +1,74 @@
+// Input: held keys, the mirrored Control keys, the mouse, and what is dropped.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "app/game_state.h"
+#include "app/input.h"
+#include "app/keys.h"
+
+namespace {
+SDL_Event keyEvent(Uint8 type, int code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = static_cast<SDLKey>(code);
+    return e;
+}
+
+SDL_Event buttonEvent(Uint8 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    return e;
+}
+}  // namespace
+
+TEST(Input, EitherControlKeyHoldsBothEntriesAndReleasingOneClearsBoth) {
+    game = GameState{};
+    handleInputEvent(keyEvent(SDL_KEYDOWN, Key::RightControl));
+    EXPECT_EQ(game.keys[Key::LeftControl], 1);
+    EXPECT_EQ(game.keys[Key::RightControl], 1);
+    handleInputEvent(keyEvent(SDL_KEYDOWN, Key::LeftControl));
+    handleInputEvent(keyEvent(SDL_KEYUP, Key::LeftControl));
+    EXPECT_EQ(game.keys[Key::LeftControl], 0);
+    EXPECT_EQ(game.keys[Key::RightControl], 0);
+}
+
+TEST(Input, AltKeysAreNotMirrored) {
+    game = GameState{};
+    handleInputEvent(keyEvent(SDL_KEYDOWN, Key::RightAlt));
+    EXPECT_EQ(game.keys[Key::RightAlt], 1);
+    EXPECT_EQ(game.keys[Key::LeftAlt], 0);
+}
+
+TEST(Input, PressAndReleaseInOnePollLeaveTheKeyUp) {
+    game = GameState{};
+    handleInputEvent(keyEvent(SDL_KEYDOWN, Key::Down));
+    handleInputEvent(keyEvent(SDL_KEYUP, Key::Down));
+    EXPECT_EQ(game.keys[Key::Down], 0);
+}
+
+TEST(Input, MouseMotionAndLeftButton) {
+    game = GameState{};
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 640;
+    motion.motion.y = 480;
+    handleInputEvent(motion);
+    EXPECT_EQ(game.mouseX, 640);
+    EXPECT_EQ(game.mouseY, 480);
+    handleInputEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
+    EXPECT_EQ(game.mouseLeftDown, 0);
+    handleInputEvent(buttonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    EXPECT_EQ(game.mouseLeftDown, 1);
+    handleInputEvent(buttonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
+    EXPECT_EQ(game.mouseLeftDown, 0);
+}
+
+TEST(Input, WindowCloseRequestChangesNothing) {
+    game = GameState{};
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    handleInputEvent(quit);
+    EXPECT_EQ(game.quit, 0);
+}

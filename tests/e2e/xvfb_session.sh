@@ -1,0 +1,72 @@
+# Shared by the end-to-end scripts (sourced, not run): a private X display, a scratch copy
+# of the game folder, and helpers to start the game, press keys and take screenshots.
+# Usage: source xvfb_session.sh GAME_DIR; then qz_start, qz_key KEY..., qz_shot NAME, qz_wait_exit.
+
+qz_game_src=$1
+qz_tmp=$(mktemp -d /tmp/qz_e2e.XXXXXX)
+qz_dir=$qz_tmp/game
+qz_log=$qz_tmp/stdout.txt
+qz_err=$qz_tmp/stderr.txt
+qz_shots=${QZ_SHOTS:-$qz_tmp/shots}
+mkdir -p "$qz_shots"
+cp -r "$qz_game_src" "$qz_dir"
+rm -f "$qz_dir/game.cfg"
+
+# Sound goes nowhere: the machine may have no sound card.
+cat > "$qz_tmp/alsoft.conf" <<CONF
+[general]
+drivers=null
+CONF
+export ALSOFT_CONF=$qz_tmp/alsoft.conf
+export SDL_AUDIODRIVER=dummy
+
+qz_display=
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then qz_display=:$n; break; fi
+done
+Xvfb "$qz_display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+qz_xvfb=$!
+export DISPLAY=$qz_display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+qz_cleanup() {
+  [ -n "${qz_game:-}" ] && kill "$qz_game" 2>/dev/null
+  kill "$qz_xvfb" 2>/dev/null
+  wait 2>/dev/null
+  [ -z "${QZ_KEEP:-}" ] && rm -rf "$qz_tmp"
+}
+trap qz_cleanup EXIT
+
+qz_fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$qz_log"; echo "--- stderr"; cat "$qz_err"; exit 1; }
+
+# Starts the game in the scratch folder and waits for its window.
+qz_start() {
+  (cd "$qz_dir" && exec ./quarzel >"$qz_log" 2>"$qz_err") &
+  qz_game=$!
+  qz_window=
+  for _ in $(seq 100); do
+    qz_window=$(xdotool search --name "Quarzel 1.8" 2>/dev/null | head -n 1)
+    [ -n "$qz_window" ] && break
+    sleep 0.1
+  done
+  [ -n "$qz_window" ] || qz_fail "no window captioned 'Quarzel 1.8'"
+  sleep 0.5
+}
+
+# Presses keys one after another in the game's window.
+qz_key() {
+  for k in "$@"; do
+    xdotool windowfocus --sync "$qz_window" 2>/dev/null || xdotool windowfocus "$qz_window"
+    xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.25
+  done
+}
+
+qz_shot() { import -window root "$qz_shots/$1.png"; }
+
+# Waits for the game to end; sets qz_status.
+qz_wait_exit() {
+  for _ in $(seq 100); do kill -0 "$qz_game" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$qz_game" 2>/dev/null && qz_fail "the game did not quit"
+  wait "$qz_game"; qz_status=$?
+  qz_game=
+}

@@ -1,0 +1,122 @@
+// Draws the three bitmap fonts and the window icon from the pixel font in glyphs.h.
+// Glyphs are doubled to 10 by 14 pixels and outlined in a dark colour so text reads
+// on any part of the cave.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "tools/common/bmp_writer.h"
+#include "tools/gen_fonts/glyphs.h"
+
+namespace {
+constexpr int Cell = 32;
+constexpr int CellsPerRow = 16;
+constexpr int SheetWidth = 512, SheetHeight = 192;
+constexpr int Scale = 2;
+constexpr int GlyphLeft = 2, GlyphTop = 9;
+
+struct FontStyle {
+    const char* file;
+    Rgb top, bottom;  // vertical gradient of the letters
+    Rgb outline;
+    int outlineWidth;
+    bool bold;
+};
+
+constexpr FontStyle Styles[] = {
+    {"data/font/font.bmp", {250, 250, 255}, {178, 190, 215}, {16, 16, 34}, 1, false},   // plain text
+    {"data/font/font2.bmp", {255, 246, 150}, {255, 140, 24}, {40, 12, 0}, 2, true},    // titles, selection
+    {"data/font/font3.bmp", {150, 255, 220}, {40, 170, 255}, {0, 24, 44}, 1, true},    // option values
+};
+
+// The level-list marks keep their meaning's colour in every font.
+struct MarkColour {
+    char c;
+    Rgb top, bottom;
+};
+constexpr MarkColour Marks[] = {
+    {'<', {140, 255, 130}, {40, 190, 60}},   // solved: green tick
+    {'>', {255, 240, 120}, {255, 170, 30}},  // next: amber arrow
+    {'=', {200, 200, 215}, {120, 120, 140}}, // locked: grey lock
+    {'&', {255, 250, 170}, {255, 200, 40}},  // selection: gold star
+};
+
+Rgb mix(Rgb a, Rgb b, double t) {
+    auto lerp = [t](uint8_t x, uint8_t y) { return uint8_t(std::lround(x + (y - x) * t)); };
+    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b)};
+}
+
+bool inkAt(char c, int x, int y, bool bold) {
+    auto on = [c](int px, int py) {
+        if (px < 0 || py < 0) return false;
+        return glyphPixel(c, px / Scale, py / Scale);
+    };
+    return on(x, y) || (bold && on(x - 1, y));
+}
+
+void drawGlyph(Picture& sheet, char c, const FontStyle& style) {
+    int index = c - ' ';
+    int ox = Cell * (index % CellsPerRow) + GlyphLeft, oy = Cell * (index / CellsPerRow) + GlyphTop;
+    Rgb top = style.top, bottom = style.bottom;
+    for (const MarkColour& m : Marks)
+        if (m.c == c) top = m.top, bottom = m.bottom;
+    const int w = GlyphColumns * Scale + 1, h = GlyphRows * Scale;
+    const int pad = style.outlineWidth;
+    for (int y = -pad; y < h + pad; ++y) {
+        for (int x = -pad; x < w + pad; ++x) {
+            if (inkAt(c, x, y, style.bold)) {
+                sheet.set(ox + x, oy + y, mix(top, bottom, double(y) / (h - 1)));
+                continue;
+            }
+            bool nearInk = false;
+            for (int dy = -pad; dy <= pad && !nearInk; ++dy)
+                for (int dx = -pad; dx <= pad && !nearInk; ++dx) nearInk = inkAt(c, x + dx, y + dy, style.bold);
+            if (nearInk) sheet.set(ox + x, oy + y, style.outline);
+        }
+    }
+}
+
+bool writeFont(const std::string& gameDir, const FontStyle& style) {
+    Picture sheet(SheetWidth, SheetHeight);
+    for (char c = ' '; c <= '~'; ++c) drawGlyph(sheet, c, style);
+    std::string path = gameDir + "/" + style.file;
+    makeParentDirs(path.c_str());
+    return writeBmp(path.c_str(), sheet);
+}
+
+// The window icon: a faceted crystal on the cave's dark rock.
+bool writeIcon(const std::string& gameDir) {
+    constexpr int Size = 32;
+    Picture icon(Size, Size, {22, 20, 34});
+    const double cx = 15.5, cy = 15.5;
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            double dx = std::fabs(x - cx), dy = y - cy;
+            // a hexagonal gem: flat crown above, pointed pavilion below
+            bool inGem = (dy >= -11 && dy <= -3 && dx <= 7 + (dy + 11) * 0.45) ||
+                         (dy > -3 && dy <= 13 && dx <= 10.6 - (dy + 3) * 0.66);
+            if (!inGem) continue;
+            bool left = x < cx;
+            Rgb c = dy < -3 ? (left ? Rgb{190, 255, 255} : Rgb{120, 230, 250})
+                            : (left ? Rgb{60, 190, 235} : Rgb{25, 120, 200});
+            if (std::fabs(dx - (dy < -3 ? 3.5 : 0)) < 0.6) c = mix(c, {255, 255, 255}, 0.5);
+            icon.set(x, y, c);
+        }
+    }
+    for (int i = 0; i < 3; ++i) icon.set(9 + i, 7 - i, {255, 255, 255});  // glint
+    return writeBmp((gameDir + "/qz_icon.bmp").c_str(), icon);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: gen_fonts GAME_DIR\n");
+        return 2;
+    }
+    std::string gameDir = argv[1];
+    bool ok = true;
+    for (const FontStyle& s : Styles) ok = writeFont(gameDir, s) && ok;
+    ok = writeIcon(gameDir) && ok;
+    if (!ok) std::fprintf(stderr, "gen_fonts: could not write into %s\n", gameDir.c_str());
+    return ok ? 0 : 1;
+}
