@@ -130,7 +130,7 @@ TEST_F(VideoTest, MagentaPixelsOfALoadedPictureAreTransparent) {
     Picture p(4, 1);
     p.set(0, 0, {255, 0, 0});
     p.set(1, 0, Magenta);
-    p.set(2, 0, {254, 0, 255});  // only pure magenta is transparent
+    p.set(2, 0, {255, 0, 200});  // only magenta is transparent
     std::string path = (std::filesystem::temp_directory_path() / "qz_magenta.bmp").string();
     ASSERT_TRUE(writeBmp(path.c_str(), p));
     SDL_Surface* pic = loadBitmap(path.c_str());

@@ -2,7 +2,7 @@
 # The real game in a real window: it starts, draws, quits on F10 and writes game.cfg back.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xvfb_session.sh" "$1"
+source "$here/xvfb_session.bash" "$1"
 
 qz_start
 qz_shot started

@@ -1,6 +1,6 @@
 # Shared by the end-to-end scripts (sourced, not run): a private X display, a scratch copy
 # of the game folder, and helpers to start the game, press keys and take screenshots.
-# Usage: source xvfb_session.sh GAME_DIR; then qz_start, qz_key KEY..., qz_shot NAME, qz_wait_exit.
+# Usage: source xvfb_session.bash GAME_DIR; then qz_start, qz_key KEY..., qz_shot NAME, qz_wait_exit.
 
 qz_game_src=$1
 qz_tmp=$(mktemp -d /tmp/qz_e2e.XXXXXX)
