@@ -113,6 +113,10 @@ struct CaveObject {
     void advanceFrame();
     // One simulation step; true when the world step must remove the object (sim/world_step.cpp).
     bool update();
+
+private:
+    void startMove(int stepCol, int stepRow);
+    void releaseCellBeingLeft();
 };
 
 // Grid operations on the current level; outside the grid they find nothing and do nothing.
@@ -124,7 +128,9 @@ void spawnAt(int col, int row, int kind);
 void replaceCell(int col, int row, int kind);
 
 // Detached objects may still be running their own update, so they are kept here and
-// deleted only once the step is over. Whoever detaches an object that no cell holds any
-// more may hand it over with retireObject; reclaimDetachedObjects deletes them all.
+// deleted only once the step is over. replaceCell, spawnAt and an object placed over
+// another retire the object they detach; whoever else detaches an object for good (the
+// world step removing one) hands it over with retireObject. reclaimDetachedObjects (end of
+// the world step, freeLevel) deletes them all, except any that a cell holds again.
 void retireObject(CaveObject* object);
 void reclaimDetachedObjects();

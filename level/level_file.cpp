@@ -1,0 +1,483 @@
+// Level files: reading the text format into the current level (grid characters,
+// keyword lines, the raw monster block of a saved game) and writing the saved game.
+#include "level/level_file.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "archive/file_functions.h"
+#include "level/effects.h"
+#include "level/level.h"
+#include "sim/cave_object.h"
+#include "sim/monsters.h"
+#include "sim/player.h"
+
+namespace {
+constexpr int LineSize = 80;  // every line read takes at most 79 characters
+using LineBuffer = std::array<char, LineSize>;
+
+constexpr char PlayerStartChar = 'S';
+constexpr char FirstMonsterChar = 'm';
+constexpr int MonsterTypeCount = 4;
+
+struct CharKind {
+    char ch;
+    int kind;
+};
+
+// Characters whose kind is not their own code.
+constexpr std::array<CharKind, 19> RenamedChars{{
+    {'#', Kind::ErasableWall}, {'%', Kind::LiftLowered}, {'&', Kind::GravityLever},
+    {'(', 212},                {')', 213},               {'*', Kind::PlainBoulder},
+    {'+', 1},                  {'-', Kind::Earth},       {'0', Kind::CrystalZero},
+    {'1', Kind::CrystalOne},   {'2', Kind::CrystalTwo},  {'5', 122},
+    {'6', 123},                {'7', 124},               {'8', 125},
+    {'@', Kind::Eraser},       {'N', Kind::RollingBoulder}, {'X', Kind::HardWall},
+    {'Z', Kind::CrystalZ},
+}};
+constexpr std::array<char, 4> EmptyChars{{' ', '<', '>', '\0'}};
+
+constexpr std::array<GridEntry, 256> buildGridTable() {
+    std::array<GridEntry, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = {GridRole::Object, b};
+    for (const CharKind& c : RenamedChars) table[static_cast<uint8_t>(c.ch)] = {GridRole::Object, c.kind};
+    for (char c : EmptyChars) table[static_cast<uint8_t>(c)] = {GridRole::Empty, 0};
+    table[static_cast<uint8_t>(PlayerStartChar)] = {GridRole::PlayerStart, 0};
+    for (int type = 0; type < MonsterTypeCount; ++type) {
+        table[static_cast<uint8_t>(FirstMonsterChar + type)] = {GridRole::Monster, type};
+    }
+    return table;
+}
+constexpr std::array<GridEntry, 256> GridTable = buildGridTable();
+
+// Tiles drawn from another picture set: these kinds move up by the set's offset.
+struct KindRange {
+    int first;
+    int last;
+};
+constexpr std::array<KindRange, 3> RemappedTiles{{{101, 108}, {113, 113}, {118, 121}}};
+constexpr std::array<int, 3> GraphicSetOffsets{{0, 150, 172}};
+}  // namespace
+
+GridEntry gridEntryFor(uint8_t byte) { return GridTable[byte]; }
+
+int remapKindForGraphicSet(int kind, int graphicSet) {
+    if (graphicSet <= 0 || graphicSet >= static_cast<int>(GraphicSetOffsets.size())) return kind;
+    for (const KindRange& range : RemappedTiles) {
+        if (kind >= range.first && kind <= range.last) return kind + GraphicSetOffsets[graphicSet];
+    }
+    return kind;
+}
+
+// ---------------------------------------------------------------------------
+// Monster block
+
+void encodeMonster(const Monster& m, unsigned char out[MonsterRecordSize]) {
+    const std::array<int32_t, 10> words{m.x, m.y, m.col, m.row, m.dx, m.dy, m.type, m.alive, m.lastDx, m.lastDy};
+    for (size_t w = 0; w < words.size(); ++w) {
+        uint32_t v = static_cast<uint32_t>(words[w]);
+        for (int b = 0; b < 4; ++b) out[w * 4 + b] = static_cast<unsigned char>(v >> (8 * b));
+    }
+}
+
+Monster decodeMonster(const unsigned char in[MonsterRecordSize]) {
+    std::array<int32_t, 10> words{};
+    for (size_t w = 0; w < words.size(); ++w) {
+        uint32_t v = 0;
+        for (int b = 0; b < 4; ++b) v |= static_cast<uint32_t>(in[w * 4 + b]) << (8 * b);
+        words[w] = static_cast<int32_t>(v);
+    }
+    return Monster{words[0], words[1], words[2], words[3], words[4],
+                   words[5], words[6], words[7], words[8], words[9]};
+}
+
+void MonsterSet::addMonster(int col, int row, int type) {
+    if (count >= MaxMonsters) return;
+    Monster& m = slots[count++];
+    m = Monster{};
+    m.x = col * 40;
+    m.y = row * 40;
+    m.col = col;
+    m.row = row;
+    m.type = type;
+    m.alive = 1;
+}
+
+namespace {
+bool isSpeed(int32_t v) { return v == 0 || v == MoveSpeed || v == -MoveSpeed; }
+
+// A record the game itself wrote always passes; anything else would walk a monster off
+// the screen or overflow its position, so it takes no part.
+bool isPlausibleMonster(const Monster& m) {
+    return insideGrid(m.col, m.row) && m.x >= 0 && m.x <= (GridColumns - 1) * CellSize && m.y >= 0 &&
+           m.y <= (GridRows - 1) * CellSize && isSpeed(m.dx) && isSpeed(m.dy) && isSpeed(m.lastDx) &&
+           isSpeed(m.lastDy);
+}
+
+// The block is raw bytes: line ends inside it must not be touched by text-mode reading.
+size_t readRaw(void* dst, size_t size, PackFile file) {
+    PackFile raw = file;
+    raw.text = false;
+    return packRead(dst, 1, size, raw);
+}
+
+void skipRaw(long long bytes, PackFile file) {
+    std::array<unsigned char, 4096> scratch{};
+    while (bytes > 0) {
+        size_t chunk = bytes < static_cast<long long>(scratch.size()) ? static_cast<size_t>(bytes) : scratch.size();
+        size_t got = readRaw(scratch.data(), chunk, file);
+        if (got == 0) return;
+        bytes -= static_cast<long long>(got);
+    }
+}
+}  // namespace
+
+void MonsterSet::readMonsterBlock(PackFile file, int n) {
+    for (Monster& m : slots) m.alive = 0;
+    count = 0;
+    int wanted = n < 0 ? 0 : n;
+    int kept = wanted < MaxMonsters ? wanted : MaxMonsters;
+    for (int i = 0; i < kept; ++i) {
+        std::array<unsigned char, MonsterRecordSize> record{};
+        if (readRaw(record.data(), record.size(), file) != record.size()) break;  // only whole records count
+        Monster m = decodeMonster(record.data());
+        if (!isPlausibleMonster(m)) m.alive = 0;
+        slots[count++] = m;
+    }
+    if (count == kept) skipRaw(static_cast<long long>(wanted - kept) * MonsterRecordSize, file);
+    LineBuffer rest{};
+    packGets(rest.data(), LineSize, file);
+}
+
+bool MonsterSet::writeMonsterBlock(FILE* file) const {
+    int written = count < 0 ? 0 : count > MonsterSlots ? MonsterSlots : count;
+    bool ok = std::fprintf(file, "MONSTERS %d\n", written) > 0;
+    for (int i = 0; i < written; ++i) {
+        std::array<unsigned char, MonsterRecordSize> record{};
+        encodeMonster(slots[i], record.data());
+        ok = ok && std::fwrite(record.data(), 1, record.size(), file) == record.size();
+    }
+    return ok && std::fputc('\n', file) != EOF;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+namespace {
+template <size_t N>
+void copyText(std::array<char, N>& dst, const char* src) {
+    size_t n = std::strlen(src);
+    if (n > N - 1) n = N - 1;
+    dst = {};
+    std::memcpy(dst.data(), src, n);
+}
+
+void resetLevel(Level& level) {
+    level.title = {};
+    level.musicName = {};
+    level.helpLines = {};
+    level.hasMusic = 0;
+    level.helpLineCount = 0;
+    level.graphicSet = 0;
+    level.cells = {};
+    level.decorations = {};
+    level.decorationCount = 0;
+    level.demo = 0;
+    level.crystalsNeeded = UnreachableCrystals;
+    level.stepClock = StepClockNotStarted;
+}
+
+void startMonsterSet() {
+    delete game.monsters;
+    game.monsters = new MonsterSet;
+}
+
+void readGridCell(Level& level, int col, int row, uint8_t byte) {
+    GridEntry entry = gridEntryFor(byte);
+    switch (entry.role) {
+    case GridRole::Object:
+        new CaveObject(entry.value, col * CellSize, row * CellSize, byte);  // the cell owns it
+        break;
+    case GridRole::Empty:
+        level.cells[cellIndex(col, row)] = Cell{};
+        break;
+    case GridRole::PlayerStart:
+        if (game.player) game.player->placeAt(col, row);
+        break;
+    case GridRole::Monster:
+        if (game.monsters) game.monsters->addMonster(col, row, entry.value);
+        break;
+    }
+}
+
+void readGrid(Level& level, PackFile file) {
+    for (int row = 0; row < GridRows; ++row) {
+        for (int col = 0; col < GridColumns; ++col) {
+            uint8_t byte = 0;  // a file that ends early leaves the rest of the cave empty
+            packRead(&byte, 1, 1, file);
+            readGridCell(level, col, row, byte);
+        }
+        LineBuffer rest{};
+        packGets(rest.data(), LineSize, file);
+    }
+}
+
+// The first word of a line, up to the first blank; empty for a blank line.
+LineBuffer firstWord(const char* line) {
+    LineBuffer word{};
+    size_t n = std::strcspn(line, " \t\r\n");
+    if (n >= word.size()) n = word.size() - 1;
+    std::memcpy(word.data(), line, n);
+    return word;
+}
+
+struct KeywordContext {
+    Level& level;
+    PackFile file;
+    const char* line;
+};
+
+void readTeleport(KeywordContext& k) {
+    int col = 0, row = 0, targetCol = 0, targetRow = 0;
+    if (std::sscanf(k.line, "TELEPORT %d %d %d %d", &col, &row, &targetCol, &targetRow) != 4) return;
+    CaveObject* object = objectAt(col, row);
+    if (!object) return;
+    object->targetCol = targetCol;
+    object->targetRow = targetRow;
+}
+
+void readDemo(KeywordContext& k) { k.level.demo = 1; }
+
+void readMusic(KeywordContext& k) {
+    LineBuffer name{};
+    if (std::sscanf(k.line, "MUSIC %79s", name.data()) != 1) return;
+    copyText(k.level.musicName, name.data());
+    k.level.hasMusic = 1;
+    // Music: with game.musicOn set, the piece named here starts at once.
+}
+
+void readMonsters(KeywordContext& k) {
+    int n = 0;
+    if (std::sscanf(k.line, "MONSTERS %d", &n) != 1) return;
+    if (game.monsters) game.monsters->readMonsterBlock(k.file, n);
+}
+
+void addDecoration(Level& level, int x, int y, int animation, int layer) {
+    if (level.decorationCount >= MaxDecorations) return;
+    level.decorations[level.decorationCount++] = Decoration{x, y, animation, layer};
+}
+
+void readDeco(KeywordContext& k) {
+    int col = 0, row = 0, animation = 0, layer = 0;
+    if (std::sscanf(k.line, "DECO %d %d %d %d", &col, &row, &animation, &layer) != 4) return;
+    // Only a cell inside the cave gives a pixel position that cannot overflow.
+    if (!insideGrid(col, row)) return;
+    addDecoration(k.level, col * CellSize, row * CellSize, animation, layer);
+}
+
+void readDecoXY(KeywordContext& k) {
+    int x = 0, y = 0, animation = 0, layer = 0;
+    if (std::sscanf(k.line, "DECOXY %d %d %d %d", &x, &y, &animation, &layer) != 4) return;
+    addDecoration(k.level, x, y, animation, layer);
+}
+
+void readNumberInto(const char* line, const char* pattern, int32_t& field) {
+    int value = 0;
+    if (std::sscanf(line, pattern, &value) == 1) field = value;
+}
+
+void readLevelIndex(KeywordContext& k) { readNumberInto(k.line, "LEVEL %d", game.levelIndex); }
+void readScenario(KeywordContext& k) { readNumberInto(k.line, "SCENARIO %d", game.scenario); }
+void readGotCrystals(KeywordContext& k) { readNumberInto(k.line, "GOTCRYSTALS %d", game.crystalsCollected); }
+void readGraphic(KeywordContext& k) { readNumberInto(k.line, "GRAPHIC %d", k.level.graphicSet); }
+
+void readRandomGraphic(KeywordContext& k) {
+    int n = 0;
+    if (std::sscanf(k.line, "RANDOM_GRAPHIC %d", &n) != 1 || n < 1) return;
+    k.level.graphicSet = std::rand() % n;
+}
+
+constexpr size_t HelpTextStart = 5;  // "HELP" and one separator
+
+void readHelp(KeywordContext& k) {
+    if (k.level.helpLineCount >= MaxHelpLines) return;
+    HelpLine& help = k.level.helpLines[k.level.helpLineCount++];
+    help = HelpLine{};
+    if (std::strlen(k.line) > HelpTextStart) copyText(help.text, k.line + HelpTextStart);
+}
+
+void readHelpIcon(KeywordContext& k) {
+    if (k.level.helpLineCount >= MaxHelpLines) return;
+    HelpLine& help = k.level.helpLines[k.level.helpLineCount++];
+    help = HelpLine{};
+    readNumberInto(k.line, "HELPICON %d", help.icon);
+}
+
+struct Keyword {
+    const char* word;
+    void (*read)(KeywordContext&);
+};
+
+constexpr std::array<Keyword, 14> Keywords{{
+    {"TELEPORT", readTeleport},
+    {"DEMO", readDemo},
+    {"MUSIC", readMusic},
+    {"MONSTERS", readMonsters},
+    {"DECO", readDeco},
+    {"DECOXY", readDecoXY},
+    {"LEVEL", readLevelIndex},
+    {"SCENARIO", readScenario},
+    {"GOTCRYSTALS", readGotCrystals},
+    {"GRAPHIC", readGraphic},
+    {"RANDOM_GRAPHIC", readRandomGraphic},
+    {"HELP", readHelp},
+    {"HELPICON", readHelpIcon},
+    {"CRYSTALS", nullptr},  // the last line: read by readKeywordLines itself
+}};
+
+const Keyword* keywordFor(const char* word) {
+    for (const Keyword& k : Keywords) {
+        if (std::strcmp(k.word, word) == 0) return &k;
+    }
+    return nullptr;
+}
+
+// Keyword lines up to and including CRYSTALS; a file that ends first keeps what it read
+// and an unreachable crystal count. Blank lines are skipped.
+void readKeywordLines(Level& level, PackFile file) {
+    LineBuffer line{};
+    while (packGets(line.data(), LineSize, file)) {
+        LineBuffer word = firstWord(line.data());
+        if (word[0] == '\0') continue;
+        if (std::strcmp(word.data(), "CRYSTALS") == 0) {
+            readNumberInto(line.data(), "CRYSTALS %d", level.crystalsNeeded);
+            return;
+        }
+        const Keyword* keyword = keywordFor(word.data());
+        if (!keyword || !keyword->read) continue;
+        KeywordContext context{level, file, line.data()};
+        keyword->read(context);
+    }
+}
+
+// Only the kind changes: category and animation timing stay those of the file's kind.
+void remapTiles(Level& level) {
+    for (Cell& cell : level.cells) {
+        if (cell.object) cell.object->kind = remapKindForGraphicSet(cell.object->kind, level.graphicSet);
+    }
+}
+
+int readLevel(Level& level, PackFile file) {
+    startMonsterSet();
+    if (!packGets(level.title.data(), TitleSize, file)) level.title = {};
+    readGrid(level, file);
+    game.crystalsCollected = 0;
+    readKeywordLines(level, file);
+    level.stepClock = StepClockNotStarted;
+    remapTiles(level);
+    return 0;
+}
+}  // namespace
+
+int Level::loadLevel(const char* path) {
+    createEffectList();
+    resetLevel(*this);
+    PackFile file = packOpen(path, "r");
+    if (!file) {
+        std::printf("I cannot read level file %s\n", path);
+        return 1;
+    }
+    readLevel(*this, file);
+    packClose(file);
+    return 0;
+}
+
+int loadLevelFromText(const char* text, size_t size) {
+    if (!game.level) return 1;
+    createEffectList();
+    resetLevel(*game.level);
+    PackFile file;
+    file.disk = size > 0 ? fmemopen(const_cast<char*>(text), size, "r") : std::tmpfile();
+    file.text = true;
+    if (!file) return 1;
+    readLevel(*game.level, file);
+    packClose(file);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Writing the saved game
+
+namespace {
+constexpr int LiftChar = '%';
+
+bool isPlayerCell(int index) {
+    return game.player && insideGrid(game.player->col, game.player->row) &&
+           index == cellIndex(game.player->col, game.player->row);
+}
+
+bool isMovingLift(int kind) { return kind == Kind::LiftRising || kind == Kind::LiftLowering; }
+
+// The byte written for a cell: a moving Lift comes back lowered, and any other armed
+// object is gone, since its reaction cannot be stored.
+int savedCellByte(const Cell& cell, int index) {
+    if (isPlayerCell(index)) return PlayerStartChar;
+    const CaveObject* object = cell.object;
+    if (!object) return ' ';
+    if (isMovingLift(object->kind)) return Kind::LiftLowered;
+    if (object->triggerTime != 0) return ' ';
+    return object->sourceChar != 0 ? object->sourceChar : object->kind;
+}
+
+bool writeGrid(const Level& level, FILE* file) {
+    bool ok = true;
+    for (int i = 0; i < CellCount; ++i) {
+        if (i > 0 && i % GridColumns == 0) ok = ok && std::fputc('\n', file) != EOF;
+        ok = ok && std::fputc(static_cast<unsigned char>(savedCellByte(level.cells[i], i)), file) != EOF;
+    }
+    return ok && std::fputc('\n', file) != EOF;
+}
+
+bool writeTeleports(const Level& level, FILE* file) {
+    bool ok = true;
+    for (int i = 0; i < CellCount; ++i) {
+        const CaveObject* object = level.cells[i].object;
+        if (!object || (object->targetCol <= 0 && object->targetRow <= 0)) continue;
+        ok = ok && std::fprintf(file, "TELEPORT %d %d %d %d\n", i % GridColumns, i / GridColumns, object->targetCol,
+                                object->targetRow) > 0;
+    }
+    return ok;
+}
+
+bool writeLevel(const Level& level, FILE* file) {
+    bool ok = std::fputs(level.title.data(), file) != EOF;
+    ok = ok && writeGrid(level, file);
+    ok = ok && writeTeleports(level, file);
+    if (game.monsters) ok = ok && game.monsters->writeMonsterBlock(file);
+    ok = ok && std::fprintf(file, "SCENARIO %d\nLEVEL %d\nGOTCRYSTALS %d\n", game.scenario, game.levelIndex,
+                            game.crystalsCollected) > 0;
+    if (level.graphicSet != 0) ok = ok && std::fprintf(file, "GRAPHIC %d\n", level.graphicSet) > 0;
+    ok = ok && std::fprintf(file, "CRYSTALS %d\n", level.crystalsNeeded) > 0;
+    return ok && std::fflush(file) == 0 && !std::ferror(file);
+}
+}  // namespace
+
+// Written to a new file beside the old one, which is replaced only once everything is
+// on the disk: a failed save leaves the previous saved game as it was. Binary mode, so
+// the raw monster records go out byte for byte.
+void Level::saveLevel(const char* path) const {
+    std::array<char, 512> temporary{};
+    int n = std::snprintf(temporary.data(), temporary.size(), "%s.new", path);
+    bool ok = n > 0 && n < static_cast<int>(temporary.size());
+    FILE* file = ok ? std::fopen(temporary.data(), "wb") : nullptr;
+    if (file) {
+        ok = writeLevel(*this, file);
+        ok = std::fclose(file) == 0 && ok;
+        ok = ok && std::rename(temporary.data(), path) == 0;
+        if (!ok) std::remove(temporary.data());
+    }
+    if (!file || !ok) std::printf("I cannot write saved game %s\n", path);
+}
