@@ -1,0 +1,138 @@
+// Level lists: reading and writing a scenario's list file with its solved marks,
+// the solved code, and restoring the saved game.
+#include "menu/level_list.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "app/keys.h"
+#include "archive/file_functions.h"
+#include "level/level.h"
+#include "menu/menu_actions.h"
+#include "sim/player.h"
+#include "sound/samples.h"
+#include "sound/sound_play.h"
+
+LevelList levelList;
+
+namespace {
+constexpr int ListLineSize = 80;
+constexpr int KeywordSize = 16;
+constexpr int SolvedCodeChars = 16;       // the code looks at this many leading characters
+constexpr uint32_t SolvedCodeSeed = 5381;
+constexpr uint32_t SolvedCodeFactor = 33;
+constexpr uint32_t SolvedCodeModulus = 999983;  // a prime, so codes spread evenly
+constexpr const char* NewFileSuffix = ".new";
+
+constexpr std::array<const char*, 7> ListFiles = {
+    "data/levels_easy.txt",  // every number without a list of its own
+    "data/levels_easy.txt",  "data/levels_medium.txt", "data/levels_hard.txt",
+    "data/levels_pack1.txt", "data/levels_pack2.txt",  "data/levels_pack3.txt",
+};
+
+template <size_t N>
+void copyText(char (&dst)[N], const char* src) {
+    std::snprintf(dst, N, "%s", src);
+}
+
+// The title is the level file's first line; a missing file gives an empty title.
+void readTitle(LevelEntry& entry) {
+    entry.title[0] = '\0';
+    PackFile f = packOpen(entry.file, "r");
+    if (!f) return;
+    if (!packGets(entry.title, sizeof entry.title, f)) entry.title[0] = '\0';
+    packClose(f);
+}
+
+// One "code path extra" line into the next entry; false for a line that names no level.
+bool readEntry(const char* line, LevelEntry& entry) {
+    int code = 0, extra = 0;
+    char path[LevelPathSize] = {};
+    if (std::sscanf(line, "%d %95s %d", &code, path, &extra) < 2) return false;
+    copyText(entry.file, path);
+    entry.extra = 0;
+    readTitle(entry);
+    entry.solved = (code != 0 && code == solvedCode(entry.title)) ? 1 : 0;
+    return true;
+}
+
+bool writeEntries(FILE* out) {
+    for (int i = 0; i < game.levelCount; ++i) {
+        const LevelEntry& e = levelList.entries[i];
+        int32_t code = e.solved == 1 ? solvedCode(e.title) : 0;
+        if (std::fprintf(out, "%d %s %d\n", code, e.file, e.extra) < 0) return false;
+    }
+    return std::fprintf(out, "END\n") >= 0;
+}
+}  // namespace
+
+const char* levelListFileFor(int scenario) {
+    if (scenario < Scenario::Medium || scenario > Scenario::Pack3) return ListFiles[Scenario::Easy];
+    return ListFiles[scenario];
+}
+
+int32_t solvedCode(const char* title) {
+    uint32_t h = SolvedCodeSeed;
+    for (int i = 0; i < SolvedCodeChars && title[i] != '\0' && title[i] != '\n'; ++i)
+        h = h * SolvedCodeFactor + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(title[i])));
+    return static_cast<int32_t>(h % SolvedCodeModulus) + 1;
+}
+
+bool isListedLevel(int index) { return index >= 0 && index < game.levelCount; }
+
+void loadLevelList(const char* path) {
+    game.levelCount = 0;
+    copyText(levelList.fileName, path);
+    for (LevelEntry& e : levelList.entries) e.solved = 0;
+    PackFile f = packOpen(path, "r");
+    if (!f) {
+        std::printf("ERROR: I cannot read levels file %s\n", path);
+        return;
+    }
+    char line[ListLineSize];
+    char keyword[KeywordSize];
+    // The end of the file ends a list without END; a full table ends it too.
+    while (game.levelCount < LevelEntryCount && packGets(line, sizeof line, f)) {
+        keyword[0] = '\0';
+        std::sscanf(line, "%15s", keyword);
+        if (std::strcmp(keyword, "END") == 0) break;
+        if (readEntry(line, levelList.entries[game.levelCount])) ++game.levelCount;
+    }
+    std::printf("Loaded %d levels\n", game.levelCount);
+    packClose(f);
+}
+
+void saveLevelList() {
+    char temporary[ListFileNameSize + 8];
+    std::snprintf(temporary, sizeof temporary, "%s%s", levelList.fileName, NewFileSuffix);
+    PackFile f = packOpen(temporary, "w");
+    if (!f || !f.disk) {
+        std::printf("ERROR: I cannot write to %s\n", levelList.fileName);
+        return;
+    }
+    bool written = writeEntries(f.disk) && std::fflush(f.disk) == 0;
+    written = packClose(f) == 0 && written;
+    // The old list is the player's progress: it is only replaced by a complete new one.
+    if (!written || std::rename(temporary, levelList.fileName) != 0) {
+        std::remove(temporary);
+        std::printf("ERROR: I cannot write to %s\n", levelList.fileName);
+    }
+}
+
+bool loadSavedGame() {
+    PackFile probe = packOpen(SavedGameFile, "r");
+    if (!probe) {
+        std::printf("I cannot read level file %s\n", SavedGameFile);
+        return false;
+    }
+    packClose(probe);
+    releaseCurrentLevel();
+    delete game.player;
+    game.player = new Player();
+    replaceCurrentLevel(SavedGameFile);
+    loadLevelList(levelListFileFor(game.scenario));
+    playSample(Sample::MenuClick);
+    waitMs(ActionWait);
+    return true;
+}

@@ -1,0 +1,52 @@
+// The level list of the chosen scenario (level pack): its levels in playing order with
+// their solved marks, which are the player's long-term progress, and the saved game.
+#pragma once
+#include <array>
+#include <cstdint>
+
+constexpr int LevelEntryCount = 200;
+constexpr int LevelTitleSize = 80;
+constexpr int LevelPathSize = 96;
+constexpr int ListFileNameSize = 80;
+constexpr const char* SavedGameFile = "data/save.dat";
+
+struct LevelEntry {
+    char title[LevelTitleSize] = {};  // first line of the level file, line feed included
+    char file[LevelPathSize] = {};
+    int32_t solved = 0;
+    int32_t extra = 0;
+};
+
+struct LevelList {
+    std::array<LevelEntry, LevelEntryCount> entries{};
+    char fileName[ListFileNameSize] = {};
+    int32_t cursor = 0;  // the level-selection cursor
+};
+
+extern LevelList levelList;
+
+namespace Scenario {
+constexpr int Easy = 1;
+constexpr int Medium = 2;
+constexpr int Hard = 3;
+constexpr int Pack1 = 4;
+constexpr int Pack2 = 5;
+constexpr int Pack3 = 6;
+}  // namespace Scenario
+
+// The list file of a scenario number; the easy list for every number without one.
+const char* levelListFileFor(int scenario);
+
+// The check number a solved level carries in its list line; never 0, which means unsolved.
+int32_t solvedCode(const char* title);
+
+// Replaces the list and GameState.levelCount; cursor, scenario and level index stay.
+void loadLevelList(const char* path);
+// Writes the list back to its file, replacing the old file only once the new one is complete.
+void saveLevelList();
+// True when `index` names an entry of the loaded list.
+bool isListedLevel(int index);
+
+// Restores data/save.dat with its scenario, level index, crystals and list. When the file
+// cannot be read the running game stays as it was and the result is false.
+bool loadSavedGame();

@@ -1,0 +1,294 @@
+// The game's flow: Escape on each screen, what confirming each item does, the
+// preparation of a freshly read menu, and starting the levels of the list.
+#include "menu/menu_actions.h"
+
+#include <cstdio>
+
+#include "app/doc_opener.h"
+#include "app/game_state.h"
+#include "app/keys.h"
+#include "gfx/video.h"
+#include "level/level.h"
+#include "menu/level_list.h"
+#include "menu/menu.h"
+#include "menu/menu_options.h"
+#include "sim/player.h"
+#include "sound/samples.h"
+#include "sound/sound_play.h"
+
+namespace {
+constexpr int RetryItem = 1;
+constexpr int LevelStartItem = 3;
+constexpr int BackItem = 9;        // the "back" item of the scenario and options menus
+constexpr int ScenarioItems = 6;   // scenario items 1 to 6 each name a level pack
+
+// Escape by menu id (index); ids past the table close the chain.
+constexpr std::array<int, 19> EscapeResults = {
+    MenuResult::CloseAll,  // 0
+    MenuResult::Stay,      // 1 main: nothing happens
+    MenuId::Main,          // 2 quit
+    EscapeRetries,         // 3 game over
+    MenuResult::CloseAll,  // 4
+    MenuId::Main,          // 5 scenario selection
+    MenuResult::CloseAll,  // 6
+    MenuResult::CloseAll,  // 7 in-game: resume
+    MenuResult::CloseAll,  // 8 end of level: the main loop reopens it
+    MenuResult::CloseAll,  // 9 end of game: likewise
+    MenuId::Main,          // 10
+    MenuId::Main,          // 11
+    MenuId::Main,          // 12 help
+    MenuResult::CloseAll,  // 13
+    MenuId::Main,          // 14 credits
+    MenuId::SelectScenario,  // 15 level selection
+    MenuId::Main,          // 16 options
+    MenuResult::CloseAll,  // 17
+    MenuResult::CloseAll,  // 18 game help: play begins
+};
+
+bool held(int key) { return game.keys[key] != 0; }
+
+void click() { playSample(Sample::MenuClick); }
+
+// The game-help screen comes first for a level that has help lines.
+int helpOrPlay() {
+    return (game.level && game.level->helpLineCount != 0) ? MenuId::GameHelp : MenuResult::CloseAll;
+}
+
+void stopPlayer() {
+    if (!game.player) return;
+    game.player->dx = 0;
+    game.player->dy = 0;
+}
+
+void leaveFullScreen() {
+    if (!game.fullscreen) return;
+    game.fullscreen = 0;
+    setVideoMode();
+}
+
+void dropLevelAndPlayer() {
+    releaseCurrentLevel();
+    delete game.player;
+    game.player = nullptr;
+}
+
+// An outside viewer held the game: the keys and the click that led there are stale.
+int showDocument(const char* path) {
+    leaveFullScreen();
+    openDocument(path);
+    waitMs(ActionWait);
+    waitMs(DocumentWait);
+    game.keys[Key::Return] = 0;
+    game.mouseLeftDown = 0;
+    return MenuId::Main;
+}
+
+int confirmMain(int selected) {
+    click();
+    waitMs(ActionWait);
+    switch (selected) {
+    case 1: return MenuId::SelectScenario;
+    case 2: return loadSavedGame() ? MenuResult::CloseAll : MenuResult::Stay;
+    case 3: return showDocument(RulesDocument);
+    case 4: return MenuId::Options;
+    case 5: return showDocument(WebLinkDocument);
+    case 6: return MenuId::About;
+    case 7: return MenuId::Quit;
+    default: return MenuResult::Stay;
+    }
+}
+
+int confirmQuit(int selected) {
+    if (selected != 1 && selected != 2) return MenuResult::Stay;
+    click();
+    waitMs(ActionWait);
+    if (selected == 1) return MenuId::Main;
+    game.quit = 1;
+    return MenuResult::CloseAll;
+}
+
+int confirmInGame(int selected) {
+    switch (selected) {
+    case 1:
+        click();
+        waitMs(ActionWait);
+        return MenuResult::CloseAll;
+    case 2: return loadSavedGame() ? helpOrPlay() : MenuResult::Stay;
+    case 3:
+        if (game.level) game.level->saveLevel(SavedGameFile);
+        click();
+        waitMs(ActionWait);
+        return MenuResult::CloseAll;
+    case 4:
+        click();
+        startLevel(game.levelIndex);
+        stopPlayer();
+        waitMs(ActionWait);
+        return helpOrPlay();
+    case 5:
+        click();
+        dropLevelAndPlayer();
+        waitMs(ActionWait);
+        return MenuId::Main;
+    default: return MenuResult::Stay;
+    }
+}
+
+int confirmGameOver(int selected) {
+    switch (selected) {
+    case 1:
+        click();
+        startLevel(game.levelIndex);
+        stopPlayer();
+        if (game.player) game.player->dead = 0;
+        waitMs(ActionWait);
+        return MenuResult::CloseAll;
+    case 2: return loadSavedGame() ? MenuResult::CloseAll : MenuResult::Stay;
+    case 3:
+        click();
+        dropLevelAndPlayer();
+        waitMs(ActionWait);
+        return MenuId::Main;
+    default: return MenuResult::Stay;
+    }
+}
+
+void markCurrentLevelSolved() {
+    if (isListedLevel(game.levelIndex)) levelList.entries[game.levelIndex].solved = 1;
+}
+
+int confirmEndOfLevel() {
+    click();
+    waitMs(ActionWait);
+    markCurrentLevelSolved();
+    ++game.levelIndex;
+    saveLevelList();
+    stopPlayer();
+    startLevel(game.levelIndex);
+    game.crystalsCollected = 0;
+    waitMs(ActionWait);
+    return MenuResult::CloseAll;
+}
+
+// The last level of the pack counts as solved too, before the list is written.
+int confirmEndOfGame() {
+    click();
+    waitMs(ActionWait);
+    markCurrentLevelSolved();
+    game.levelIndex = 0;
+    saveLevelList();
+    stopPlayer();
+    startLevel(0);
+    waitMs(ActionWait);
+    return MenuResult::CloseAll;
+}
+
+int confirmScenario(int selected) {
+    if (selected < BackItem) game.scenario = selected;
+    if (selected >= 1 && selected <= ScenarioItems) {
+        loadLevelList(levelListFileFor(selected));
+        click();
+        waitMs(ActionWait);
+        return MenuId::SelectLevel;
+    }
+    if (selected == BackItem) {
+        click();
+        waitMs(ActionWait);
+        return MenuId::Main;
+    }
+    return MenuResult::Stay;
+}
+
+int moveCursorBy(int step) {
+    levelList.cursor += step;
+    waitMs(ActionWait);
+    return MenuResult::Stay;
+}
+
+// An empty list, or a cursor outside it, has no level to play.
+int playLevelUnderCursor() {
+    if (!isListedLevel(levelList.cursor)) return MenuResult::Stay;
+    game.levelIndex = levelList.cursor;
+    dropLevelAndPlayer();
+    game.player = new Player();
+    startLevel(game.levelIndex);
+    waitMs(ActionWait);
+    click();
+    return helpOrPlay();
+}
+
+int confirmSelectLevel(int selected) {
+    switch (selected) {
+    case 1: return moveCursorBy(+1);
+    case 2: return moveCursorBy(-1);
+    case LevelStartItem: return playLevelUnderCursor();
+    default: return MenuResult::Stay;
+    }
+}
+
+int leaveTextScreen(int result) {
+    click();
+    game.keys[Key::Return] = 0;
+    waitMs(ActionWait);
+    return result;
+}
+
+int confirm(Menu& menu) {
+    switch (menu.id) {
+    case MenuId::Main: return confirmMain(menu.selected);
+    case MenuId::Quit: return confirmQuit(menu.selected);
+    case MenuId::InGame: return confirmInGame(menu.selected);
+    case MenuId::GameOver: return confirmGameOver(menu.selected);
+    case MenuId::EndOfLevel: return confirmEndOfLevel();
+    case MenuId::EndOfGame: return confirmEndOfGame();
+    case MenuId::SelectScenario: return confirmScenario(menu.selected);
+    case MenuId::SelectLevel: return confirmSelectLevel(menu.selected);
+    case MenuId::Options: return confirmOption(menu);
+    case MenuId::Help:
+    case MenuId::About: return leaveTextScreen(MenuId::Main);
+    case MenuId::GameHelp: return leaveTextScreen(MenuResult::CloseAll);
+    default: return MenuResult::Stay;  // screens no transition opens have no action
+    }
+}
+
+int firstUnsolvedLevel() {
+    if (game.levelCount <= 1) return 0;
+    for (int i = 0; i < game.levelCount - 1; ++i)
+        if (!levelList.entries[i].solved) return i;
+    return game.levelCount - 1;
+}
+}  // namespace
+
+int escapeResult(int menuId) {
+    if (menuId < 0 || menuId >= static_cast<int>(EscapeResults.size())) return MenuResult::CloseAll;
+    return EscapeResults[menuId];
+}
+
+int Menu::act() {
+    if (held(Key::Escape)) {
+        click();
+        waitMs(ActionWait);
+        int result = escapeResult(id);
+        if (result != EscapeRetries) return result;
+        selected = RetryItem;
+    }
+    return confirm(*this);
+}
+
+void prepareMenu(Menu& menu) {
+    levelList.cursor = 0;
+    if (menu.id == MenuId::SelectLevel) {
+        levelList.cursor = firstUnsolvedLevel();
+        menu.selected = LevelStartItem;
+    }
+    if (menu.id == MenuId::Options) showOptionTexts(menu);
+}
+
+void startLevel(int index) {
+    releaseCurrentLevel();
+    if (!isListedLevel(index)) {
+        std::printf("ERROR: level %d is not in the level list\n", index);
+        return;
+    }
+    replaceCurrentLevel(levelList.entries[index].file);
+}

@@ -1,0 +1,26 @@
+// What each menu means: Escape on every screen, the confirmation of each item, the
+// preparation of a menu right after its file is read, and starting levels.
+#pragma once
+#include <cstdint>
+
+struct Menu;
+
+constexpr uint32_t ActionWait = 160;     // ms after a click: the pace of a held Return
+constexpr uint32_t VolumeWait = 120;
+constexpr uint32_t DocumentWait = 1000;  // after an outside viewer returned
+constexpr int VolumeStep = 5;
+
+constexpr const char* RulesDocument = "doc/rules.html";
+constexpr const char* WebLinkDocument = "doc/website.html";
+
+// Runs right after Menu::load, on the id the file left: cursor, level selection, options.
+void prepareMenu(Menu& menu);
+
+// Replaces the current level by entry `index` of the level list. An index outside the
+// list loads nothing and leaves no current level (the main menu then takes over).
+void startLevel(int index);
+
+// Escape on the game-over menu gives no result: it retries the level instead.
+constexpr int EscapeRetries = -2;
+// The result Escape gives on a menu (EscapeRetries for the game-over menu).
+int escapeResult(int menuId);

@@ -1,0 +1,178 @@
+// Driving the open menus: the selection functions, keyboard and mouse navigation,
+// the level-selection cursor, and the chain closed or replaced by the head's result.
+#include "menu/menu_control.h"
+
+#include <cstdint>
+
+#include "app/game_state.h"
+#include "app/keys.h"
+#include "gfx/animation.h"
+#include "menu/level_list.h"
+#include "menu/menu.h"
+#include "sound/samples.h"
+#include "sound/sound_play.h"
+
+MenuControl menuControl;
+
+namespace {
+constexpr int LevelStartItem = 3;  // the level-selection item that plays the level under the cursor
+
+bool held(int key) { return game.keys[key] != 0; }
+
+int64_t clockNow() { return static_cast<int64_t>(game.now); }
+
+bool navigationAllowed() { return menuControl.deadline < clockNow(); }
+
+void stepSelection(Menu& menu, int newSelection) {
+    menu.selected = newSelection;
+    playSample(Sample::MenuClick);
+    menuControl.deadline = static_cast<int32_t>(clockNow() + NavigationWait);
+}
+
+void navigateWithKeys(Menu& menu) {
+    // A closed menu may have set the clock back behind a deadline set before.
+    if (menuControl.deadline > clockNow() + NavigationWait) menuControl.deadline = 0;
+    if ((held(Key::Up) || held(Key::Left)) && navigationAllowed()) stepSelection(menu, menu.prevSelectable());
+    if ((held(Key::Down) || held(Key::Right)) && navigationAllowed()) stepSelection(menu, menu.nextSelectable());
+}
+
+// The hit box of an item: its SIZE, or the size of its picture without one.
+void itemBox(const Menu& menu, const MenuItem& item, int& left, int& top, int& right, int& bottom) {
+    left = menu.x + item.x;
+    top = menu.y + item.y;
+    int w = item.width, h = item.height;
+    if (w == 0) {
+        bool known = isAnimationNumber(item.graphic);
+        w = known ? animations[item.graphic].width : 0;
+        h = known ? animations[item.graphic].height : 0;
+    }
+    right = left + w;
+    bottom = top + h;
+}
+
+bool pointerMoved() {
+    if (game.mouseX == menuControl.lastMouseX && game.mouseY == menuControl.lastMouseY) return false;
+    menuControl.lastMouseX = game.mouseX;
+    menuControl.lastMouseY = game.mouseY;
+    return true;
+}
+
+// The pointer only selects when it moves, so keys can move the selection away from it.
+void hoverWithPointer(Menu& menu) {
+    if (!pointerMoved() || menu.type == PointerIgnoredType) return;
+    for (int i = FirstSelectableItem; i <= LastItem; ++i) {
+        const MenuItem& item = menu.items[i];
+        if (item.graphic < 0) continue;
+        int left, top, right, bottom;
+        itemBox(menu, item, left, top, right, bottom);
+        bool hit = left < game.mouseX && game.mouseX < right && top < game.mouseY && game.mouseY < bottom;
+        if (!hit) continue;
+        if (menu.selected != i) {
+            playSample(Sample::MenuClick);
+            menu.selected = i;
+        }
+        return;
+    }
+}
+
+void cursorMoved(Menu& menu) {
+    menu.selected = LevelStartItem;
+    waitMs(NavigationWait);
+}
+
+void moveLevelCursor(Menu& menu) {
+    int32_t& cursor = levelList.cursor;
+    int32_t last = game.levelCount - 1;
+    if (held(Key::Up)) {
+        ++cursor;
+        cursorMoved(menu);
+    }
+    if (held(Key::Down)) {
+        --cursor;
+        cursorMoved(menu);
+    }
+    if (held(Key::PageUp)) {
+        cursor = cursor + LevelPageStep > last ? last : cursor + LevelPageStep;
+        cursorMoved(menu);
+    }
+    if (held(Key::PageDown)) {
+        cursor = cursor - LevelPageStep < 0 ? 0 : cursor - LevelPageStep;
+        cursorMoved(menu);
+    }
+    // Up and Down wrap around the list; the page keys stop at its ends.
+    if (cursor < 0) cursor = last;
+    if (cursor > last) cursor = 0;
+}
+
+void freeChain() {
+    if (!game.menu) return;
+    game.menu->releaseChain();
+    delete game.menu;
+    game.menu = nullptr;
+}
+}  // namespace
+
+bool Menu::isSelectable(int index) const {
+    return index >= FirstSelectableItem && index <= LastItem && items[index].isButton != NotSelectable;
+}
+
+int Menu::firstSelectable() const {
+    for (int i = FirstSelectableItem; i <= LastItem; ++i)
+        if (isSelectable(i)) return i;
+    return 0;
+}
+
+int Menu::lastSelectable() const {
+    for (int i = LastItem; i >= FirstSelectableItem; --i)
+        if (isSelectable(i)) return i;
+    return 0;
+}
+
+int Menu::nextSelectable() const {
+    for (int i = selected + 1; i <= LastItem; ++i)
+        if (isSelectable(i)) return i;
+    return firstSelectable();
+}
+
+int Menu::prevSelectable() const {
+    for (int i = selected - 1; i >= FirstSelectableItem; --i)
+        if (isSelectable(i)) return i;
+    return lastSelectable();
+}
+
+int Menu::update() {
+    navigateWithKeys(*this);
+    hoverWithPointer(*this);
+    if (id == MenuId::SelectLevel) moveLevelCursor(*this);
+    if (game.mouseLeftDown || held(Key::Escape) || held(Key::Return)) return act();
+    return MenuResult::Stay;
+}
+
+void openMenu(int id) {
+    menuControl.savedTick = game.now;
+    Menu* menu = new Menu();
+    menu->id = id;
+    menu->load(menuFileFor(id));
+    menu->id = id;
+    // New menus wait at the tail: only the first one opened takes input.
+    Menu** tail = &game.menu;
+    while (*tail) tail = &(*tail)->next;
+    *tail = menu;
+}
+
+void runMenus() {
+    if (!game.menu) return;
+    int result = game.menu->update();
+    if (result == MenuResult::CloseAll) {
+        freeChain();
+        restartClock();
+        game.now = menuControl.savedTick;
+    } else if (result >= 1) {
+        freeChain();
+        openMenu(result);
+    }
+}
+
+void closeAllMenus() { freeChain(); }
+
+int headMenuId() { return game.menu ? game.menu->id : 0; }

@@ -1,0 +1,89 @@
+// The options menu: each item changes one setting and rewrites the text that shows it,
+// since a menu is never read again while it is open.
+#include "menu/menu_options.h"
+
+#include <cstdio>
+
+#include "app/game_state.h"
+#include "gfx/video.h"
+#include "level/level.h"
+#include "menu/menu.h"
+#include "menu/menu_actions.h"
+#include "sound/samples.h"
+#include "sound/sound_play.h"
+#include "sound/sound_system.h"
+
+namespace {
+constexpr int FullScreenWaits = 3;
+
+// The music player is hooked in here once it exists.
+void stopLevelMusic() {}
+void startLevelMusic(const char*) {}
+
+void setItemText(Menu& menu, int item, const char* text) {
+    std::snprintf(menu.items[item].text, sizeof menu.items[item].text, "%s", text);
+}
+
+const char* figureText() { return game.playerFigure ? "PLAYER: WOMAN" : "PLAYER: MAN"; }
+const char* musicText() { return game.musicOn ? "MUSIC ON" : "MUSIC OFF"; }
+const char* fullScreenText() { return game.fullscreen ? "FULLSCREEN YES" : "FULLSCREEN NO"; }
+
+int toggleFigure(Menu& menu) {
+    game.playerFigure = game.playerFigure ? 0 : 1;
+    setItemText(menu, OptionItem::Figure, figureText());
+    waitMs(ActionWait);
+    return MenuResult::Stay;
+}
+
+int toggleMusic(Menu& menu) {
+    if (game.musicOn) {
+        game.musicOn = 0;
+        stopLevelMusic();
+    } else {
+        game.musicOn = 1;
+        if (game.level && game.level->hasMusic) startLevelMusic(game.level->musicName.data());
+    }
+    setItemText(menu, OptionItem::Music, musicText());
+    waitMs(ActionWait);
+    return MenuResult::Stay;
+}
+
+int toggleFullScreen(Menu& menu) {
+    game.fullscreen = game.fullscreen ? 0 : 1;
+    setItemText(menu, OptionItem::FullScreen, fullScreenText());
+    setVideoMode();
+    for (int i = 0; i < FullScreenWaits; ++i) waitMs(ActionWait);
+    return MenuResult::Stay;
+}
+
+// The volume items play the crystal chime so the player hears the new loudness.
+int changeVolume(int delta) {
+    game.volume += delta;
+    if (game.volume > OptionMaxVolume) game.volume = OptionMaxVolume;
+    if (game.volume < 0) game.volume = 0;
+    if (game.sound) game.sound->setVolume(static_cast<float>(game.volume) * VolumeToGain);
+    playSample(Sample::CrystalCollected);
+    waitMs(VolumeWait);
+    return MenuResult::Stay;
+}
+}  // namespace
+
+void showOptionTexts(Menu& menu) {
+    setItemText(menu, OptionItem::Figure, figureText());
+    setItemText(menu, OptionItem::Music, musicText());
+    setItemText(menu, OptionItem::FullScreen, fullScreenText());
+}
+
+int confirmOption(Menu& menu) {
+    switch (menu.selected) {
+    case OptionItem::Figure: return toggleFigure(menu);
+    case OptionItem::Music: return toggleMusic(menu);
+    case OptionItem::FullScreen: return toggleFullScreen(menu);
+    case OptionItem::VolumeUp: return changeVolume(+VolumeStep);
+    case OptionItem::VolumeDown: return changeVolume(-VolumeStep);
+    case OptionItem::Back:
+        waitMs(ActionWait);
+        return MenuId::Main;
+    default: return MenuResult::Stay;
+    }
+}

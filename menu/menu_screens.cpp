@@ -1,0 +1,206 @@
+// Drawing the open menus every frame: backgrounds, items with their selection mark,
+// and what six screens show besides their items.
+#include "menu/menu_screens.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "gfx/animation.h"
+#include "gfx/font.h"
+#include "level/level.h"
+#include "menu/level_list.h"
+#include "menu/menu.h"
+
+namespace {
+constexpr double WobblePerMs = 0.01;
+constexpr double WobbleSwing = 4.0;
+constexpr int WaveAmplitude = 4;
+constexpr int TextIndent = 8;       // text starts this far right of its item position
+constexpr int MarkOffset = -17;     // the selection mark sits left of the text
+constexpr int LevelMarkShift = -37; // the level selection's items sit further right
+constexpr int TextFont = 1;
+constexpr int SelectedFont = 2;
+constexpr int NumberFont = 3;
+
+constexpr const char* SelectionMark = "&";
+constexpr const char* SolvedMark = "<";
+constexpr const char* PlayableMark = ">";
+constexpr const char* LockedMark = "=";
+
+// Six rows of the level list, from cursor - 2 (lowest on screen) to cursor + 3.
+constexpr std::array<int, 6> LevelRowY = {428, 396, 364, 332, 300, 268};
+constexpr int LevelRowsBelowCursor = 2;
+constexpr int LevelMarkX = 250;
+constexpr int LevelCursorMarkX = 230;
+constexpr int LevelTitleX = 290;
+
+struct ScreenText {
+    int x, y, font;
+    const char* text;
+};
+
+constexpr const char* FullScreenHint = "ALT-ENTER TO SWITCH FULLSCREEN";
+constexpr int FullScreenHintX = 300;
+constexpr int FullScreenHintFromBottom = 32;
+
+// The credits name the makers as a group and the free libraries the game stands on.
+constexpr std::array<ScreenText, 6> CreditTexts = {{
+    {180, 250, SelectedFont, "QUARZEL TEAM:"},
+    {220, 278, TextFont, "THE QUARZEL DEVELOPERS"},
+    {220, 310, TextFont, "CODE, PICTURES AND SOUND"},
+    {180, 360, SelectedFont, "SPECIAL THANKS TO:"},
+    {220, 388, TextFont, "SDL, OPENAL SOFT, LZO"},
+    {220, 420, TextFont, "FLUIDSYNTH AND FREEALUT"},
+}};
+
+constexpr std::array<ScreenText, 2> EndOfLevelTexts = {{
+    {160, 160, 0, "GREAT! YOU ARE MASTER PROSPECTOR!"},
+    {143, 210, 0, "& PRESS A KEY TO START NEXT LEVEL &"},
+}};
+
+constexpr std::array<ScreenText, 3> EndOfGameTexts = {{
+    {260, 160, 0, "CONGRATULATIONS!"},
+    {230, 180, 0, "WONDERFULL! YOU HAVE"},
+    {240, 200, 0, "FINISHED THE GAME!"},
+}};
+
+constexpr int VolumeItem = 4;
+constexpr int VolumeValueShift = 170;
+
+constexpr int HelpLineHeight = 40;
+constexpr int HelpIconShiftX = -20;
+constexpr int HelpIconShiftY = -29;
+constexpr int HelpTextShiftY = -25;
+
+// Level titles and help texts keep their line feed; it is not drawn.
+int visibleLength(const char* text, size_t capacity) {
+    int n = static_cast<int>(strnlen(text, capacity));
+    return (n > 0 && text[n - 1] == '\n') ? n - 1 : n;
+}
+
+// A font of 0 leaves the current font, as the end-of-level texts ask.
+template <size_t N>
+void drawTexts(const std::array<ScreenText, N>& texts) {
+    for (const ScreenText& t : texts) {
+        if (t.font) selectFont(t.font);
+        drawText(t.x, t.y, "%s", t.text);
+    }
+    selectFont(TextFont);
+}
+
+void drawBackgrounds(const Menu& menu) {
+    for (int i = 0; i < menu.backgroundCount && i < MenuBackgroundCount; ++i) {
+        const MenuBackground& b = menu.backgrounds[i];
+        drawAnimation(b.animation, b.x, b.y);
+    }
+}
+
+void drawTextItem(const Menu& menu, int index, int px, int py, int wobble) {
+    const MenuItem& item = menu.items[index];
+    if (menu.selected >= 1 && menu.selected == index) {
+        int m = menu.id == MenuId::SelectLevel ? wobble + LevelMarkShift : wobble;
+        selectFont(SelectedFont);
+        drawText(px + m + MarkOffset, py, "%s", SelectionMark);
+        drawWaveText(px + TextIndent, py, WaveAmplitude, "%s", item.text);
+    } else {
+        selectFont(item.font);
+        drawText(px + TextIndent, py, "%s", item.text);
+    }
+    selectFont(TextFont);
+}
+
+// An item without a graphic but with a text (a text set by the game) reads as a text item.
+void drawItems(const Menu& menu, int wobble) {
+    for (int i = 0; i < MenuItemCount; ++i) {
+        const MenuItem& item = menu.items[i];
+        if (item.graphic < 0 && item.text[0] == '\0') continue;
+        int px = menu.x + item.x, py = menu.y + item.y;
+        if (item.isTextItem() || item.graphic < 0) drawTextItem(menu, i, px, py, wobble);
+        else drawAnimation(item.graphic, px, py);
+    }
+}
+
+const char* levelMark(int i) {
+    if (levelList.entries[i].solved) return SolvedMark;
+    if (i == 0 || levelList.entries[i - 1].solved) return PlayableMark;
+    return LockedMark;
+}
+
+// Rows outside the list stay empty, so an empty list draws no entry at all.
+void drawLevelRows(int wobble) {
+    for (int row = 0; row < static_cast<int>(LevelRowY.size()); ++row) {
+        int i = levelList.cursor - LevelRowsBelowCursor + row;
+        if (!isListedLevel(i)) continue;
+        int y = LevelRowY[row];
+        const char* title = levelList.entries[i].title;
+        drawText(LevelMarkX, y, "%s", levelMark(i));
+        if (i == levelList.cursor) {
+            drawText(LevelCursorMarkX + wobble, y, "%s", SelectionMark);
+            selectFont(SelectedFont);
+            drawWaveText(LevelTitleX, y, WaveAmplitude, "%d. %.*s", i + 1, visibleLength(title, LevelTitleSize), title);
+            selectFont(TextFont);
+        } else {
+            drawText(LevelTitleX, y, "%d. %.*s", i + 1, visibleLength(title, LevelTitleSize), title);
+        }
+    }
+}
+
+void drawVolumeValue(const Menu& menu) {
+    const MenuItem& item = menu.items[VolumeItem];
+    selectFont(NumberFont);
+    drawText(menu.x + item.x + VolumeValueShift, menu.y + item.y, "%d", game.volume);
+    selectFont(0);
+}
+
+void drawScreenContent(const Menu& menu, int wobble) {
+    switch (menu.id) {
+    case MenuId::SelectLevel: drawLevelRows(wobble); break;
+    case MenuId::Main:
+        if (game.fullscreen) break;
+        selectFont(SelectedFont);
+        drawText(FullScreenHintX, game.screenHeight - FullScreenHintFromBottom, "%s", FullScreenHint);
+        selectFont(TextFont);
+        break;
+    case MenuId::About: drawTexts(CreditTexts); break;
+    case MenuId::EndOfLevel: drawTexts(EndOfLevelTexts); break;
+    case MenuId::EndOfGame: drawTexts(EndOfGameTexts); break;
+    case MenuId::Options: drawVolumeValue(menu); break;
+    case MenuId::GameHelp:
+        if (game.level) drawLevelHelp();
+        break;
+    default: break;
+    }
+}
+
+void drawMenu(const Menu& menu) {
+    int wobble = menuWobble();
+    drawBackgrounds(menu);
+    drawItems(menu, wobble);
+    drawScreenContent(menu, wobble);
+}
+}  // namespace
+
+int menuWobble() { return static_cast<int>(std::sin(game.now * WobblePerMs) * WobbleSwing); }
+
+void drawMenus() {
+    for (const Menu* m = game.menu; m; m = m->next) drawMenu(*m);
+}
+
+void drawLevelHelp() {
+    const Level* level = game.level;
+    if (!level) return;
+    int n = level->helpLineCount;
+    if (n < 0) n = 0;
+    if (n > MaxHelpLines) n = MaxHelpLines;
+    int y0 = (game.screenHeight - HelpLineHeight * n) / 2;
+    for (int k = 0; k < n; ++k) {
+        const HelpLine& line = level->helpLines[k];
+        const char* text = line.text.data();
+        int length = static_cast<int>(strnlen(text, HelpTextSize));
+        int cx = (game.screenWidth - GlyphAdvance * length + GlyphAdvance) / 2;
+        if (line.icon != 0) drawAnimation(line.icon, cx + HelpIconShiftX, y0 + HelpIconShiftY + HelpLineHeight * k);
+        else drawText(cx, y0 + HelpTextShiftY + HelpLineHeight * k, "%.*s", visibleLength(text, HelpTextSize), text);
+    }
+}

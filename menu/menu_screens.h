@@ -1,0 +1,10 @@
+// Drawing the open menus: backgrounds and items, and the fixed content of the level
+// selection, main menu, credits, end of level and game, options and game help.
+#pragma once
+
+// Draws every open menu, head first, each completely before the next.
+void drawMenus();
+// The help lines of the current level, centred on the screen.
+void drawLevelHelp();
+// The sideways swing of the selection marks at the current game clock, -4 to 4 pixels.
+int menuWobble();
