@@ -1,0 +1,275 @@
+// Drawing the cave, checked by reading screen pixels: every record of the fixture table
+// is a solid 40 x 40 colour of its own, and every glyph of the font a colour of its own.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cell_fixture.h"
+#include "level/effects.h"
+#include "level/level.h"
+#include "level/level_draw.h"
+#include "sim/monsters.h"
+#include "sim/player.h"
+
+namespace {
+using cellfx::glyphPixel;
+using cellfx::mapped;
+using cellfx::pixelAt;
+
+Rgb recordColour(int n) { return Rgb{uint8_t(8 * (n % 32)), uint8_t(8 * ((n / 32) % 32)), 120}; }
+
+constexpr int NeedIcon = 72, HaveIcon = 77, DeadFigure = 75;
+constexpr int StatusRowY = 560;
+
+struct DrawTest : cellfx::CellTest {
+    std::unique_ptr<Level> level = std::make_unique<Level>();
+    Player player;
+    MonsterSet monsters;
+
+    void SetUp() override {
+        CellTest::SetUp();
+        useFont(cellfx::makeColourFont());
+        game.level = level.get();
+        game.player = nullptr;
+        game.monsters = nullptr;
+        game.crystalsCollected = 0;
+        game.levelIndex = 0;
+        game.playerFigure = 0;
+        createEffectList();
+    }
+    void TearDown() override {
+        destroyEffectList();
+        game.level = nullptr;
+        game.player = nullptr;
+        game.monsters = nullptr;
+        CellTest::TearDown();
+    }
+
+    // One solid sheet per record, then whatever animation lines the test adds.
+    void loadRecords(const std::vector<int>& records, const std::string& extra = "") {
+        std::string text = blankFirstSheet();
+        for (int n : records) text += std::to_string(n) + " " + solidSheet("r" + std::to_string(n) + ".bmp", recordColour(n)) + " 0 0\n";
+        ASSERT_EQ(loadTable(text + extra + "END\n"), 0);
+    }
+    void setTitle(const char* t) { std::snprintf(level->title.data(), level->title.size(), "%s", t); }
+    Uint32 shows(int record) const { return mapped(recordColour(record)); }
+    void clear() { SDL_FillRect(game.screen, nullptr, 0); }
+};
+
+struct CrystalCase {
+    const char* name;
+    int needed, collected;
+    const char* icons;       // one letter per slot from x = 282: H collected, N still needed
+    const char* remaining;   // the number drawn at (325, 564), or "" for none
+};
+
+void PrintTo(const CrystalCase& c, std::ostream* os) { *os << c.name; }
+
+class CrystalRowTest : public DrawTest, public ::testing::WithParamInterface<CrystalCase> {};
+
+TEST_P(CrystalRowTest, ShowsCollectedThenNeededCrystals) {
+    const CrystalCase& c = GetParam();
+    loadRecords({NeedIcon, HaveIcon});
+    level->crystalsNeeded = c.needed;
+    game.crystalsCollected = c.collected;
+    drawLevel();
+    int icons = static_cast<int>(std::strlen(c.icons));
+    for (int i = 0; i < icons; ++i) {
+        Uint32 expected = shows(c.icons[i] == 'H' ? HaveIcon : NeedIcon);
+        EXPECT_EQ(pixelAt(282 + 32 * i + 16, StatusRowY + 30), expected) << "icon " << i;
+    }
+    if (*c.remaining) {
+        for (size_t k = 0; k < std::strlen(c.remaining); ++k)
+            EXPECT_EQ(pixelAt(325 + 16 * int(k) + 4, 580), glyphPixel(c.remaining[k])) << "digit " << k;
+    } else {
+        EXPECT_EQ(pixelAt(282 + 32 * icons + 16, StatusRowY + 30), 0u) << "an icon too many";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StatusLine, CrystalRowTest,
+    ::testing::Values(CrystalCase{"MoreThanFourteenLeft", 20, 3, "N", "17"},
+                      CrystalCase{"FourteenLeft", 20, 6, "NNNNNNNNNNNNNN", ""},
+                      CrystalCase{"TenLeftOfTwenty", 20, 10, "HHHHNNNNNNNNNN", ""},
+                      CrystalCase{"AllCollected", 5, 5, "HHHHH", ""},
+                      CrystalCase{"MoreThanNeeded", 5, 7, "HHHHH", ""},
+                      CrystalCase{"NoneNeeded", 0, 0, "", ""},
+                      CrystalCase{"NoneCollectedYet", 3, 0, "NNN", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DrawTest, StatusTextSitsAtTheBottomLeft) {
+    loadRecords({});
+    drawLevel();
+    EXPECT_EQ(pixelAt(2 + 4, 570), glyphPixel('N'));
+    EXPECT_EQ(pixelAt(2 + 16 + 4, 570), glyphPixel('E'));
+    EXPECT_EQ(pixelAt(1, 570), 0u);
+}
+
+TEST_F(DrawTest, TitleIsCentredOnItsVisibleCharacters) {
+    loadRecords({});
+    setTitle("Nine char\n");  // nine visible characters and the stored line feed
+    EXPECT_EQ(titleX(*level), 328);
+    drawLevel();
+    EXPECT_EQ(pixelAt(328 + 4, 20), glyphPixel('1')) << "the level number opens the title";
+    EXPECT_EQ(pixelAt(328 + 16 + 4, 20), glyphPixel('.'));
+    EXPECT_EQ(pixelAt(327, 20), 0u);
+
+    game.levelIndex = 11;
+    clear();
+    drawLevel();
+    EXPECT_EQ(pixelAt(328 + 4, 20), glyphPixel('1'));
+    EXPECT_EQ(pixelAt(328 + 16 + 4, 20), glyphPixel('2'));
+}
+
+TEST_F(DrawTest, VeryLongTitleStartsAtTheLeftEdge) {
+    setTitle(std::string(60, 'W').append("\n").c_str());
+    EXPECT_EQ(titleX(*level), 0);
+}
+
+TEST_F(DrawTest, DecorationsBehindAndInFrontOfTheFigures) {
+    loadRecords({50, 51, 52, 300, 168});
+    level->decorations[0] = Decoration{100, 100, 50, DecorationBehind};
+    level->decorations[1] = Decoration{200, 200, 51, DecorationInFront};
+    level->decorations[2] = Decoration{300, 300, 52, 2};
+    level->decorationCount = 3;
+    player.placeAt(0, 0);
+    player.x = player.y = 100;
+    monsters.count = 1;
+    monsters.slots[0] = Monster{200, 200, 5, 5, 0, 0, MonsterType::Plain, 1, 0, 0};
+    game.player = &player;
+    game.monsters = &monsters;
+    drawLevel();
+    EXPECT_EQ(pixelAt(120, 120), shows(300)) << "the player covers a layer-0 decoration";
+    EXPECT_EQ(pixelAt(220, 220), shows(51)) << "a layer-1 decoration covers the monster";
+    EXPECT_EQ(pixelAt(320, 320), 0u) << "layer 2 is never drawn";
+}
+
+struct FacingCase {
+    int figure, facing, record;
+};
+
+TEST_F(DrawTest, FigureAndFacingChooseThePlayersRecord) {
+    loadRecords({300, 303, 306, 309, 320, 323, 326, 329});
+    game.player = &player;
+    player.dx = 2;  // walking: the record's running frame, here its own cell
+    for (FacingCase c : {FacingCase{0, Facing::Left, 309}, FacingCase{0, Facing::Right, 300},
+                         FacingCase{0, Facing::Up, 303}, FacingCase{0, Facing::Down, 306},
+                         FacingCase{0, Facing::None, 300}, FacingCase{1, Facing::Left, 329},
+                         FacingCase{1, Facing::Right, 320}, FacingCase{2, Facing::Up, 323},
+                         FacingCase{1, Facing::Down, 326}, FacingCase{1, 9, 320}}) {
+        clear();
+        game.playerFigure = c.figure;
+        player.facing = c.facing;
+        drawPlayer(player);
+        EXPECT_EQ(pixelAt(60, 60), shows(c.record)) << "figure " << c.figure << " facing " << c.facing;
+    }
+}
+
+TEST_F(DrawTest, StandingPlayerShowsFrameOneAndAWalkingOneTheRunningFrame) {
+    loadRecords({300, 301, 302}, "ANIM 300 3 100\n0\n301\n302\n");
+    game.player = &player;
+    animations[300].frame = 1;
+    drawPlayer(player);  // standing: the record still steps, the picture stays frame 1
+    EXPECT_EQ(animations[300].frame, 2);
+    EXPECT_EQ(pixelAt(60, 60), shows(301));
+
+    game.now = 100;
+    player.dy = 2;
+    drawPlayer(player);
+    EXPECT_EQ(animations[300].frame, 0);
+    EXPECT_EQ(pixelAt(60, 60), shows(300));
+}
+
+TEST_F(DrawTest, DeadPlayerShowsItsRecordWithoutSteppingIt) {
+    loadRecords({DeadFigure, 76}, "ANIM 75 2 100\n0\n76\n");
+    player.dead = 1;
+    player.dx = 2;
+    drawPlayer(player);
+    EXPECT_EQ(animations[DeadFigure].frame, 0);
+    EXPECT_EQ(pixelAt(60, 60), shows(DeadFigure));
+}
+
+TEST_F(DrawTest, MonstersByTypeAndOnlyLiveOnesInUse) {
+    loadRecords({150, 156, 162, 168});
+    struct Case {
+        int type, alive, record;
+    };
+    std::vector<Case> cases{{MonsterType::Plain, 1, 168}, {MonsterType::Blaster, 1, 150},
+                            {MonsterType::Crystal, 1, 156}, {MonsterType::Burster, 1, 162},
+                            {7, 1, 150}, {MonsterType::Plain, 0, 0}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Monster& m = monsters.slots[i];
+        m.x = 40 * int(i);
+        m.y = 0;
+        m.type = cases[i].type;
+        m.alive = cases[i].alive;
+    }
+    monsters.slots[6] = Monster{240, 0, 6, 0, 0, 0, MonsterType::Plain, 1, 0, 0};  // beyond count
+    monsters.count = static_cast<int32_t>(cases.size());
+    drawMonsters(monsters);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Uint32 expected = cases[i].record ? shows(cases[i].record) : 0u;
+        EXPECT_EQ(pixelAt(40 * int(i) + 20, 20), expected) << "slot " << i;
+    }
+    EXPECT_EQ(pixelAt(260, 20), 0u) << "a slot past the count was drawn";
+}
+
+TEST_F(DrawTest, BackdropCaveShowsTheTitlePictureAndBothFiguresButNoStatusLine) {
+    loadRecords({202, 300, 301, 329, 330, NeedIcon, 36}, "ANIM 300 2 100\n0\n301\nANIM 329 2 100\n0\n330\n");
+    level->demo = 1;
+    level->crystalsNeeded = 3;
+    addEffect(36, 400, 400, 400);
+    drawLevel();
+    EXPECT_EQ(pixelAt(170, 100), shows(202));
+    EXPECT_EQ(pixelAt(165, 45), shows(301)) << "the man stands at frame 1";
+    EXPECT_EQ(pixelAt(610, 50), shows(330)) << "the woman stands at frame 1";
+    EXPECT_EQ(pixelAt(282 + 16, 590), 0u) << "no crystals row";
+    EXPECT_EQ(pixelAt(6, 570), 0u) << "no status text";
+    EXPECT_EQ(pixelAt(420, 420), 0u) << "no effects";
+}
+
+TEST_F(DrawTest, EffectsLastTheirTimeAndKeepTheirOrder) {
+    game.now = 1000;
+    addEffect(36, 400, 0, 0);
+    addEffect(37, 100, 40, 0);
+    addEffect(38, 400, 80, 0);
+    game.now = 1100;
+    pruneEffects();
+    EXPECT_EQ(effectCount(), 3) << "an effect is still shown at exactly its end";
+    game.now = 1101;
+    pruneEffects();
+    ASSERT_EQ(effectCount(), 2);
+    EXPECT_EQ(effectList->next->animation, 36);
+    EXPECT_EQ(effectList->next->next->animation, 38);
+    game.now = 1400;
+    pruneEffects();
+    EXPECT_EQ(effectCount(), 2);
+    game.now = 1401;
+    pruneEffects();
+    EXPECT_EQ(effectCount(), 0);
+    EXPECT_NE(effectList, nullptr) << "the head node stays";
+}
+
+TEST_F(DrawTest, EffectsOfOneRecordShareItsFrame) {
+    loadRecords({36, 37, 38}, "ANIM 36 3 60\n0\n37\n38\n");
+    game.now = 500;
+    addEffect(36, 400, 0, 0);
+    addEffect(36, 400, 100, 0);
+    drawLevel();
+    EXPECT_EQ(animations[36].frame, 1) << "one step per due time, however many effects show it";
+    EXPECT_EQ(pixelAt(20, 20), shows(37));
+    EXPECT_EQ(pixelAt(120, 20), shows(37));
+}
+
+TEST_F(DrawTest, EffectsNeedAList) {
+    destroyEffectList();
+    addEffect(36, 400, 0, 0);
+    pruneEffects();
+    drawEffects();
+    EXPECT_EQ(effectCount(), 0);
+    EXPECT_EQ(effectList, nullptr);
+}
+}  // namespace
