@@ -1,0 +1,188 @@
+// The monsters' rules: each keeps a wall on its right-hand side, dies when an object
+// falls into the cell above it, and leaves its type's remains.
+#include "sim/monster_rules.h"
+
+#include <algorithm>
+#include <array>
+
+#include "app/game_state.h"
+#include "level/effects.h"
+#include "level/level.h"
+#include "sim/cave_object.h"
+#include "sim/monsters.h"
+#include "sim/player_rules.h"
+#include "sound/samples.h"
+#include "sound/sound_play.h"
+
+namespace {
+struct Step {
+    int dc, dr;
+};
+constexpr Step Right{+1, 0};
+constexpr Step Left{-1, 0};
+constexpr Step Down{0, +1};
+constexpr Step Up{0, -1};
+constexpr Step Nowhere{0, 0};
+
+// One row of the turn table: by the move just finished, the choices in order. The first
+// is a turn to the right, taken only where the wall on the right ends: its cell is free
+// and the cell diagonally behind on the right (wallEnd, relative to the monster) is not.
+struct TurnRule {
+    Step lastMove;
+    std::array<Step, 4> choices;
+    Step wallEnd;  // Nowhere: the first choice needs only a free cell
+};
+constexpr std::array<TurnRule, 5> TurnTable{{
+    {Right, {Down, Right, Up, Left}, {-1, +1}},
+    {Left, {Up, Left, Down, Right}, {+1, -1}},
+    {Down, {Left, Down, Right, Up}, {-1, -1}},
+    {Up, {Right, Up, Left, Down}, {+1, +1}},
+    {Nowhere, {Right, Up, Left, Down}, Nowhere},
+}};
+
+bool finished(const Monster& m, Step move) {
+    if (move.dc != 0) return m.lastDx == move.dc * MoveSpeed;
+    if (move.dr != 0) return m.lastDy == move.dr * MoveSpeed;
+    return true;
+}
+
+const TurnRule& turnRuleFor(const Monster& m) {
+    for (const TurnRule& rule : TurnTable) {
+        if (finished(m, rule.lastMove)) return rule;
+    }
+    return TurnTable.back();
+}
+
+bool isNowhere(Step s) { return s.dc == 0 && s.dr == 0; }
+
+bool mayTake(const Monster& m, const TurnRule& rule, int choice) {
+    Step s = rule.choices[choice];
+    if (!isCellFree(m.col + s.dc, m.row + s.dr)) return false;
+    if (choice > 0 || isNowhere(rule.wallEnd)) return true;
+    return !isCellFree(m.col + rule.wallEnd.dc, m.row + rule.wallEnd.dr);
+}
+
+// Monsters ignore the player and each other: only the grid decides.
+void chooseNextMove(Monster& m) {
+    const TurnRule& rule = turnRuleFor(m);
+    for (int choice = 0; choice < static_cast<int>(rule.choices.size()); ++choice) {
+        if (!mayTake(m, rule, choice)) continue;
+        Step s = rule.choices[choice];
+        m.dx = s.dc * MoveSpeed;
+        m.dy = s.dr * MoveSpeed;
+        m.col += s.dc;
+        m.row += s.dr;
+        break;
+    }
+    // A monster that stayed put chooses by the last row of the table next time.
+    m.lastDx = 0;
+    m.lastDy = 0;
+}
+
+void moveMonster(Monster& m) {
+    if (m.dx != 0) {
+        m.x = std::max(m.x + m.dx, 0);
+        m.lastDx = m.dx;
+        if (m.x == m.col * CellSize) m.dx = 0;
+    }
+    if (m.dy != 0) {
+        m.lastDy = m.dy;
+        m.y += m.dy;
+        if (m.y == m.row * CellSize) m.dy = 0;
+    }
+    if (m.dx == 0 && m.dy == 0) chooseNextMove(m);
+}
+
+// Only an object still falling into the cell above crushes; one resting there does not.
+bool isBeingCrushed(const Monster& m) {
+    const CaveObject* above = objectAt(m.col, m.row - 1);
+    return above && above->dy > 0;
+}
+
+void showBlastAtCell(int col, int row) {
+    addEffect(BlastAnimation, BlastDuration, col * CellSize, row * CellSize);
+}
+
+constexpr std::array<Step, 4> Neighbours{{Left, Right, Up, Down}};
+
+// A type-1 monster blows away the fragile blocks next to it, without their breaking.
+void blastAround(const Monster& m) {
+    showBlastAtCell(m.col, m.row);
+    for (Step s : Neighbours) showBlastAtCell(m.col + s.dc, m.row + s.dr);
+    for (Step s : Neighbours) {
+        if (kindAt(m.col + s.dc, m.row + s.dr) == Kind::FragileBlock) replaceCell(m.col + s.dc, m.row + s.dr, NoKind);
+    }
+    playSample(Sample::Crack);
+}
+
+bool survivesBurst(int kind) { return kind == Kind::HardWallAlt || kind == Kind::HardWall; }
+
+// An object replaced while it moves would leave the cell it is moving out of reserved
+// for good; that cell is freed with it.
+void releaseCellLeftBy(const CaveObject& object) {
+    int dc = object.dx > 0 ? -1 : object.dx < 0 ? 1 : 0;
+    int dr = object.dy > 0 ? -1 : object.dy < 0 ? 1 : 0;
+    if (dc == 0 && dr == 0) return;
+    Cell* cell = game.level ? game.level->cellAt(object.col + dc, object.row + dr) : nullptr;
+    if (cell && !cell->object) cell->used = 0;
+}
+
+void turnIntoCrystal(int col, int row) {
+    if (const CaveObject* object = objectAt(col, row)) releaseCellLeftBy(*object);
+    replaceCell(col, row, Kind::CrystalZero);
+}
+}  // namespace
+
+void crystalBurst(int col, int row) {
+    // The block is shifted inward next to the edge, never cut: columns 1..18, rows 1..13.
+    int c0 = std::clamp(col - 1, 1, GridColumns - 4);
+    int r0 = std::clamp(row - 1, 1, GridRows - 4);
+    for (int r = r0; r <= r0 + 2; ++r) {
+        for (int c = c0; c <= c0 + 2; ++c) {
+            if (hitPlayerAt(c, r)) continue;  // the player's cell is left as it is
+            if (!survivesBurst(kindAt(c, r))) turnIntoCrystal(c, r);
+        }
+    }
+}
+
+void killMonster(Monster& m) {
+    m.alive = 0;
+    playSample(Sample::MonsterDies);
+    addEffect(BlastAnimation, BlastDuration, m.x, m.y);
+    switch (m.type) {
+    case MonsterType::Blaster:
+        blastAround(m);
+        break;
+    case MonsterType::Crystal:
+        replaceCell(m.col, m.row, Kind::CrystalTwo);
+        playSample(Sample::BigMonsterDies);
+        break;
+    case MonsterType::Burster:
+        crystalBurst(m.col, m.row);
+        playSample(Sample::BigMonsterDies);
+        break;
+    default:
+        break;
+    }
+}
+
+void updateMonsters(MonsterSet& monsters) {
+    int count = std::clamp(monsters.count, 0, MonsterSlots);
+    for (int i = 0; i < count; ++i) {
+        Monster& m = monsters.slots[i];
+        if (m.alive != 1) continue;
+        moveMonster(m);
+        if (isBeingCrushed(m)) killMonster(m);
+    }
+}
+
+bool isMonsterAt(int col, int row) {
+    if (!game.monsters) return false;
+    const MonsterSet& set = *game.monsters;
+    int count = std::clamp(set.count, 0, MonsterSlots);
+    for (int i = 0; i < count; ++i) {
+        const Monster& m = set.slots[i];
+        if (m.alive == 1 && m.col == col && m.row == row) return true;
+    }
+    return false;
+}

@@ -1,0 +1,345 @@
+// The world step and the per-step rules of every cave object: falling and landing,
+// sliding, rolling off and on, lifts, teleports, armed timers, blasts and erasers.
+#include "sim/world_step.h"
+
+#include <array>
+#include <cstdint>
+
+#include "app/game_state.h"
+#include "gfx/animation.h"
+#include "level/effects.h"
+#include "level/level.h"
+#include "sim/cave_object.h"
+#include "sim/monster_rules.h"
+#include "sim/monsters.h"
+#include "sim/player.h"
+#include "sim/player_rules.h"
+#include "sound/samples.h"
+#include "sound/sound_play.h"
+
+namespace {
+int32_t clockNow() { return static_cast<int32_t>(game.now); }
+
+// Boulders, reactive objects and crystals fall, roll and ride lifts; nothing else moves by itself.
+bool isLoose(int category) {
+    return category == Category::Boulder || category == Category::Reactive || category == Category::Crystal;
+}
+
+// Others roll off the round things only, never off a reactive object, a tile or earth.
+bool canBeRolledOff(int category) { return category == Category::Boulder || category == Category::Crystal; }
+
+bool isLiftBase(int kind) {
+    return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftRaised;
+}
+
+bool isPlayerOrMonsterAt(int col, int row) { return isPlayerAt(col, row) || isMonsterAt(col, row); }
+
+struct LandingSound {
+    int category;
+    int sample;
+};
+// What a falling object sounds like when it lands on something, by its own category.
+constexpr std::array<LandingSound, 3> LandingSounds{{
+    {Category::Boulder, Sample::BoulderLands},
+    {Category::Crystal, Sample::CrystalLands},
+    {Category::Reactive, Sample::ReactiveLands},
+}};
+
+void playLandingSound(int category) {
+    for (const LandingSound& sound : LandingSounds) {
+        if (sound.category == category) playSample(sound.sample);
+    }
+}
+
+void triggerAt(int col, int row, int duration) {
+    if (CaveObject* object = objectAt(col, row)) object->trigger(duration);
+}
+
+// An Eraser that comes to rest beside or on an ErasableWall takes it away with itself.
+void eraserCheck(CaveObject& eraser) {
+    constexpr std::array<std::array<int, 2>, 3> Sides{{{-1, 0}, {1, 0}, {0, 1}}};  // left, right, below
+    for (const auto& [dc, dr] : Sides) {
+        int col = eraser.col + dc;
+        int row = eraser.row + dr;
+        if (kindAt(col, row) != Kind::ErasableWall) continue;
+        triggerAt(col, row, 0);
+        eraser.trigger(0);
+        return;
+    }
+}
+
+// Sends the object resting on the teleporter to the teleporter's target cell, leaving a
+// puff behind; a missing or taken target sends nothing.
+void teleport(CaveObject& object, const CaveObject& teleporter) {
+    int targetCol = teleporter.targetCol;
+    int targetRow = teleporter.targetRow;
+    if (!insideGrid(targetCol, targetRow) || !isCellFree(targetCol, targetRow)) return;
+    object.emptyCell(0, 0);
+    spawnAt(object.col, object.row, Kind::Puff);
+    triggerAt(object.col, object.row, animationFrameCount(Kind::Puff) * animationFrameDelay(Kind::Puff));
+    animations[Kind::Puff].frame = 0;  // every departure shows the puff from its start
+    object.col = targetCol;
+    object.row = targetRow;
+    object.x = targetCol * CellSize;
+    object.y = targetRow * CellSize;
+    object.placeInCell(0, 0);
+    object.freezeAfterTeleport();
+}
+
+void teleportIfOnTeleporter(CaveObject& object) {
+    const CaveObject* below = objectAt(object.col, object.row + 1);
+    if (below && below->kind == Kind::Teleporter) teleport(object, *below);
+}
+
+// Phase A. Ends a vertical move cell by cell; true when the landing ends the update.
+bool continueVerticalMove(CaveObject& o) {
+    o.lastDy = o.dy;
+    o.y += o.dy;
+    if (o.y != o.row * CellSize) return false;
+    if (o.dy < 0) {
+        // Only lifts raise things; while the lift stands raised, the Placeholder below stays.
+        o.dy = 0;
+        if (!isLiftBase(kindAt(o.col, o.row + 2))) o.emptyCell(0, 1);
+        return false;
+    }
+    hitPlayerAt(o.col, o.row + 1);
+    o.dy = 0;
+    o.emptyCell(0, -1);
+    int below = kindAt(o.col, o.row + 1);
+    if (below != 0) playLandingSound(o.category);
+    if (below == Kind::Bomb) {
+        triggerAt(o.col, o.row + 1, 0);
+        playSample(Sample::Crack);
+        return true;
+    }
+    bool crate = o.kind == Kind::Crate;  // a pushed crate breaks nothing it is set down on
+    if (below == Kind::FragileBlock && !crate) {
+        triggerAt(o.col, o.row + 1, 0);
+        playSample(Sample::Crack);
+        return true;
+    }
+    if (below == Kind::CrystalEgg && !crate) {
+        playSample(Sample::EggCracks);
+        triggerAt(o.col, o.row + 1, 0);
+    }
+    if (below == Kind::Teleporter) teleportIfOnTeleporter(o);
+    if (o.kind == Kind::Eraser) eraserCheck(o);
+    return false;
+}
+
+// A RollingBoulder breaks a FragileBlock it has rolled up against.
+void breakFragileAhead(CaveObject& o, int dc) {
+    if (o.kind != Kind::RollingBoulder || kindAt(o.col + dc, o.row) != Kind::FragileBlock) return;
+    triggerAt(o.col + dc, o.row, 0);
+    playSample(Sample::Crack);
+}
+
+// Phase B. Ends a sideways move; a SlideFloor underneath carries the object on.
+void continueHorizontalMove(CaveObject& o) {
+    o.lastDx = o.dx;
+    o.x += o.dx;
+    if (o.x != o.col * CellSize) return;
+    int dc = o.dx > 0 ? 1 : -1;
+    o.dx = 0;
+    o.emptyCell(-dc, 0);
+    if (kindAt(o.col, o.row + 1) == Kind::SlideFloor && isCellFree(o.col + dc, o.row)) {
+        if (dc < 0) o.startMoveLeft(); else o.startMoveRight();
+    }
+    breakFragileAhead(o, dc);
+    // Teleporter and eraser act on an object that came to rest here; one that slides on
+    // is still on its way, and teleporting or erasing it mid-move would strand its reservation.
+    if (o.isMoving()) return;
+    if (kindAt(o.col, o.row + 1) == Kind::Teleporter) teleportIfOnTeleporter(o);
+    if (o.kind == Kind::Eraser) eraserCheck(o);
+}
+
+// Phase C. A loose object resting on a lowered lift rides it up one cell.
+void rideLift(CaveObject& o) {
+    if (!isLoose(o.category)) return;
+    CaveObject* lift = objectAt(o.col, o.row + 1);
+    if (!lift || lift->kind != Kind::LiftLowered) return;
+    if (!isCellFree(o.col, o.row - 1) || isPlayerOrMonsterAt(o.col, o.row - 1)) return;
+    lift->trigger(0);
+    o.dy = -MoveSpeed;
+    o.emptyCell(0, 0);
+    o.reserveCell(0, 0);
+    --o.row;
+    o.placeInCell(0, 0);
+    replaceCell(o.col, o.row + 1, Kind::Placeholder);
+}
+
+// Phase C. A raised lift lowers again once nothing stands on its Placeholder.
+void lowerLift(CaveObject& o) {
+    if (o.kind != Kind::LiftRaised || objectAt(o.col, o.row - 2) || o.triggerTime != 0) return;
+    o.trigger(0);
+    o.emptyCell(0, -1);
+}
+
+// Phase D, once the armed time has passed. True when the object must be removed.
+bool fireArmedReaction(CaveObject& o) {
+    switch (o.kind) {
+    case Kind::CrackAnim:
+        replaceCell(o.col, o.row, Kind::CrystalZero);
+        return false;
+    case Kind::Bomb:
+        playSample(Sample::BombBlasts);
+        blast(o.col, o.row);
+        return true;
+    case Kind::GravityLever:
+    case Kind::GravityLeverFlipped:
+        replaceCell(o.col, o.row, o.kind == Kind::GravityLever ? Kind::GravityLeverFlipped : Kind::GravityLever);
+        flipLevel();
+        playSample(Sample::GravityFlip);
+        return false;
+    case Kind::LiftRising:
+        replaceCell(o.col, o.row, Kind::LiftRaised);
+        return false;
+    case Kind::LiftLowering:
+        replaceCell(o.col, o.row, Kind::LiftLowered);
+        return false;
+    default:
+        return true;  // broken blocks, puffs and any tile a blast armed disappear
+    }
+}
+
+// Phase F. A loose object falls into a free cell below; a RollingBoulder keeps rolling.
+void fallOrRollOn(CaveObject& o) {
+    if (o.dx == 0 && o.dy == 0 && isCellFree(o.col, o.row + 1) && !isPlayerOrMonsterAt(o.col, o.row + 1)) {
+        o.startMoveDown();
+    }
+    if (o.kind != Kind::RollingBoulder || o.dx != 0) return;
+    if (o.dy == 0) {
+        // It rolls into the player: the player's cell is no obstacle, it is a victim.
+        if (o.lastDx == MoveSpeed && isCellFree(o.col + 1, o.row)) {
+            o.startMoveRight();
+            hitPlayerAt(o.col, o.row);
+        } else if (o.lastDx == -MoveSpeed && isCellFree(o.col - 1, o.row)) {
+            o.startMoveLeft();
+            hitPlayerAt(o.col, o.row);
+        }
+    }
+    if (o.dx == 0 && o.dy == 0) o.lastDx = 0;
+}
+
+// Whether a resting object may roll off what it rests on towards side dc (-1 left, +1 right).
+bool canRollOff(const CaveObject& o, int dc) {
+    int side = o.col + dc;
+    int below = o.row + 1;
+    return o.dx == 0 && o.dy == 0 && isCellFree(side, o.row) && isCellFree(side, below) &&
+           holdsNoMover(side, o.row - 1) == 1 && canBeRolledOff(categoryAt(o.col, below)) &&
+           !isPlayerAt(o.col, below) && !isPlayerOrMonsterAt(side, o.row) && !isPlayerOrMonsterAt(side, below);
+}
+
+// Phase G. Left first, right only if it is still at rest.
+void rollOff(CaveObject& o) {
+    if (o.dx != 0) return;
+    if (canRollOff(o, -1)) o.startMoveLeft();
+    if (canRollOff(o, +1)) o.startMoveRight();
+}
+
+void hitCell(int col, int row) {
+    triggerAt(col, row, 0);
+    hitPlayerAt(col, row);
+}
+
+void showBlastAt(int col, int row) { addEffect(BlastAnimation, BlastDuration, col * CellSize, row * CellSize); }
+
+// The object found at a cell of the scan must leave the grid.
+void removeObject(CaveObject& object) {
+    if (objectAt(object.col, object.row) == &object) clearCell(object.col, object.row);
+    retireObject(&object);
+}
+
+void advanceGridFrames(Level& level) {
+    for (Cell& cell : level.cells) {
+        if (cell.object) cell.object->advanceFrame();
+    }
+}
+
+void advanceDecorations(Level& level) {
+    for (int i = 0; i < level.decorationCount && i < DecorationSlots; ++i) {
+        advanceAnimation(level.decorations[i].animation);
+    }
+}
+}  // namespace
+
+bool CaveObject::update() {
+    if (dy != 0 && continueVerticalMove(*this)) return false;
+    if (dx != 0) continueHorizontalMove(*this);
+    if (dx == 0 && dy == 0) {
+        rideLift(*this);
+        lowerLift(*this);
+    }
+    // Armed: a move under way still ends, but nothing new starts until the reaction.
+    if (triggerTime > 0) {
+        if (triggerTime > clockNow()) return false;
+        return fireArmedReaction(*this);
+    }
+    if (frozenUntil > 0) {
+        if (frozenUntil > clockNow()) return false;
+        frozenUntil = 0;
+    }
+    if (isLoose(category)) {
+        fallOrRollOn(*this);
+        rollOff(*this);
+    }
+    if (kind != Kind::RollingBoulder) lastDx = 0;  // a rolling boulder remembers its way
+    lastDy = 0;
+    return false;
+}
+
+void blast(int col, int row) {
+    showBlastAt(col, row);
+    // Column 0 and row 0 are never reached, column 19 and row 14 are.
+    struct Neighbour {
+        int dc, dr;
+        bool reached;
+    };
+    const std::array<Neighbour, 4> neighbours{{
+        {-1, 0, col > 1},
+        {+1, 0, col < GridColumns - 1},
+        {0, -1, row > 1},
+        {0, +1, row < GridRows - 1},
+    }};
+    for (const Neighbour& n : neighbours) {
+        if (!n.reached) continue;
+        hitCell(col + n.dc, row + n.dr);
+        showBlastAt(col + n.dc, row + n.dr);
+    }
+}
+
+void runWorldStep() {
+    Level* level = game.level;
+    if (!level) return;
+    // Each cell is read when the scan reaches it, so an object that moved right or up,
+    // ahead of the scan, is updated a second time in the same step.
+    for (int row = GridRows - 1; row >= 0; --row) {
+        for (int col = 0; col < GridColumns; ++col) {
+            CaveObject* object = level->cells[cellIndex(col, row)].object;
+            if (object && object->update()) removeObject(*object);
+        }
+    }
+    if (game.monsters) updateMonsters(*game.monsters);
+    if (game.player) updatePlayer(*game.player);
+    reclaimDetachedObjects();
+}
+
+void updateLevel() {
+    Level* level = game.level;
+    if (!level) return;
+    // Music keep-alive: a level with music starts its piece again when it has ended.
+    pruneEffects();
+    advanceGridFrames(*level);
+    advanceDecorations(*level);
+    int32_t now = clockNow();
+    if (level->stepClock == StepClockNotStarted) level->stepClock = now;
+    // Every rule inside the steps reads the frame's time; the clock only counts the steps.
+    while (level->stepClock < now) {
+        level->stepClock += StepLength;
+        runWorldStep();
+    }
+}
+
+bool levelCompleted() { return game.level && game.crystalsCollected >= game.level->crystalsNeeded; }
+
+bool playerDied() { return game.player && game.player->dead != 0; }
