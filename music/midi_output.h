@@ -1,0 +1,33 @@
+// Where the stream layer's short messages end up: the FluidSynth synthesizer, a silent
+// output that only keeps time, or whatever a test or benchmark puts in place.
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+using MusicClock = std::chrono::steady_clock;
+
+// A plain record of two calls; `send` runs on the playback thread, at the time the
+// message is due (`due` says when that was, so late delivery can be measured).
+struct MidiOutput {
+    void* context = nullptr;
+    void (*send)(void* context, uint32_t shortMessage, MusicClock::time_point due) = nullptr;
+    void (*setVolume)(void* context, uint16_t left, uint16_t right) = nullptr;
+};
+
+MidiOutput silentMidiOutput();
+// The FluidSynth output, made on first use; the silent output when there is no SoundFont
+// or no audio output to be had.
+MidiOutput fluidSynthOutput();
+
+// The output new streams open on: FluidSynth-or-silent unless one was put in place.
+MidiOutput currentMidiOutput();
+void setMidiOutput(const MidiOutput& output);
+void useDefaultMidiOutput();
+
+// Short-message helpers shared by the outputs and the layer.
+constexpr uint8_t shortStatus(uint32_t message) { return static_cast<uint8_t>(message & 0xFF); }
+constexpr uint8_t shortData1(uint32_t message) { return static_cast<uint8_t>((message >> 8) & 0x7F); }
+constexpr uint8_t shortData2(uint32_t message) { return static_cast<uint8_t>((message >> 16) & 0x7F); }
+constexpr uint32_t makeShortMessage(uint8_t status, uint8_t data1, uint8_t data2) {
+    return static_cast<uint32_t>(status) | (static_cast<uint32_t>(data1) << 8) | (static_cast<uint32_t>(data2) << 16);
+}
