@@ -1,0 +1,28 @@
+// Feeds arbitrary bytes to the level reader as a level file, with a player present,
+// then saves and frees the cave the way the game would.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "app/game_state.h"
+#include "level/level.h"
+#include "level/level_file.h"
+#include "sim/cave_object.h"
+#include "sim/player.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Player player;
+    game.player = &player;
+    game.level = new Level;
+    loadLevelFromText(reinterpret_cast<const char*>(data), size);
+    // Whatever was read must stay inside the grid and its tables.
+    for (int i = 0; i < CellCount; ++i) {
+        const CaveObject* object = game.level->cells[i].object;
+        if (object && (object->col != i % GridColumns || object->row != i / GridColumns)) __builtin_trap();
+    }
+    if (game.level->decorationCount > MaxDecorations || game.level->helpLineCount > MaxHelpLines) __builtin_trap();
+    game.level->saveLevel("/tmp/quarzel_fuzz_level_save.dat");
+    releaseCurrentLevel();
+    game.player = nullptr;
+    return 0;
+}
