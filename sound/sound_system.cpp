@@ -1,0 +1,173 @@
+// The sound effects: opening the device, loading the sample list into buffers, and
+// starting samples on the first free of eight voices.
+#include "sound/sound_system.h"
+
+#include <AL/alut.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "archive/file_functions.h"
+#include "sound/pack_file_owner.h"
+
+namespace {
+// Larger than any sound effect could reasonably be; a size past it is a broken file.
+constexpr long MaxSampleFileBytes = 16L * 1024 * 1024;
+
+// Reads the audio library's error state and prints it with the step's label.
+bool reportAlError(const char* label) {
+    ALenum error = alGetError();
+    if (error == AL_NO_ERROR) return false;
+    std::printf("%s: %d\n", label, error);
+    return true;
+}
+
+constexpr const char* SampleLoadLabel = "nemohu nahrat test.wav";
+
+void reportSampleFailure(int alutError) { std::printf("%s: %d\n", SampleLoadLabel, alutError); }
+
+// The whole file as raw bytes, or an empty block when it cannot be read.
+struct FileImage {
+    std::unique_ptr<uint8_t[]> bytes;
+    long size = 0;
+};
+
+FileImage readWholeFile(const char* path) {
+    FileImage image;
+    PackFileOwner in(path, "rb");
+    if (!in.file || packSeek(in.file, 0, SEEK_END) != 0) return image;
+    long size = packTell(in.file);
+    if (size <= 0 || size > MaxSampleFileBytes || packSeek(in.file, 0, SEEK_SET) != 0) return image;
+    image.bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
+    if (packRead(image.bytes.get(), 1, static_cast<size_t>(size), in.file) != static_cast<size_t>(size)) {
+        image.bytes.reset();
+        return image;
+    }
+    image.size = size;
+    return image;
+}
+}  // namespace
+
+SoundSystem::SoundSystem() {
+    voiceSample.fill(NoSample);
+    if (!alutInit(nullptr, nullptr)) {
+        // No audio device: the game runs on silently.
+        std::printf("%s: %d\n", "alutInit", alutGetError());
+        return;
+    }
+    alGetError();  // start from a clean error state
+    alGenBuffers(bufferCount, buffers.data());
+    bool buffersMade = !reportAlError("alGenBuffers :");
+    alGenSources(voiceCount, voices.data());
+    bool voicesMade = !reportAlError("alGenSources 1 : ");
+    if (buffersMade && voicesMade) {
+        deviceOpen = true;
+        return;
+    }
+    if (voicesMade) alDeleteSources(voiceCount, voices.data());
+    if (buffersMade) alDeleteBuffers(bufferCount, buffers.data());
+    alutExit();
+}
+
+SoundSystem::~SoundSystem() {
+    if (deviceOpen) releaseVoicesAndBuffers();
+    // The music ends with the sound system: stopMusic() goes here.
+    if (deviceOpen) alutExit();
+}
+
+void SoundSystem::releaseVoicesAndBuffers() {
+    // Voices first: a buffer still attached to a voice cannot be deleted.
+    alSourceStopv(voiceCount, voices.data());
+    alDeleteSources(voiceCount, voices.data());
+    reportAlError("alDeleteSources : ");
+    alDeleteBuffers(bufferCount, buffers.data());
+    reportAlError("alDeleteBuffers : ");
+}
+
+void SoundSystem::loadSampleList(const char* listPath) {
+    SampleList list;
+    if (!readSampleList(listPath, list)) {
+        std::printf("cannot open sample list %s\n", listPath);
+        return;
+    }
+    for (int sample = 0; sample < list.count; ++sample) loadSample(list.path(sample));
+}
+
+void SoundSystem::loadSample(const char* wavPath) {
+    if (sampleCount >= bufferCount) return;  // every buffer is taken
+    if (deviceOpen) loaded[sampleCount] = fillBuffer(sampleCount, wavPath);
+    ++sampleCount;  // a sample that failed still takes its number
+}
+
+bool SoundSystem::fillBuffer(int sample, const char* wavPath) {
+    FileImage image = readWholeFile(wavPath);
+    if (!image.bytes) {
+        reportSampleFailure(ALUT_ERROR_IO_ERROR);
+        return false;
+    }
+    ALenum format = 0;
+    ALsizei size = 0;
+    ALfloat frequency = 0;
+    // The decoder is told the file's real length, so a broken header cannot make it read past the block.
+    void* data = alutLoadMemoryFromFileImage(image.bytes.get(), static_cast<ALsizei>(image.size), &format,
+                                             &size, &frequency);
+    if (!data) {
+        reportSampleFailure(alutGetError());
+        return false;
+    }
+    reportAlError(SampleLoadLabel);
+    alBufferData(buffers[sample], format, data, size, static_cast<ALsizei>(frequency));
+    bool filled = !reportAlError("alBufferData buffer 0 : ");
+    std::free(data);
+    return filled;
+}
+
+bool SoundSystem::isPlayable(int sample) const {
+    return deviceOpen && sample >= 0 && sample < sampleCount && loaded[sample];
+}
+
+bool SoundSystem::isVoicePlaying(int voice) const {
+    ALint state = AL_INITIAL;
+    alGetSourcei(voices[voice], AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+int SoundSystem::findFreeVoice(int sample) const {
+    if (!deviceOpen) return NoVoice;
+    if (sample != NoSample) {
+        for (int voice = 0; voice < voiceCount; ++voice)
+            if (isVoicePlaying(voice) && voiceSample[voice] == sample) return NoVoice;
+    }
+    for (int voice = 0; voice < voiceCount; ++voice)
+        if (!isVoicePlaying(voice)) return voice;
+    return NoVoice;  // all busy: no voice is ever cut short to make room
+}
+
+int SoundSystem::play(int sample, int loop) {
+    if (!isPlayable(sample)) return NoVoice;
+    return startVoice(findFreeVoice(NoSample), sample, loop);
+}
+
+int SoundSystem::playUnlessPlaying(int sample, int loop) {
+    if (!isPlayable(sample)) return NoVoice;
+    return startVoice(findFreeVoice(sample), sample, loop);
+}
+
+int SoundSystem::startVoice(int voice, int sample, int loop) {
+    if (voice == NoVoice) return NoVoice;
+    ALuint source = voices[voice];
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffers[sample]));
+    voiceSample[voice] = sample;
+    reportAlError("alSourcei AL_BUFFER 0 : ");
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcef(source, AL_GAIN, 1.0f);
+    alSourcePlay(source);
+    return voice;
+}
+
+void SoundSystem::setVolume(float gain) {
+    if (!deviceOpen) return;
+    if (gain < 0.0f) gain = 0.0f;
+    alListenerf(AL_GAIN, gain * FullVolumeGain);
+}
