@@ -412,7 +412,6 @@ int loadLevelFromText(const char* text, size_t size) {
 // Writing the saved game
 
 namespace {
-constexpr int LiftChar = '%';
 
 bool isPlayerCell(int index) {
     return game.player && insideGrid(game.player->col, game.player->row) &&
