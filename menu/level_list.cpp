@@ -53,7 +53,8 @@ bool readEntry(const char* line, LevelEntry& entry) {
     copyText(entry.file, path);
     entry.extra = 0;
     readTitle(entry);
-    entry.solved = (code != 0 && code == solvedCode(entry.title)) ? 1 : 0;
+    // A level whose file is gone has no title to check the code against.
+    entry.solved = (code != 0 && entry.title[0] != '\0' && code == solvedCode(entry.title)) ? 1 : 0;
     return true;
 }
 

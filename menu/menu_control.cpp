@@ -144,7 +144,10 @@ int Menu::update() {
     navigateWithKeys(*this);
     hoverWithPointer(*this);
     if (id == MenuId::SelectLevel) moveLevelCursor(*this);
-    if (game.mouseLeftDown || held(Key::Escape) || held(Key::Return)) return act();
+    if (game.mouseLeftDown || held(Key::Escape) || held(Key::Return)) {
+        game.mouseLeftDown = 0;  // a click acts once; held keys repeat at the pace of the actions
+        return act();
+    }
     return MenuResult::Stay;
 }
 

@@ -1,0 +1,375 @@
+// What the menus do: Escape on every screen, each confirmation by menu and item, the
+// preparation of freshly read menus, and the flow through levels and their progress.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/doc_opener.h"
+#include "app/keys.h"
+#include "level/level.h"
+#include "menu/level_list.h"
+#include "menu/menu.h"
+#include "menu/menu_actions.h"
+#include "menu/menu_options.h"
+#include "tests/menu/menu_fixture.h"
+
+using namespace menutest;
+
+namespace {
+struct MenuActionTest : MenuTest {
+    void SetUp() override {
+        MenuTest::SetUp();
+        useGameMenus();
+    }
+
+    // Confirms item `selected` of menu `id` with Return, as the head menu would.
+    int confirm(int id, int selected) {
+        Menu& m = menuWithButtons({1, 2, 3, 4, 5, 6, 7, 9}, id);
+        m.selected = selected;
+        press(Key::Return);
+        testing::internal::CaptureStdout();
+        int result = m.act();
+        testing::internal::GetCapturedStdout();
+        release(Key::Return);
+        return result;
+    }
+
+    // A list of `titles` loaded as the current scenario's list, and its entry `index` in play.
+    void playing(std::initializer_list<const char*> titles, int index, std::initializer_list<int> solved = {}) {
+        writeList("data/levels_easy.txt", titles, solved);
+        testing::internal::CaptureStdout();
+        loadLevelList("data/levels_easy.txt");
+        delete game.player;
+        game.player = new Player();
+        game.levelIndex = index;
+        startLevel(index);
+        testing::internal::GetCapturedStdout();
+    }
+
+    std::string title() const { return game.level ? game.level->title.data() : "(none)"; }
+
+    void withHelpLines(int entry) {
+        writeFile(dir / ("data/level/l" + std::to_string(entry) + ".dat"),
+                  levelText("HELPFUL", "HELP READ THIS FIRST\nHELPICON 70\n"));
+    }
+};
+
+// A stand-in for the desktop's opener that notes what it was asked to open.
+struct DocumentOpenerTest : MenuActionTest {
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    void SetUp() override {
+        MenuActionTest::SetUp();
+        writeFile(dir / "bin" / DocumentOpener, "#!/bin/sh\nprintf '%s|' \"$@\" >> \"$0.log\"\n");
+        fs::permissions(dir / "bin" / DocumentOpener, fs::perms::owner_all);
+        setenv("PATH", (dir / "bin").c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", oldPath.c_str(), 1);
+        MenuActionTest::TearDown();
+    }
+    std::string opened() { return readFile(dir / "bin" / (std::string(DocumentOpener) + ".log")); }
+};
+}  // namespace
+
+TEST_F(MenuActionTest, EscapeClicksWaitsAndLeavesByMenu) {
+    struct Case {
+        int id, result;
+    } cases[] = {
+        {1, 0},   {2, 1},   {4, -1},  {5, 1},   {6, -1},  {7, -1},  {8, -1},  {9, -1},  {10, 1}, {11, 1},
+        {12, 1},  {13, -1}, {14, 1},  {15, 5},  {16, 1},  {17, -1}, {18, -1}, {0, -1},  {42, -1},
+    };
+    for (const Case& c : cases) {
+        Menu& m = menuWithButtons({1, 2}, c.id);
+        samplesPlayed.clear();
+        uint32_t before = fakeTicks;
+        press(Key::Escape);
+        EXPECT_EQ(m.act(), c.result) << c.id;
+        EXPECT_EQ(clicks(), 1) << c.id;
+        EXPECT_GE(fakeTicks - before, ActionWait) << c.id;
+    }
+    EXPECT_EQ(escapeResult(MenuId::GameOver), EscapeRetries);
+}
+
+TEST_F(MenuActionTest, EscapeOnGameOverRetriesTheLevel) {
+    playing({"ONE", "TWO"}, 1);
+    game.player->dead = 1;
+    game.player->dx = 2;
+    Menu& m = menuWithButtons({1, 2, 3}, MenuId::GameOver);
+    m.selected = 3;
+    press(Key::Escape);
+    EXPECT_EQ(m.act(), MenuResult::CloseAll);
+    EXPECT_EQ(m.selected, 1);
+    EXPECT_EQ(title(), "TWO\n");
+    EXPECT_EQ(game.player->dead, 0);
+    EXPECT_EQ(game.player->dx, 0);
+}
+
+TEST_F(MenuActionTest, MainMenuItemsLeadToTheirScreens) {
+    struct Case {
+        int selected, result;
+    } cases[] = {{1, 5}, {4, 16}, {6, 14}, {7, 2}, {8, 0}};
+    for (const Case& c : cases) EXPECT_EQ(confirm(MenuId::Main, c.selected), c.result) << c.selected;
+}
+
+TEST_F(MenuActionTest, LoadingTheSavedGameFromEachMenu) {
+    struct Case {
+        int id, result;
+    } cases[] = {{MenuId::Main, -1}, {MenuId::InGame, -1}, {MenuId::GameOver, -1}};
+    for (const Case& c : cases) {
+        playing({"ONE", "TWO"}, 0);
+        game.levelIndex = 1;
+        game.scenario = 1;
+        game.level->saveLevel(SavedGameFile);
+        startLevel(0);
+        game.levelIndex = 0;
+        EXPECT_EQ(confirm(c.id, 2), c.result) << c.id;
+        EXPECT_EQ(game.levelIndex, 1) << c.id;
+        fs::remove(dir / SavedGameFile);
+        Level* before = game.level;
+        EXPECT_EQ(confirm(c.id, 2), MenuResult::Stay) << c.id;  // nothing to load: the menu stays
+        EXPECT_EQ(game.level, before) << c.id;
+    }
+}
+
+TEST_F(MenuActionTest, TheQuitMenuQuitsOnlyOnItsSecondItem) {
+    EXPECT_EQ(confirm(MenuId::Quit, 1), MenuId::Main);
+    EXPECT_EQ(game.quit, 0);
+    EXPECT_EQ(confirm(MenuId::Quit, 2), MenuResult::CloseAll);
+    EXPECT_EQ(game.quit, 1);
+}
+
+TEST_F(MenuActionTest, InGameMenuResumesSavesRestartsAndLeaves) {
+    playing({"ONE", "TWO"}, 1);
+    EXPECT_EQ(confirm(MenuId::InGame, 1), MenuResult::CloseAll);
+    game.crystalsCollected = 1;
+    EXPECT_EQ(confirm(MenuId::InGame, 3), MenuResult::CloseAll);
+    std::string saved = readFile(dir / SavedGameFile);
+    EXPECT_EQ(saved.substr(0, 4), "TWO\n");
+    EXPECT_NE(saved.find("LEVEL 1\nGOTCRYSTALS 1\n"), std::string::npos);
+    game.player->dx = 2;
+    game.level->crystalsNeeded = 99;  // the restart reads the level file afresh
+    EXPECT_EQ(confirm(MenuId::InGame, 4), MenuResult::CloseAll);
+    EXPECT_EQ(game.level->crystalsNeeded, 1);
+    EXPECT_EQ(title(), "TWO\n");
+    EXPECT_EQ(game.crystalsCollected, 0);
+    EXPECT_EQ(game.player->dx, 0);
+    EXPECT_EQ(confirm(MenuId::InGame, 5), MenuId::Main);
+    EXPECT_EQ(game.level, nullptr);
+    EXPECT_EQ(game.player, nullptr);
+}
+
+TEST_F(MenuActionTest, RestartShowsTheHelpAgainButRetryDoesNot) {
+    playing({"ONE", "TWO"}, 0);
+    withHelpLines(0);
+    EXPECT_EQ(confirm(MenuId::InGame, 4), MenuId::GameHelp);
+    game.player->dead = 1;
+    EXPECT_EQ(confirm(MenuId::GameOver, 1), MenuResult::CloseAll);
+    EXPECT_EQ(game.player->dead, 0);
+    EXPECT_EQ(title(), "HELPFUL\n");
+    EXPECT_EQ(confirm(MenuId::GameOver, 3), MenuId::Main);
+    EXPECT_EQ(game.level, nullptr);
+    EXPECT_EQ(game.player, nullptr);
+}
+
+TEST_F(MenuActionTest, EndOfLevelMarksWritesAndStartsTheNextLevel) {
+    playing({"ONE", "TWO", "THREE"}, 0);
+    game.crystalsCollected = 1;
+    game.player->dy = 2;
+    EXPECT_EQ(confirm(MenuId::EndOfLevel, 0), MenuResult::CloseAll);
+    EXPECT_EQ(game.levelIndex, 1);
+    EXPECT_EQ(title(), "TWO\n");
+    EXPECT_EQ(game.crystalsCollected, 0);
+    EXPECT_EQ(game.player->dy, 0);
+    std::string list = readFile(dir / "data/levels_easy.txt");
+    EXPECT_EQ(list, std::to_string(solvedCode("ONE\n")) +
+                        " data/level/l0.dat 0\n0 data/level/l1.dat 0\n0 data/level/l2.dat 0\nEND\n");
+}
+
+TEST_F(MenuActionTest, EndOfGameMarksTheLastLevelAndStartsAgainAtTheFirst) {
+    playing({"A", "B", "C", "D", "E"}, 4, {0, 1, 2, 3});
+    EXPECT_EQ(confirm(MenuId::EndOfGame, 1), MenuResult::CloseAll);
+    EXPECT_EQ(game.levelIndex, 0);
+    EXPECT_EQ(title(), "A\n");
+    testing::internal::CaptureStdout();
+    loadLevelList("data/levels_easy.txt");
+    testing::internal::GetCapturedStdout();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(levelList.entries[i].solved, 1) << i;
+}
+
+TEST_F(MenuActionTest, ALevelOutsideTheListIsNeverStarted) {
+    playing({"ONE"}, 0);
+    testing::internal::CaptureStdout();
+    startLevel(1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: level 1 is not in the level list\n");
+    EXPECT_EQ(game.level, nullptr);  // no level: the main menu takes over
+    game.levelCount = 0;
+    levelList.cursor = -1;  // where Down leaves the cursor of an empty list
+    Player* player = game.player;
+    EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuResult::Stay);
+    EXPECT_EQ(game.player, player);
+    EXPECT_EQ(game.level, nullptr);
+}
+
+TEST_F(MenuActionTest, ScenarioItemsPickAPackAndOpenItsLevels) {
+    const char* lists[] = {"", "data/levels_easy.txt", "data/levels_medium.txt", "data/levels_hard.txt",
+                           "data/levels_pack1.txt", "data/levels_pack2.txt", "data/levels_pack3.txt"};
+    for (int s = 1; s <= 6; ++s) {
+        writeList(lists[s], {"ONE", "TWO"});
+        EXPECT_EQ(confirm(MenuId::SelectScenario, s), MenuId::SelectLevel) << s;
+        EXPECT_EQ(game.scenario, s);
+        EXPECT_STREQ(levelList.fileName, lists[s]);
+        EXPECT_EQ(game.levelCount, 2);
+    }
+    EXPECT_EQ(confirm(MenuId::SelectScenario, 7), MenuResult::Stay);
+    EXPECT_EQ(game.scenario, 7);
+    EXPECT_STREQ(levelList.fileName, "data/levels_pack3.txt");  // no list for 7
+    EXPECT_EQ(confirm(MenuId::SelectScenario, 9), MenuId::Main);
+    EXPECT_EQ(game.scenario, 7);
+}
+
+TEST_F(MenuActionTest, LevelSelectionMovesTheCursorAndPlaysTheLevelUnderIt) {
+    playing({"ONE", "TWO", "THREE"}, 0);
+    levelList.cursor = 1;
+    EXPECT_EQ(confirm(MenuId::SelectLevel, 1), MenuResult::Stay);
+    EXPECT_EQ(levelList.cursor, 2);
+    EXPECT_EQ(confirm(MenuId::SelectLevel, 2), MenuResult::Stay);
+    EXPECT_EQ(levelList.cursor, 1);
+    game.player->dead = 1;
+    EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuResult::CloseAll);
+    EXPECT_EQ(game.levelIndex, 1);
+    EXPECT_EQ(title(), "TWO\n");
+    ASSERT_NE(game.player, nullptr);
+    EXPECT_EQ(game.player->dead, 0);
+    EXPECT_EQ(game.player->col, 1);
+    withHelpLines(2);
+    levelList.cursor = 2;
+    EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuId::GameHelp);
+}
+
+TEST_F(MenuActionTest, OptionsChangeASettingAndTheTextThatShowsIt) {
+    Menu& m = menuWithButtons({1, 2, 3, 4, 5, 9}, MenuId::Options);
+    struct Case {
+        int item;
+        int32_t* setting;
+        const char* on;
+        const char* off;
+    } cases[] = {
+        {OptionItem::Figure, &game.playerFigure, "PLAYER: WOMAN", "PLAYER: MAN"},
+        {OptionItem::Music, &game.musicOn, "MUSIC ON", "MUSIC OFF"},
+        {OptionItem::FullScreen, &game.fullscreen, "FULLSCREEN YES", "FULLSCREEN NO"},
+    };
+    press(Key::Return);
+    testing::internal::CaptureStdout();
+    for (const Case& c : cases) {
+        m.selected = c.item;
+        EXPECT_EQ(m.act(), MenuResult::Stay);
+        EXPECT_EQ(*c.setting, 1) << c.item;
+        EXPECT_STREQ(m.items[c.item].text, c.on);
+        uint32_t before = fakeTicks;
+        m.act();  // a held Return toggles again after the wait
+        EXPECT_GE(fakeTicks - before, ActionWait);
+        EXPECT_EQ(*c.setting, 0) << c.item;
+        EXPECT_STREQ(m.items[c.item].text, c.off);
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(clicks(), 0);
+    m.selected = OptionItem::Back;
+    EXPECT_EQ(m.act(), MenuId::Main);
+}
+
+TEST_F(MenuActionTest, VolumeStepsByFiveWithinItsBoundsAndChimes) {
+    struct Case {
+        int start, item, expected;
+    } cases[] = {{98, 4, 100}, {3, 5, 0}, {50, 4, 55}, {50, 5, 45}, {100, 4, 100}};
+    for (const Case& c : cases) {
+        game.volume = c.start;
+        samplesPlayed.clear();
+        EXPECT_EQ(confirm(MenuId::Options, c.item), MenuResult::Stay);
+        EXPECT_EQ(game.volume, c.expected) << c.start;
+        EXPECT_EQ(samplesPlayed, std::vector<int>{9});
+    }
+}
+
+TEST_F(MenuActionTest, TextScreensConsumeReturnAndLeave) {
+    struct Case {
+        int id, result;
+    } cases[] = {{MenuId::Help, 1}, {MenuId::About, 1}, {MenuId::GameHelp, -1}};
+    for (const Case& c : cases) {
+        Menu& m = menuWithButtons({1}, c.id);
+        press(Key::Return);
+        EXPECT_EQ(m.act(), c.result);
+        EXPECT_EQ(game.keys[Key::Return], 0);
+    }
+    for (int id : {4, 6, 10, 11, 13}) EXPECT_EQ(confirm(id, 1), MenuResult::Stay) << id;
+}
+
+TEST_F(MenuActionTest, LevelSelectionStartsOnTheFirstUnsolvedLevel) {
+    struct Case {
+        std::initializer_list<const char*> titles;
+        std::initializer_list<int> solved;
+        int cursor;
+    } cases[] = {
+        {{"A", "B", "C", "D"}, {0, 1, 2}, 3},
+        {{"A", "B", "C", "D"}, {0, 1, 2, 3}, 3},
+        {{"A", "B", "C", "D"}, {0, 2}, 1},
+        {{"A", "B", "C"}, {}, 0},
+        {{"A"}, {0}, 0},
+    };
+    for (const Case& c : cases) {
+        writeList("data/levels_easy.txt", c.titles, c.solved);
+        testing::internal::CaptureStdout();
+        loadLevelList("data/levels_easy.txt");
+        testing::internal::GetCapturedStdout();
+        closeAllMenus();
+        openMenu(MenuId::SelectLevel);
+        EXPECT_EQ(levelList.cursor, c.cursor);
+        EXPECT_EQ(game.menu->selected, 3);
+        openMenu(MenuId::Main);  // every other menu puts the cursor back to 0
+        EXPECT_EQ(levelList.cursor, 0);
+    }
+    game.levelCount = 0;
+    closeAllMenus();
+    openMenu(MenuId::SelectLevel);
+    EXPECT_EQ(levelList.cursor, 0);
+}
+
+TEST_F(MenuActionTest, TheOptionsMenuOpensShowingTheSettings) {
+    game.playerFigure = 3;  // any non-zero value is the woman
+    game.musicOn = 1;
+    game.fullscreen = 0;
+    openMenu(MenuId::Options);
+    EXPECT_STREQ(game.menu->items[1].text, "PLAYER: WOMAN");
+    EXPECT_STREQ(game.menu->items[2].text, "MUSIC ON");
+    EXPECT_STREQ(game.menu->items[3].text, "FULLSCREEN NO");
+}
+
+TEST_F(DocumentOpenerTest, RulesAndWebsiteOpenInTheViewerAndComeBackToTheMainMenu) {
+    struct Case {
+        int item;
+        const char* document;
+    } cases[] = {{3, "doc/rules.html|"}, {5, "doc/website.html|"}};
+    for (const Case& c : cases) {
+        fs::remove(dir / "bin" / (std::string(DocumentOpener) + ".log"));
+        game.mouseLeftDown = 1;
+        uint32_t before = fakeTicks;
+        EXPECT_EQ(confirm(MenuId::Main, c.item), MenuId::Main);
+        EXPECT_EQ(opened(), c.document);
+        EXPECT_GE(fakeTicks - before, 2 * ActionWait + DocumentWait);
+        EXPECT_EQ(game.mouseLeftDown, 0);
+        EXPECT_EQ(game.keys[Key::Return], 0);
+    }
+}
+
+TEST_F(DocumentOpenerTest, AMissingViewerChangesNothingElse) {
+    fs::remove(dir / "bin" / DocumentOpener);
+    EXPECT_EQ(openDocument("doc/rules.html"), 127);
+    EXPECT_EQ(confirm(MenuId::Main, 3), MenuId::Main);
+    EXPECT_EQ(openDocument("doc/rules.html", "/nonexistent/opener"), 127);
+}
+
+TEST_F(DocumentOpenerTest, ThePathReachesTheViewerAsOneArgumentWithoutAShell) {
+    EXPECT_EQ(openDocument("doc/a b;touch hacked"), 0);
+    EXPECT_EQ(opened(), "doc/a b;touch hacked|");
+    EXPECT_FALSE(fs::exists(dir / "hacked"));
+}

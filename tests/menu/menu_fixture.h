@@ -1,0 +1,149 @@
+// A scratch game folder per test: the test runs inside a fresh temporary directory with
+// data/ and data/menu/ of its own, a clock that only moves while something waits, and a
+// log of the samples played. The game state, the menus and the level list start empty.
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "level/level.h"
+#include "menu/level_list.h"
+#include "menu/menu.h"
+#include "menu/menu_control.h"
+#include "sim/player.h"
+#include "sound/sound_play.h"
+
+namespace menutest {
+
+namespace fs = std::filesystem;
+
+inline uint32_t fakeTicks = 0;
+// Every reading moves the tick on by one millisecond, so waitMs ends without real time.
+inline uint32_t stepTicks() { return fakeTicks++; }
+
+inline std::vector<int> samplesPlayed;
+
+inline void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A level file: a title, an open cave with the player's start at (1, 1), optional
+// keyword lines and the crystals it needs.
+inline std::string levelText(const std::string& title, const std::string& keywords = "", int crystals = 1) {
+    std::string text = title + "\n";
+    for (int row = 0; row < GridRows; ++row) {
+        std::string line(GridColumns, ' ');
+        if (row == 1) line[1] = 'S';
+        if (row == 2) line[1] = '1';  // a crystal right below the start
+        text += line + "\n";
+    }
+    return text + keywords + "CRYSTALS " + std::to_string(crystals) + "\n";
+}
+
+struct MenuTest : ::testing::Test {
+    fs::path oldDir;
+    fs::path dir;
+
+    void SetUp() override {
+        oldDir = fs::current_path();
+        dir = fs::temp_directory_path() /
+              ("qz_menu_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data" / "menu");
+        fs::current_path(dir);
+        closeAllMenus();
+        game = GameState{};
+        levelList = LevelList{};
+        menuControl = MenuControl{};
+        fakeTicks = 0;
+        setTickSource(stepTicks);
+        samplesPlayed.clear();
+        setSampleListener([](int sample, bool) { samplesPlayed.push_back(sample); });
+    }
+
+    void TearDown() override {
+        closeAllMenus();
+        releaseCurrentLevel();
+        delete game.player;
+        game.player = nullptr;
+        setSampleListener(nullptr);
+        setTickSource(nullptr);
+        fs::current_path(oldDir);
+        fs::remove_all(dir);
+    }
+
+    // The real menu files of the game, so flow tests also check what the data offers.
+    void useGameMenus() {
+        fs::copy(fs::path(QZ_SOURCE_DIR) / "data" / "menu", dir / "data" / "menu",
+                 fs::copy_options::overwrite_existing);
+    }
+
+    // A list file naming one level file per title; `solved` marks entries solved by code.
+    void writeList(const std::string& listPath, std::initializer_list<const char*> titles,
+                   std::initializer_list<int> solved = {}) {
+        std::string list;
+        int i = 0;
+        for (const char* title : titles) {
+            std::string file = "data/level/l" + std::to_string(i) + ".dat";
+            writeFile(dir / file, levelText(title));
+            bool isSolved = false;
+            for (int s : solved) isSolved = isSolved || s == i;
+            list += std::to_string(isSolved ? solvedCode((std::string(title) + "\n").c_str()) : 0) + " " + file +
+                    " 0\n";
+            ++i;
+        }
+        writeFile(dir / listPath, list + "END\n");
+    }
+
+    Menu& loadMenu(const std::string& text, int id = MenuId::Main) {
+        closeAllMenus();
+        writeFile(dir / "data/menu/test.mnu", text);
+        Menu* m = new Menu();
+        m->id = id;
+        m->load("data/menu/test.mnu");
+        m->id = id;
+        game.menu = m;
+        return *m;
+    }
+
+    // A menu record with the given items selectable, without a file.
+    Menu& menuWithButtons(std::initializer_list<int> buttons, int id = MenuId::Main) {
+        closeAllMenus();
+        Menu* m = new Menu();
+        m->id = id;
+        for (int b : buttons) {
+            m->items[b].isButton = Selectable;
+            m->items[b].graphic = TextGraphic;
+        }
+        m->selected = m->firstSelectable();
+        game.menu = m;
+        return *m;
+    }
+
+    void press(int key) { game.keys[key] = 1; }
+    void release(int key) { game.keys[key] = 0; }
+
+    int clicks() const {
+        int n = 0;
+        for (int s : samplesPlayed) n += s == 1;
+        return n;
+    }
+};
+
+}  // namespace menutest

@@ -1,0 +1,234 @@
+// Drawing menus on the dummy video driver with fonts whose every glyph is a colour of
+// its own, so a pixel tells which character of which font stands where.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "app/game_state.h"
+#include "gfx/animation.h"
+#include "level/level.h"
+#include "menu/level_list.h"
+#include "menu/menu.h"
+#include "menu/menu_control.h"
+#include "menu/menu_screens.h"
+
+namespace {
+constexpr int GlyphsPerRow = 16;
+constexpr int IconRecord = 70;
+constexpr int IconSheet = 1;
+
+Uint32 pixelAt(int x, int y) {
+    SDL_LockSurface(game.screen);
+    auto* row = static_cast<Uint8*>(game.screen->pixels) + y * game.screen->pitch;
+    Uint32 v = reinterpret_cast<Uint16*>(row)[x];
+    SDL_UnlockSurface(game.screen);
+    return v;
+}
+
+// Glyph c of font f (1 to 3) in a colour no other glyph of any font has.
+Uint32 glyphColour(int font, unsigned char c) {
+    int cell = (c - 32) & 0xFF;
+    return SDL_MapRGB(game.screen->format, Uint8((cell & 15) << 4), Uint8((cell >> 4) << 5), Uint8(font << 6));
+}
+
+SDL_Surface* makeFont(int font) {
+    SDL_Surface* f = SDL_CreateRGBSurface(SDL_SWSURFACE, 512, 512, 16, game.screen->format->Rmask,
+                                          game.screen->format->Gmask, game.screen->format->Bmask, 0);
+    // Like the real fonts, everything but the glyph is transparent magenta.
+    Uint32 magenta = SDL_MapRGB(f->format, 255, 0, 255);
+    SDL_FillRect(f, nullptr, magenta);
+    SDL_SetColorKey(f, SDL_SRCCOLORKEY, magenta);
+    for (int cell = 0; cell < 256; ++cell) {
+        SDL_Rect r{Sint16(32 * (cell % GlyphsPerRow)), Sint16(32 * (cell / GlyphsPerRow)), 16, 32};
+        SDL_FillRect(f, &r, glyphColour(font, static_cast<unsigned char>(cell + 32)));
+    }
+    return f;
+}
+
+struct MenuScreenTest : ::testing::Test {
+    static void SetUpTestSuite() {
+        SDL_Init(SDL_INIT_VIDEO);
+        game.screen = SDL_SetVideoMode(800, 600, 16, 0);
+    }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    Menu* menu = nullptr;
+    Uint32 iconColour = 0;
+
+    void SetUp() override {
+        ASSERT_NE(game.screen, nullptr);
+        SDL_FillRect(game.screen, nullptr, 0);
+        for (int f = 0; f < FontCount; ++f) game.fonts[f] = makeFont(f + 1);
+        game.font = game.fonts[0];
+        game.now = 0;
+        game.fullscreen = 0;
+        levelList = LevelList{};
+        menu = new Menu();
+        game.menu = menu;
+    }
+    void TearDown() override {
+        closeAllMenus();
+        for (SDL_Surface*& f : game.fonts) {
+            SDL_FreeSurface(f);
+            f = nullptr;
+        }
+        game.font = nullptr;
+        if (sheetBitmaps[IconSheet].surface) SDL_FreeSurface(sheetBitmaps[IconSheet].surface);
+        sheetBitmaps[IconSheet] = SheetBitmap{};
+        sheetCount = 0;
+        animations[IconRecord] = Animation{};
+        releaseCurrentLevel();
+    }
+
+    // Record 70 becomes a plain 40 by 40 square of its own colour.
+    void giveIconAPicture() {
+        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 40, 40, 16, game.screen->format->Rmask,
+                                              game.screen->format->Gmask, game.screen->format->Bmask, 0);
+        iconColour = SDL_MapRGB(game.screen->format, 255, 255, 255);
+        SDL_FillRect(s, nullptr, iconColour);
+        sheetBitmaps[IconSheet].surface = s;
+        sheetBitmaps[IconSheet].width = sheetBitmaps[IconSheet].height = 40;
+        if (sheetCount <= IconSheet) sheetCount = IconSheet + 1;
+        Animation& a = animations[IconRecord];
+        a.bitmap = IconSheet;
+        a.width = a.height = 40;
+    }
+
+    void addTextItem(int index, int x, int y, const char* text, int font = 1) {
+        MenuItem& item = menu->items[index];
+        item.x = x;
+        item.y = y;
+        item.graphic = TextGraphic;
+        item.isButton = Selectable;
+        item.font = font;
+        std::snprintf(item.text, sizeof item.text, "%s", text);
+    }
+
+    void listOf(int count) {
+        game.levelCount = count;
+        for (int i = 0; i < count; ++i) std::snprintf(levelList.entries[i].title, LevelTitleSize, "L%d\n", i);
+    }
+};
+}  // namespace
+
+TEST_F(MenuScreenTest, TheWobbleSwingsFourPixelsEachWay) {
+    struct Case {
+        uint32_t now;
+        int wobble;
+    } cases[] = {{0, 0}, {157, 3}, {471, -3}, {100, 3}, {1000, -2}};
+    for (const Case& c : cases) {
+        game.now = c.now;
+        EXPECT_EQ(menuWobble(), c.wobble) << c.now;
+    }
+}
+
+TEST_F(MenuScreenTest, TheSelectedTextItemHasItsMarkAndTheGoldFont) {
+    addTextItem(1, 100, 200, "PLAY");
+    addTextItem(2, 100, 260, "50% OFF", 3);
+    menu->selected = 1;
+    drawMenus();
+    EXPECT_EQ(pixelAt(83, 201), glyphColour(2, '&'));
+    EXPECT_EQ(pixelAt(82, 201), 0u);
+    EXPECT_EQ(pixelAt(108, 201), glyphColour(2, 'P'));
+    // unselected: its own font, and a per-cent sign is just a character
+    EXPECT_EQ(pixelAt(108, 261), glyphColour(3, '5'));
+    EXPECT_EQ(pixelAt(108 + 2 * 16, 261), glyphColour(3, '%'));
+    EXPECT_EQ(pixelAt(83, 261), 0u);
+    EXPECT_EQ(game.font, game.fonts[0]);
+}
+
+TEST_F(MenuScreenTest, LevelRowsCentreOnTheCursorWithTheirMarks) {
+    menu->id = MenuId::SelectLevel;
+    menu->selected = 3;
+    listOf(3);
+    levelList.entries[2].solved = 1;
+    drawMenus();
+    struct Row {
+        int y;
+        unsigned char mark;
+    } rows[] = {{364, '>'}, {332, '='}, {300, '<'}};
+    for (const Row& r : rows) EXPECT_EQ(pixelAt(251, r.y + 1), glyphColour(1, r.mark)) << r.y;
+    for (int empty : {428, 396, 268}) EXPECT_EQ(pixelAt(251, empty + 1), 0u) << empty;
+    EXPECT_EQ(pixelAt(231, 365), glyphColour(1, '&'));            // the cursor row
+    EXPECT_EQ(pixelAt(291 + 16 * 3, 365), glyphColour(2, 'L'));   // "1. L0" in gold
+    EXPECT_EQ(pixelAt(291 + 16 * 3, 333), glyphColour(1, 'L'));   // "2. L1"
+    EXPECT_EQ(pixelAt(291 + 16 * 5, 333), 0u);                   // the line feed is not drawn
+}
+
+TEST_F(MenuScreenTest, AnEmptyListOrACursorOutsideItDrawsNoRow) {
+    menu->id = MenuId::SelectLevel;
+    listOf(0);
+    levelList.cursor = -1;
+    drawMenus();
+    for (int y : {428, 396, 364, 332, 300, 268}) {
+        EXPECT_EQ(pixelAt(251, y + 1), 0u) << y;
+        EXPECT_EQ(pixelAt(291, y + 1), 0u) << y;
+    }
+}
+
+TEST_F(MenuScreenTest, LaterEntriesShowLockedUntilTheOneBeforeIsSolved) {
+    menu->id = MenuId::SelectLevel;
+    listOf(8);
+    levelList.cursor = 5;
+    levelList.entries[3].solved = 1;
+    drawMenus();
+    EXPECT_EQ(pixelAt(251, 365), glyphColour(1, '='));  // entry 5: entry 4 unsolved
+    EXPECT_EQ(pixelAt(251, 397), glyphColour(1, '>'));  // entry 4: entry 3 solved
+    EXPECT_EQ(pixelAt(251, 429), glyphColour(1, '<'));  // entry 3
+}
+
+TEST_F(MenuScreenTest, HelpLinesStandCentredAroundTheMiddle) {
+    giveIconAPicture();
+    game.level = new Level();
+    Level& level = *game.level;
+    std::strcpy(level.helpLines[0].text.data(), "AB\n");
+    level.helpLines[1].icon = IconRecord;
+    std::strcpy(level.helpLines[2].text.data(), "C\n");
+    level.helpLineCount = 3;
+    menu->id = MenuId::GameHelp;
+    drawMenus();
+    // three lines: y0 = 240; "AB\n" is 3 characters wide, so it starts at (800 - 48 + 16) / 2
+    EXPECT_EQ(pixelAt(384, 216), glyphColour(1, 'A'));
+    EXPECT_EQ(pixelAt(400, 216), glyphColour(1, 'B'));
+    EXPECT_EQ(pixelAt(388, 251), iconColour);
+    EXPECT_EQ(pixelAt(387, 251), 0u);
+    EXPECT_EQ(pixelAt(392, 296), glyphColour(1, 'C'));
+}
+
+TEST_F(MenuScreenTest, TheFullScreenHintShowsOnlyInAWindow) {
+    menu->id = MenuId::Main;
+    drawMenus();
+    EXPECT_EQ(pixelAt(300, 569), glyphColour(2, 'A'));
+    SDL_FillRect(game.screen, nullptr, 0);
+    game.fullscreen = 1;
+    drawMenus();
+    EXPECT_EQ(pixelAt(300, 569), 0u);
+}
+
+TEST_F(MenuScreenTest, GraphicItemsShowNoMarkAndBackgroundsDrawInFileOrder) {
+    giveIconAPicture();
+    menu->backgrounds[0] = {10, 10, 0, 0, IconRecord};
+    menu->backgroundCount = 1;
+    menu->items[1].graphic = IconRecord;
+    menu->items[1].isButton = Selectable;
+    menu->items[1].x = 100;
+    menu->items[1].y = 100;
+    menu->selected = 1;
+    drawMenus();
+    EXPECT_EQ(pixelAt(10, 10), iconColour);
+    EXPECT_EQ(pixelAt(100, 100), iconColour);
+    EXPECT_EQ(pixelAt(83, 101), 0u);
+}
+
+TEST_F(MenuScreenTest, EveryMenuOfTheChainIsDrawn) {
+    addTextItem(1, 100, 100, "A");
+    menu->next = new Menu();
+    menu->next->items[2].graphic = TextGraphic;
+    menu->next->items[2].x = 300;
+    menu->next->items[2].y = 300;
+    std::strcpy(menu->next->items[2].text, "B");
+    drawMenus();
+    EXPECT_EQ(pixelAt(309, 301), glyphColour(1, 'B'));
+}
