@@ -183,19 +183,29 @@ LoadedList loadList(const fs::path& list) {
     return result;
 }
 
+// Bad files of the kinds a designer meets: cut short, lying about their length, empty.
+fs::path writeBadWav(const std::string& name, size_t keepBytes, uint32_t claimedDataBytes) {
+    std::vector<uint8_t> image = wavImage(std::vector<int16_t>(1000, 5000));
+    image.resize(std::min(image.size(), keepBytes));
+    if (image.size() >= 44)
+        for (int i = 0; i < 4; ++i) image[40 + i] = static_cast<uint8_t>(claimedDataBytes >> (8 * i));
+    fs::path path = soundTestFolder() / (name + ".wav");
+    writeText(path, std::string(image.begin(), image.end()));
+    return path;
+}
+
 TEST(SampleLoading, EveryListLineKeepsItsNumberWhateverBecomesOfItsFile) {
     std::string shortTone = writeTone("tenth", 0.1).string();  // 2205 frames
     std::string longTone = writeTone("fifth", 0.2).string();   // 4410 frames
-    fs::path broken = soundTestFolder() / "broken.wav";
-    writeText(broken, "RIFF\x10\0\0\0WAVEfmt \xff\xff\xff\x7f");
-    fs::path empty = soundTestFolder() / "empty.wav";
-    writeText(empty, "");
-    LoadedList got = loadList(writeSampleList({shortTone, "no/such/file.wav", broken.string(), empty.string(), longTone},
-                                              "holes.txt"));
-    ASSERT_EQ(got.sampleCount, 5);
-    EXPECT_EQ(got.loaded, (std::vector<bool>{true, false, false, false, true}));
+    std::string truncated = writeBadWav("truncated", 30, 0).string();
+    std::string lying = writeBadWav("lying", 10000, 0x7fffffff).string();  // more data claimed than the file holds
+    std::string empty = writeBadWav("empty", 0, 0).string();
+    LoadedList got = loadList(
+        writeSampleList({shortTone, "no/such/file.wav", truncated, lying, empty, longTone}, "holes.txt"));
+    ASSERT_EQ(got.sampleCount, 6);
+    EXPECT_EQ(got.loaded, (std::vector<bool>{true, false, false, false, false, true}));
     EXPECT_EQ(got.bytes[0], 2205 * 2);
-    EXPECT_EQ(got.bytes[4], 4410 * 2) << "the sample after the failures stays number 4";
+    EXPECT_EQ(got.bytes[5], 4410 * 2) << "the sample after the failures stays number 5";
 }
 
 TEST(SampleLoading, ListsThatGiveNothingLeaveASilentButUsableSystem) {

@@ -55,7 +55,7 @@ void renderCopy(const Layer& layer, float start, float pitch, Random& random, in
     const int count = static_cast<int>(layer.length * static_cast<float>(rate));
     const float ratio = layer.endHz / layer.startHz;
     float phase = 0;
-    OnePole tone, low;
+    OnePole tone, toneAgain, low;
     for (int i = 0; i < count && first + i < static_cast<int>(out.size()); ++i) {
         if (first + i < 0) continue;
         float t = static_cast<float>(i) / static_cast<float>(rate);
@@ -63,8 +63,9 @@ void renderCopy(const Layer& layer, float start, float pitch, Random& random, in
         float x = oscillator(layer.wave, phase, random);
         phase += hz / static_cast<float>(rate);
         phase -= std::floor(phase);
-        if (layer.wave == Wave::Noise) x = tone.lowpass(x, std::min(hz, 0.45f * static_cast<float>(rate)), rate);
-        else if (layer.lowpassHz > 0) x = tone.lowpass(x, layer.lowpassHz, rate);
+        // Two poles, so a dull thud really loses its hiss.
+        float corner = layer.wave == Wave::Noise ? std::min(hz, 0.45f * static_cast<float>(rate)) : layer.lowpassHz;
+        if (corner > 0) x = toneAgain.lowpass(tone.lowpass(x, corner, rate), corner, rate);
         if (layer.highpassHz > 0) x -= low.lowpass(x, layer.highpassHz, rate);
         out[static_cast<size_t>(first + i)] += layer.gain * envelope(layer, t) * x;
     }
