@@ -1,0 +1,231 @@
+// The game's own cell table and pictures: they load without complaint, and everything
+// the game can draw for a kind, a figure, a monster, an icon or a menu has a picture of
+// the right size, solid where it should be and see-through around loose things.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "gfx/animation.h"
+#include "tools/common/bmp_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path GameDir = QZ_GAME_DIR;
+
+// Kinds made by the level characters and by play, and every picture fixed in code.
+constexpr int WallKinds[] = {1, 3, 65, 122, 123, 124, 125, 101, 102, 103, 104, 105,
+                             106, 107, 108, 113, 118, 119, 120, 121, 251, 252, 253, 254, 255, 256,
+                             257, 258, 263, 268, 269, 270, 271, 273, 274, 275, 276, 277, 278, 279,
+                             280, 285, 290, 291, 292, 293, 83, 67};
+constexpr int RoundedWallKinds[] = {212, 213};  // see-through where they are rounded
+constexpr int EarthKinds[] = {73, 86, 87, 97, 98, 99};
+constexpr int LooseKinds[] = {70, 71, 72, 88, 89, 68, 28, 74, 84, 69, 66, 79, 82, 80, 210, 211};
+constexpr int PassingKinds[] = {7, 14, 21, 40, 36};  // breaking, cracking, vanishing, blasting
+constexpr int LiftKinds[] = {214, 215, 216, 220};
+constexpr int FigureRecords[] = {300, 303, 306, 309, 320, 323, 326, 329, 75};
+constexpr int MonsterRecords[] = {150, 156, 162, 168};
+constexpr int FixedPictures[] = {2, 72, 77, 202, 205, 340};
+constexpr int MenuPictures[] = {180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 195, 196, 197, 198, 199};
+
+constexpr int CellSize = 40;
+constexpr int StepsPerCell = 20;  // a lift carries its load one cell in 20 steps of 20 ms
+constexpr int StepMs = 20;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Loads the real table once, with the game's screen format, and keeps what it printed.
+struct GamePictures : ::testing::Test {
+    static inline std::string printed;
+    static inline std::string complained;
+    static inline int result = 0;
+
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_Init(SDL_INIT_VIDEO);
+        game.screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
+        ASSERT_EQ(chdir(GameDir.c_str()), 0);  // sheet names are relative to the game folder
+        const fs::path out = fs::temp_directory_path() / "qz_art_stdout.txt";
+        const fs::path err = fs::temp_directory_path() / "qz_art_stderr.txt";
+        std::fflush(stdout), std::fflush(stderr);
+        int savedOut = dup(1), savedErr = dup(2);
+        ASSERT_NE(std::freopen(out.c_str(), "w", stdout), nullptr);
+        ASSERT_NE(std::freopen(err.c_str(), "w", stderr), nullptr);
+        result = loadCellTable(CellTableFile);
+        std::fflush(stdout), std::fflush(stderr);
+        dup2(savedOut, 1), dup2(savedErr, 2);
+        close(savedOut), close(savedErr);
+        printed = readFile(out);
+        complained = readFile(err);
+    }
+    static void TearDownTestSuite() {
+        freeCellBitmaps();
+        SDL_Quit();
+        game.screen = nullptr;
+    }
+
+    static SDL_Surface* sheetOf(int record) { return sheetBitmaps[animations[record].bitmap].surface; }
+
+    // Whether pixel (x, y) of the record's cell is the transparent key.
+    static bool transparentAt(int record, int x, int y) {
+        const Animation& a = animations[record];
+        SDL_Surface* s = sheetOf(record);
+        SDL_LockSurface(s);
+        auto* row = static_cast<Uint8*>(s->pixels) + (a.srcY + y) * s->pitch;
+        Uint32 v = reinterpret_cast<Uint16*>(row)[a.srcX + x];
+        SDL_UnlockSurface(s);
+        return v == s->format->colorkey;
+    }
+    static int transparentPixels(int record) {
+        int n = 0;
+        for (int y = 0; y < animations[record].height; ++y)
+            for (int x = 0; x < animations[record].width; ++x) n += transparentAt(record, x, y);
+        return n;
+    }
+
+    // Every cell an animation shows: its own and those of its frames.
+    static std::vector<int> cellsShownBy(int record) {
+        std::vector<int> cells{record};
+        const Animation& a = animations[record];
+        for (int i = 0; i < a.frameCount; ++i)
+            if (a.frames[i] != 0) cells.push_back(a.frames[i]);
+        return cells;
+    }
+
+    static void expectPicture(int record, int w, int h) {
+        for (int cell : cellsShownBy(record)) {
+            SCOPED_TRACE("record " + std::to_string(record) + ", cell " + std::to_string(cell));
+            ASSERT_TRUE(isAnimationNumber(cell));
+            const Animation& a = animations[cell];
+            ASSERT_GT(a.bitmap, NoPicture) << "no picture";
+            ASSERT_NE(sheetOf(cell), nullptr) << "the sheet did not load";
+            if (w > 0) {
+                EXPECT_EQ(a.width, w);
+                EXPECT_EQ(a.height, h);
+            }
+        }
+    }
+
+    // Records the menu files place as backgrounds or graphic buttons.
+    static std::set<int> menuRecords() {
+        std::set<int> used;
+        for (const auto& entry : fs::directory_iterator(GameDir / "data/menu")) {
+            std::istringstream lines(readFile(entry.path()));
+            for (std::string line; std::getline(lines, line);) {
+                int a = 0, b = 0, c = 0, d = 0;
+                if (std::sscanf(line.c_str(), "BACKGROUND %d", &a) == 1) used.insert(a);
+                if (std::sscanf(line.c_str(), "BUTTON %d %d %d %d", &a, &b, &c, &d) == 4 && d > 0 && d != 200)
+                    used.insert(d);
+            }
+        }
+        return used;
+    }
+
+    static Rgb meanColour(int record) {
+        const Animation& a = animations[record];
+        SDL_Surface* s = sheetOf(record);
+        long r = 0, g = 0, b = 0, n = 0;
+        SDL_LockSurface(s);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                Uint8 pr, pg, pb;
+                auto* row = static_cast<Uint8*>(s->pixels) + (a.srcY + y) * s->pitch;
+                SDL_GetRGB(reinterpret_cast<Uint16*>(row)[a.srcX + x], s->format, &pr, &pg, &pb);
+                r += pr, g += pg, b += pb, ++n;
+            }
+        SDL_UnlockSurface(s);
+        return {uint8_t(r / n), uint8_t(g / n), uint8_t(b / n)};
+    }
+};
+
+TEST_F(GamePictures, TheTableLoadsWithoutAnErrorLine) {
+    EXPECT_EQ(result, 0);
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    EXPECT_EQ(complained, "") << "a sheet failed to load";
+    for (int i = 0; i < sheetCount; ++i) EXPECT_NE(sheetBitmaps[i].surface, nullptr) << sheetBitmaps[i].name.data();
+    EXPECT_EQ(animations[0].bitmap, NoPicture) << "record 0, the lift's placeholder, draws nothing";
+}
+
+TEST_F(GamePictures, EveryCaveKindFigureAndMonsterHasACellPicture) {
+    for (const auto& group : {std::vector<int>(std::begin(WallKinds), std::end(WallKinds)),
+                              std::vector<int>(std::begin(RoundedWallKinds), std::end(RoundedWallKinds)),
+                              std::vector<int>(std::begin(EarthKinds), std::end(EarthKinds)),
+                              std::vector<int>(std::begin(LooseKinds), std::end(LooseKinds)),
+                              std::vector<int>(std::begin(PassingKinds), std::end(PassingKinds)),
+                              std::vector<int>(std::begin(FigureRecords), std::end(FigureRecords)),
+                              std::vector<int>(std::begin(MonsterRecords), std::end(MonsterRecords))})
+        for (int record : group) expectPicture(record, CellSize, CellSize);
+    for (int record : LiftKinds) expectPicture(record, CellSize, 2 * CellSize);  // two cells tall
+}
+
+TEST_F(GamePictures, EveryFixedAndMenuPictureExists) {
+    for (int record : FixedPictures) expectPicture(record, 0, 0);
+    for (int record : MenuPictures) expectPicture(record, 0, 0);
+    for (int record : menuRecords()) expectPicture(record, 0, 0);
+    expectPicture(340, 800, 600);
+    EXPECT_LE(animations[202].width, 800 - 2 * 160) << "the title stays centred where it is drawn";
+}
+
+TEST_F(GamePictures, FiguresAnimateAndStandOnTheirSecondFrame) {
+    for (int record : {300, 303, 306, 309, 320, 323, 326, 329}) {
+        SCOPED_TRACE(record);
+        const Animation& a = animations[record];
+        ASSERT_GE(a.frameCount, 3);
+        EXPECT_NE(a.frames[0], a.frames[1]) << "walking shows more than the standing pose";
+        EXPECT_NE(a.frames[2], a.frames[1]);
+    }
+    for (int record : MonsterRecords) EXPECT_GE(animations[record].frameCount, 2) << record;
+    EXPECT_GE(animations[28].frameCount, 2) << "the rolling boulder turns";
+}
+
+// Breaking, cracking, shattering and puffing objects are removed when their animation's
+// last frame is due; the lift's rising and lowering take as long as one cell's ride.
+TEST_F(GamePictures, PassingAnimationsHaveFramesToShowAndLiftsMatchTheRide) {
+    for (int record : {7, 14, 21, 40}) {
+        const Animation& a = animations[record];
+        EXPECT_GE((a.frameCount - 1) * a.frameDelay, 200) << record << " would vanish before it is seen";
+    }
+    for (int record : {215, 216}) {
+        const Animation& a = animations[record];
+        EXPECT_EQ((a.frameCount - 1) * a.frameDelay, StepsPerCell * StepMs) << record;
+    }
+}
+
+TEST_F(GamePictures, WallsAndEarthAreSolidAndLooseThingsSeeThrough) {
+    for (int record : WallKinds) EXPECT_EQ(transparentPixels(record), 0) << "hole in wall " << record;
+    for (int record : EarthKinds) EXPECT_EQ(transparentPixels(record), 0) << "hole in earth " << record;
+    for (int record : {70, 71, 72, 88, 89, 68, 28, 84, 69, 80, 150, 156, 162, 168, 300, 320, 75, 77, 2}) {
+        EXPECT_TRUE(transparentAt(record, 0, 0)) << record;
+        EXPECT_LT(transparentPixels(record), animations[record].width * animations[record].height) << record;
+    }
+    EXPECT_TRUE(transparentAt(214, 20, 10)) << "a lowered lift leaves the cell above it to its load";
+}
+
+TEST_F(GamePictures, TheThreeTileSetsLookDifferent) {
+    for (int piece : {101, 104, 113, 118}) {
+        Rgb a = meanColour(piece), b = meanColour(piece + 150), c = meanColour(piece + 172);
+        auto apart = [](Rgb x, Rgb y) { return std::abs(x.r - y.r) + std::abs(x.g - y.g) + std::abs(x.b - y.b); };
+        EXPECT_GT(apart(a, b), 60) << piece;
+        EXPECT_GT(apart(a, c), 60) << piece;
+        EXPECT_GT(apart(b, c), 60) << piece;
+    }
+}
+
+}  // namespace
