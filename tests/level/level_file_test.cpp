@@ -276,3 +276,17 @@ TEST_F(CaveTest, RandomGraphicPicksBelowItsNumber) {
     cave.load({}, "GRAPHIC 2\nRANDOM_GRAPHIC 0\nRANDOM_GRAPHIC -3\n");
     EXPECT_EQ(cave.level().graphicSet, 2) << "a number below 1 is ignored";
 }
+
+TEST_F(CaveTest, TheBackdropCaveIsAWholeDemoLevel) {
+    ASSERT_EQ(cave.level().loadLevel(QZ_SOURCE_DIR "/data/level/main.dat"), 0);
+    EXPECT_EQ(cave.level().demo, 1);
+    EXPECT_NE(cave.level().crystalsNeeded, UnreachableCrystals) << "its CRYSTALS line was reached";
+    for (int col = 0; col < GridColumns; ++col) {
+        EXPECT_EQ(kindAt(col, 0), Kind::HardWall) << "top border, col " << col;
+        EXPECT_EQ(kindAt(col, GridRows - 1), Kind::HardWall) << "bottom border, col " << col;
+    }
+    for (int row = 0; row < GridRows; ++row) {
+        EXPECT_EQ(kindAt(0, row), Kind::HardWall) << "left border, row " << row;
+        EXPECT_EQ(kindAt(GridColumns - 1, row), Kind::HardWall) << "right border, row " << row;
+    }
+}

@@ -14,6 +14,7 @@
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
+#include "sound/samples.h"
 #include "sound/sound_play.h"
 
 // The text of a level file: a title, the given grid rows padded with blanks to 20 by 15,
