@@ -20,7 +20,7 @@ struct RefusedCase {
     Bytes image;
 };
 
-TEST(MidiReader, RefusesWhatIsNotAFormat0Or1File) {
+TEST(MusicReader, RefusesWhatIsNotAFormat0Or1File) {
     const Bytes track = withEnd({0x00, 0x90, 0x3C, 0x40});
     Bytes notMThd = smfImage(0, 96, {track});
     notMThd[3] = 'x';
@@ -45,7 +45,7 @@ TEST(MidiReader, RefusesWhatIsNotAFormat0Or1File) {
     }
 }
 
-TEST(MidiReader, LoadsFromDiskAndKeepsDivisionOnlyWhenRead) {
+TEST(MusicReader, LoadsFromDiskAndKeepsDivisionOnlyWhenRead) {
     std::string good = writeTempFile("reader_good.mid", smfImage(1, 384, {withEnd({0x00, 0x90, 0x3C, 0x40})}));
     std::string bad = writeTempFile("reader_bad.mid", smfImage(2, 384, {EndOfTrack}));
     uint16_t division = 7;
@@ -59,7 +59,7 @@ TEST(MidiReader, LoadsFromDiskAndKeepsDivisionOnlyWhenRead) {
     EXPECT_EQ(rowsOf(list.head), (std::vector<EventRow>{{0, 0x90, 60, 64}, {0, 0xFF, 0x2F, 0}}));
 }
 
-TEST(MidiReader, RunningStatusCarriesAcrossAMetaEvent) {
+TEST(MusicReader, RunningStatusCarriesAcrossAMetaEvent) {
     ParsedImage parsed;
     parseImage(smfImage(0, 96, {withEnd({
                                     0x00, 0x91, 0x3C, 0x40,        // note on, channel 1
@@ -81,7 +81,7 @@ TEST(MidiReader, RunningStatusCarriesAcrossAMetaEvent) {
     EXPECT_EQ(std::memcmp(text->data, "hi", 2), 0);
 }
 
-TEST(MidiReader, ProgramChangeAndChannelPressureTakeOneDataByte) {
+TEST(MusicReader, ProgramChangeAndChannelPressureTakeOneDataByte) {
     ParsedImage parsed;
     parseImage(smfImage(0, 96, {withEnd({
                                     0x00, 0xC2, 0x05,        // program change
@@ -102,7 +102,7 @@ TEST(MidiReader, ProgramChangeAndChannelPressureTakeOneDataByte) {
                                                                 {1, 0xFF, 0x2F, 0}}));
 }
 
-TEST(MidiReader, EqualTicksMergeInTrackOrder) {
+TEST(MusicReader, EqualTicksMergeInTrackOrder) {
     ParsedImage parsed;
     parseImage(smfImage(1, 96, {
                                    withEnd({0x00, 0x90, 0x3C, 0x40, 0x0A, 0x3D, 0x40}),
@@ -119,7 +119,7 @@ TEST(MidiReader, EqualTicksMergeInTrackOrder) {
                                                                 {10, 0xFF, 0x2F, 0}}));
 }
 
-TEST(MidiReader, TrackEndsWhereItsBytesEnd) {
+TEST(MusicReader, TrackEndsWhereItsBytesEnd) {
     struct Case {
         const char* what;
         Bytes body;
@@ -141,7 +141,7 @@ TEST(MidiReader, TrackEndsWhereItsBytesEnd) {
     }
 }
 
-TEST(MidiReader, FileShorterThanItsChunkLengthEndsThere) {
+TEST(MusicReader, FileShorterThanItsChunkLengthEndsThere) {
     Bytes image = smfImage(1, 96, {withEnd({0x00, 0x90, 0x3C, 0x40, 0x10, 0x3E, 0x40}), withEnd({0x00, 0x91, 0x50, 0x40})});
     image.resize(image.size() - 10);  // cuts the second track's chunk inside its events
     image[18] = 0x7F;                 // and the first claims far more bytes than there are
@@ -152,7 +152,7 @@ TEST(MidiReader, FileShorterThanItsChunkLengthEndsThere) {
     EXPECT_EQ(rowsOf(parsed.events.head), (std::vector<EventRow>{{0, 0x90, 60, 64}, {16, 0x90, 62, 64}, {16, 0xFF, 0x2F, 0}}));
 }
 
-TEST(MidiReader, ReadsVariableLengthQuantities) {
+TEST(MusicReader, ReadsVariableLengthQuantities) {
     struct Case {
         Bytes bytes;
         uint32_t value;
@@ -184,7 +184,7 @@ TEST(MidiReader, ReadsVariableLengthQuantities) {
     }
 }
 
-TEST(MidiWriter, UsesRunningStatusAndRestatesItAfterAMetaEvent) {
+TEST(MusicWriter, UsesRunningStatusAndRestatesItAfterAMetaEvent) {
     MidiTrackWriter track;
     track.noteOn(0, 0, 60, 100);
     track.noteOff(96, 0, 60);

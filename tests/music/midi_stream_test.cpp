@@ -25,7 +25,7 @@ struct CallbackLog {
     }
 };
 
-struct StreamFixture : ::testing::Test {
+struct MusicStream : ::testing::Test {
     RecordingOutput recorder;
     CallbackLog log;
     HMIDISTRM stream = nullptr;
@@ -67,7 +67,7 @@ struct StreamFixture : ::testing::Test {
     }
 };
 
-TEST_F(StreamFixture, EventsAreDueAtTheTimesTheDivisionAndTempoGive) {
+TEST_F(MusicStream, EventsAreDueAtTheTimesTheDivisionAndTempoGive) {
     struct Case {
         const char* what;
         uint32_t division;
@@ -105,7 +105,7 @@ TEST_F(StreamFixture, EventsAreDueAtTheTimesTheDivisionAndTempoGive) {
     }
 }
 
-TEST_F(StreamFixture, ReportsTheMarkedEventOnceAndTheBufferWhenPlayed) {
+TEST_F(MusicStream, ReportsTheMarkedEventOnceAndTheBufferWhenPlayed) {
     open(96);
     queue({{0, 0, note(60)}, {4, 0, note(61)}, {4, 0, note(62)}});
     midiStreamRestart(stream);
@@ -119,7 +119,7 @@ TEST_F(StreamFixture, ReportsTheMarkedEventOnceAndTheBufferWhenPlayed) {
     EXPECT_EQ(midiOutUnprepareHeader(stream, &header, sizeof(MIDIHDR)), MMSYSERR_NOERROR);
 }
 
-TEST_F(StreamFixture, RefusesWhatItCannotPlay) {
+TEST_F(MusicStream, RefusesWhatItCannotPlay) {
     open(96);
     MIDIPROPTIMEDIV zero{sizeof(MIDIPROPTIMEDIV), 0};
     EXPECT_EQ(midiStreamProperty(stream, reinterpret_cast<uint8_t*>(&zero), MIDIPROP_SET | MIDIPROP_TIMEDIV),
@@ -157,7 +157,7 @@ struct SlowCallback {
     }
 };
 
-TEST_F(StreamFixture, StopWaitsForACallbackUnderWayAndRefusesWhatItQueues) {
+TEST_F(MusicStream, StopWaitsForACallbackUnderWayAndRefusesWhatItQueues) {
     SlowCallback slow;
     std::vector<MIDIEVENT> second{{0, 0, note(70)}};
     MIDIHDR secondHeader{};
@@ -176,7 +176,7 @@ TEST_F(StreamFixture, StopWaitsForACallbackUnderWayAndRefusesWhatItQueues) {
     for (const auto& r : recorder.notes()) EXPECT_NE(shortData1(r.message), 70) << "a buffer queued during the stop played";
 }
 
-TEST_F(StreamFixture, StopSilencesEveryChannelAndReturnsBuffersAtOnce) {
+TEST_F(MusicStream, StopSilencesEveryChannelAndReturnsBuffersAtOnce) {
     open(96);
     queue({{0, 0, note(60)}, {96 * 100, 0, note(61)}});  // the second note is 50 s away
     midiStreamRestart(stream);

@@ -9,7 +9,7 @@
 namespace {
 using namespace std::chrono_literals;
 
-struct PlayerFixture : ::testing::Test {
+struct MusicPlayerTest : ::testing::Test {
     RecordingOutput recorder;
 
     void SetUp() override { setMidiOutput(recorder.output()); }
@@ -25,7 +25,7 @@ struct PlayerFixture : ::testing::Test {
     }
 };
 
-TEST_F(PlayerFixture, NothingPlaysBeforeAnythingAndAfterStop) {
+TEST_F(MusicPlayerTest, NothingPlaysBeforeAnythingAndAfterStop) {
     EXPECT_FALSE(isMusicPlaying());
     playMusic(nullptr);  // no piece yet: nothing to restart
     EXPECT_FALSE(isMusicPlaying());
@@ -38,7 +38,7 @@ TEST_F(PlayerFixture, NothingPlaysBeforeAnythingAndAfterStop) {
     EXPECT_EQ(musicPlayer.stream, nullptr);
 }
 
-TEST_F(PlayerFixture, MissingFileReleasesThePreviousPieceAndPlaysNothing) {
+TEST_F(MusicPlayerTest, MissingFileReleasesThePreviousPieceAndPlaysNothing) {
     std::string path = writeTempFile("player_first.mid", pieceImage(96, {{0, 60}, {96 * 40, 61}}));
     playMusic(path.c_str());
     ASSERT_TRUE(isMusicPlaying());
@@ -49,7 +49,7 @@ TEST_F(PlayerFixture, MissingFileReleasesThePreviousPieceAndPlaysNothing) {
     EXPECT_FALSE(isMusicPlaying());
 }
 
-TEST_F(PlayerFixture, EndedPieceRestartsFromItsFirstEvent) {
+TEST_F(MusicPlayerTest, EndedPieceRestartsFromItsFirstEvent) {
     std::string path = writeTempFile("player_short.mid", pieceImage(96, {{0, 60}, {24, 61}, {48, 62}}, {{0, 100000}}));
     playMusic(path.c_str());
     ASSERT_TRUE(recorder.waitForNotes(3, 2s));
@@ -66,7 +66,7 @@ TEST_F(PlayerFixture, EndedPieceRestartsFromItsFirstEvent) {
     EXPECT_TRUE(waitUntilEnded(2s));
 }
 
-TEST_F(PlayerFixture, StopInTheMiddleReturnsAtOnceAndNothingMoreSounds) {
+TEST_F(MusicPlayerTest, StopInTheMiddleReturnsAtOnceAndNothingMoreSounds) {
     std::vector<TimedNote> notes;
     for (uint32_t i = 0; i < 4000; ++i) notes.push_back({i * 96, static_cast<uint8_t>(40 + i % 40)});  // more than one chunk
     std::string path = writeTempFile("player_stop.mid", pieceImage(96, notes, {{0, 20000}}));  // 20 ms a note
@@ -82,7 +82,7 @@ TEST_F(PlayerFixture, StopInTheMiddleReturnsAtOnceAndNothingMoreSounds) {
     EXPECT_FALSE(isMusicPlaying());
 }
 
-TEST_F(PlayerFixture, ReplacingAPieceStopsTheOldOneFirst) {
+TEST_F(MusicPlayerTest, ReplacingAPieceStopsTheOldOneFirst) {
     std::string first = writeTempFile("player_a.mid", pieceImage(96, {{0, 60}, {96 * 40, 61}}));
     std::string second = writeTempFile("player_b.mid", pieceImage(96, {{0, 70}, {96 * 40, 71}}));
     playMusic(first.c_str());
@@ -98,7 +98,7 @@ TEST_F(PlayerFixture, ReplacingAPieceStopsTheOldOneFirst) {
     EXPECT_TRUE(isMusicPlaying());
 }
 
-TEST(GameTunes, EveryTuneLoadsWithSeveralVoicesAndATempoChange) {
+TEST(MusicTunes, EveryTuneLoadsWithSeveralVoicesAndATempoChange) {
     const char* tunes[] = {"calm", "caverns", "pressure", "descent", "collapse", "title"};
     for (const char* name : tunes) {
         SCOPED_TRACE(name);

@@ -36,7 +36,7 @@ std::vector<MIDIEVENT> eventsOf(const MusicPiece& piece) {
     return std::vector<MIDIEVENT>(piece.events.get(), piece.events.get() + piece.totalBytes / 12);
 }
 
-TEST(StreamBuffer, KeepsChannelMessagesAndTempoWithDeltaTimes) {
+TEST(MusicStreamBuffer, KeepsChannelMessagesAndTempoWithDeltaTimes) {
     MidiEventList list(listOf({
         {0, 0xFF, 0x03, 0, {'a'}},              // track name: left out
         {0, 0xC1, 0x05, 0, {}},                 // program change
@@ -66,7 +66,7 @@ TEST(StreamBuffer, KeepsChannelMessagesAndTempoWithDeltaTimes) {
     }
 }
 
-TEST(StreamBuffer, CallbackFlagGoesOnTheLastEventWhateverItIs) {
+TEST(MusicStreamBuffer, CallbackFlagGoesOnTheLastEventWhateverItIs) {
     MidiEventList list(listOf({{0, 0x90, 60, 100, {}}, {96, 0xFF, 0x51, 0, {0x03, 0x0D, 0x40}}, {200, 0xFF, 0x2F, 0, {}}}));
     MusicPiece piece;
     buildStreamBuffer(piece, list.head);
@@ -76,7 +76,7 @@ TEST(StreamBuffer, CallbackFlagGoesOnTheLastEventWhateverItIs) {
     EXPECT_EQ(events[1].dwEvent, MEVT_TEMPO_WORD + 200000 + MEVT_F_CALLBACK);
 }
 
-TEST(StreamBuffer, NothingPlayableStillMakesAReadyPiece) {
+TEST(MusicStreamBuffer, NothingPlayableStillMakesAReadyPiece) {
     MidiEventList list(listOf({{0, 0xFF, 0x2F, 0, {}}}));
     MusicPiece piece;
     buildStreamBuffer(piece, list.head);
@@ -98,7 +98,7 @@ struct ChunkSpy {
     }
 };
 
-TEST(StreamBuffer, LongPieceGoesOutInChunksThatAddUpToTheWhole) {
+TEST(MusicStreamBuffer, LongPieceGoesOutInChunksThatAddUpToTheWhole) {
     constexpr int EventCount = 7001;
     RecordingOutput recorder;
     setMidiOutput(recorder.output());
