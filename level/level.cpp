@@ -6,6 +6,7 @@
 
 #include "app/game_state.h"
 #include "level/effects.h"
+#include "music/music_player.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 
@@ -91,7 +92,7 @@ void Level::freeLevel() {
     }
     delete game.monsters;
     game.monsters = nullptr;
-    // Music: with game.musicOn set and hasMusic 1, the piece is stopped here.
+    if (game.musicOn && hasMusic == 1) stopMusic();  // with music off, the player is not ours to touch
     destroyEffectList();
 }
 

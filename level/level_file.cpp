@@ -11,6 +11,7 @@
 #include "archive/file_functions.h"
 #include "level/effects.h"
 #include "level/level.h"
+#include "music/music_player.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -256,7 +257,7 @@ void readMusic(KeywordContext& k) {
     if (std::sscanf(k.line, "MUSIC %79s", name.data()) != 1) return;
     copyText(k.level.musicName, name.data());
     k.level.hasMusic = 1;
-    // Music: with game.musicOn set, the piece named here starts at once.
+    if (game.musicOn) playMusic(k.level.musicName.data());  // starts at once, from the disk
 }
 
 void readMonsters(KeywordContext& k) {

@@ -9,6 +9,7 @@
 #include "gfx/animation.h"
 #include "level/effects.h"
 #include "level/level.h"
+#include "music/music_player.h"
 #include "sim/cave_object.h"
 #include "sim/monster_rules.h"
 #include "sim/monsters.h"
@@ -328,6 +329,7 @@ void updateLevel() {
     Level* level = game.level;
     if (!level) return;
     // Music keep-alive: a level with music starts its piece again when it has ended.
+    if (game.musicOn && level->hasMusic == 1 && !isMusicPlaying()) playMusic(nullptr);
     pruneEffects();
     advanceGridFrames(*level);
     advanceDecorations(*level);

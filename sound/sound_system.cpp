@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "archive/file_functions.h"
+#include "music/music_player.h"
 #include "sound/pack_file_owner.h"
 
 namespace {
@@ -72,7 +73,7 @@ SoundSystem::SoundSystem() {
 
 SoundSystem::~SoundSystem() {
     if (deviceOpen) releaseVoicesAndBuffers();
-    // The music ends with the sound system: stopMusic() goes here.
+    stopMusic();  // the music ends with the sound system
     if (deviceOpen) alutExit();
 }
 
