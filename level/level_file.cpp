@@ -452,8 +452,19 @@ bool writeTeleports(const Level& level, FILE* file) {
     return ok;
 }
 
-bool writeLevel(const Level& level, FILE* file) {
+// The title keeps the line feed it was read with; one read without (an empty file, or
+// a file that ended in its title) gets one, so the grid still starts on its own line.
+// A title cut at the line-read limit goes back as it was and reads back the same way.
+bool writeTitle(const Level& level, FILE* file) {
+    size_t length = std::strlen(level.title.data());
     bool ok = std::fputs(level.title.data(), file) != EOF;
+    bool ended = length > 0 && level.title[length - 1] == '\n';
+    if (!ended && length < TitleSize - 1) ok = ok && std::fputc('\n', file) != EOF;
+    return ok;
+}
+
+bool writeLevel(const Level& level, FILE* file) {
+    bool ok = writeTitle(level, file);
     ok = ok && writeGrid(level, file);
     ok = ok && writeTeleports(level, file);
     if (game.monsters) ok = ok && game.monsters->writeMonsterBlock(file);

@@ -208,3 +208,20 @@ TEST_F(SaveTest, AFailedSaveKeepsThePreviousSavedGameAndSaysSo) {
     cave.level().saveLevel((dir / "missing" / "save.dat").string().c_str());
     EXPECT_NE(testing::internal::GetCapturedStdout().find("I cannot write saved game"), std::string::npos);
 }
+
+TEST_F(SaveTest, ATitleWithoutLineFeedStillLeavesTheGridOnItsOwnLines) {
+    cave.load("Cut");  // the file ended in its title
+    spawnAt(0, 0, Kind::PlainBoulder);
+    cave.level().crystalsNeeded = 3;
+    saveAndReload();
+    EXPECT_EQ(std::string(game.level->title.data()), "Cut\n");
+    EXPECT_EQ(kindAt(0, 0), Kind::PlainBoulder);
+    EXPECT_EQ(game.level->crystalsNeeded, 3);
+
+    std::string longTitle(90, 't');
+    cave.load(caveText({"*"}, "", 4, longTitle));  // a title over the limit spills into row 0
+    saveAndReload();
+    EXPECT_EQ(std::string(game.level->title.data()), std::string(79, 't'));
+    EXPECT_EQ(kindAt(0, 0), 't') << "read back as it was read the first time";
+    EXPECT_EQ(game.level->crystalsNeeded, 4);
+}
