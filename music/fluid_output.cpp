@@ -13,12 +13,14 @@ constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/default-GM.sf2";
 // Tried in this order; naming the driver keeps FluidSynth from probing devices that may hang.
 constexpr const char* AudioDrivers[] = {"pulseaudio", "alsa"};
 constexpr double FullVolume = 0xFFFF;
+// FluidSynth's own default leaves the General MIDI set far quieter than the game's samples.
+constexpr double SynthGain = 0.5;
 
 struct FluidSynthOutput {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
-    float baseGain = 0.2f;
+    float baseGain = static_cast<float>(SynthGain);
     bool tried = false;
 
     void close() {
@@ -43,6 +45,7 @@ struct FluidSynthOutput {
         tried = true;
         settings = new_fluid_settings();
         if (!settings) return false;
+        fluid_settings_setnum(settings, "synth.gain", SynthGain);
         synth = new_fluid_synth(settings);
         if (!synth || fluid_synth_sfload(synth, SoundFontPath, 1) == FLUID_FAILED || !openDriver()) {
             close();
