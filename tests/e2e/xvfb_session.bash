@@ -61,7 +61,8 @@ qz_key() {
   done
 }
 
-qz_shot() { import -window root "$qz_shots/$1.png"; }
+# The game window alone (the screen is larger than the window, which sits centred on it).
+qz_shot() { import -window "${qz_window:-root}" "$qz_shots/$1.png"; }
 
 # Waits for the game to end; sets qz_status.
 qz_wait_exit() {
