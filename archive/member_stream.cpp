@@ -23,6 +23,7 @@ struct PackStream {
     uint16_t blockCount = 0;
     uint16_t currentBlock = NoBlock;
     uint16_t blockFill = 0;
+    bool blockHasCarriageReturns = false;  // line reads copy whole lines when it has none
     uint64_t fileLength = 0;
     std::unique_ptr<uint8_t[]> blockTable;   // blockCount records as stored in the archive
     std::unique_ptr<uint8_t[]> blockBuffer;  // the current block, unpacked
@@ -99,6 +100,7 @@ int PackStream::loadBlock() {
     // A short block would leave stale bytes where member data belongs.
     if (unpacked < bytesOfBlock(block)) return BlockLoad::UnpackError;
     blockFill = static_cast<uint16_t>(unpacked);
+    blockHasCarriageReturns = std::memchr(blockBuffer.get(), '\r', unpacked) != nullptr;
     currentBlock = static_cast<uint16_t>(block);
     return BlockLoad::Ready;
 }
@@ -114,18 +116,21 @@ size_t wantedBytes(size_t size, size_t count) {
     return __builtin_mul_overflow(size, count, &bytes) ? SIZE_MAX : bytes;
 }
 
-// Copies `bytes` member bytes to `dst`, dropping carriage returns; returns how many it stored.
-size_t copyWithoutCarriageReturns(char* dst, const uint8_t* src, size_t bytes) {
-    size_t stored = 0;
-    const uint8_t* end = src + bytes;
-    while (src < end) {
-        const auto* cr = static_cast<const uint8_t*>(std::memchr(src, '\r', static_cast<size_t>(end - src)));
-        const uint8_t* stop = cr ? cr : end;
-        std::memcpy(dst + stored, src, static_cast<size_t>(stop - src));
-        stored += static_cast<size_t>(stop - src);
-        src = cr ? cr + 1 : end;
+// Takes at most `bytes` member bytes into `dst` up to and including a line feed, dropping
+// carriage returns when the block has any. Returns how many were taken; `stored` grows
+// by how many were kept.
+size_t takeLine(char* dst, const uint8_t* src, size_t bytes, bool carriageReturns, size_t& stored, bool& lineEnded) {
+    const auto* lineFeed = static_cast<const uint8_t*>(std::memchr(src, '\n', bytes));
+    size_t take = lineFeed ? static_cast<size_t>(lineFeed - src) + 1 : bytes;
+    lineEnded = lineFeed != nullptr;
+    if (!carriageReturns) {
+        std::memcpy(dst + stored, src, take);
+        stored += take;
+        return take;
     }
-    return stored;
+    for (size_t i = 0; i < take; ++i)
+        if (src[i] != '\r') dst[stored++] = static_cast<char>(src[i]);
+    return take;
 }
 }  // namespace
 
@@ -187,14 +192,9 @@ char* memberGets(char* dst, int n, int slot) {
         }
         const uint8_t* from = s->blockBuffer.get() + s->position % BlockSize;
         size_t chunk = std::min<size_t>(s->availableInBlock(), limit - taken);
-        const void* lineFeed = std::memchr(from, '\n', chunk);
-        if (lineFeed) {
-            chunk = static_cast<size_t>(static_cast<const uint8_t*>(lineFeed) - from) + 1;
-            lineEnded = true;
-        }
-        stored += copyWithoutCarriageReturns(dst + stored, from, chunk);
-        taken += chunk;
-        s->position += static_cast<uint32_t>(chunk);
+        size_t took = takeLine(dst, from, chunk, s->blockHasCarriageReturns, stored, lineEnded);
+        taken += took;
+        s->position += static_cast<uint32_t>(took);
     }
     if (stored == 0) return nullptr;
     dst[stored] = '\0';
