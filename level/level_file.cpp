@@ -176,7 +176,11 @@ void copyText(std::array<char, N>& dst, const char* src) {
     std::memcpy(dst.data(), src, n);
 }
 
+// Loading into a level that still holds a cave (a restart from the file) frees that
+// cave's objects rather than dropping them.
 void resetLevel(Level& level) {
+    reclaimDetachedObjects();
+    for (Cell& cell : level.cells) delete cell.object;
     level.title = {};
     level.musicName = {};
     level.helpLines = {};
