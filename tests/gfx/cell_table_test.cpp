@@ -72,6 +72,22 @@ TEST_F(CellTest, DrawsTheCutCellsAndNeverTheFirstSheet) {
     EXPECT_EQ(pixelAt(140, 220), 0u) << "drawn wider than the cell";
 }
 
+// Cells are clipped at every screen edge, keeping the part that shows in its place.
+TEST_F(CellTest, CellsAreClippedAtTheScreenEdges) {
+    std::string sheet = writeSheet("quarters.bmp", 2, 2, 20, 20, cellColour);
+    ASSERT_EQ(loadTable(blankFirstSheet() + "10 " + sheet + " 0 0\n"), 0);
+    drawAnimation(10, -20, -20);  // only the lower right quarter shows, at the top left corner
+    EXPECT_EQ(pixelAt(5, 5), mapped(cellColour(1, 1)));
+    EXPECT_EQ(pixelAt(25, 5), 0u);
+    drawAnimation(10, 780, 580);  // only the upper left quarter shows
+    EXPECT_EQ(pixelAt(790, 590), mapped(cellColour(0, 0)));
+    EXPECT_EQ(pixelAt(779, 590), 0u);
+    drawAnimation(10, 800, 600);
+    drawAnimation(10, -40, 300);
+    drawAnimation(10, 30000, -30000);
+    EXPECT_EQ(pixelAt(0, 310), 0u);
+}
+
 TEST_F(CellTest, MagentaInACellStaysTransparent) {
     std::string sheet = writeSheet("holes.bmp", 2, 1, 40, 40, [](int c, int) { return c ? Magenta : Rgb{0, 248, 0}; });
     std::string under = solidSheet("under.bmp", Rgb{0, 0, 248});

@@ -11,6 +11,7 @@
 #include "level/effects.h"
 #include "level/level.h"
 #include "level/level_draw.h"
+#include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
 
@@ -41,6 +42,8 @@ struct DrawTest : cellfx::CellTest {
         createEffectList();
     }
     void TearDown() override {
+        game.monsters = nullptr;  // the fixture's own set, not the level's to delete
+        level->freeLevel();
         destroyEffectList();
         game.level = nullptr;
         game.player = nullptr;
@@ -55,6 +58,12 @@ struct DrawTest : cellfx::CellTest {
         ASSERT_EQ(loadTable(text + extra + "END\n"), 0);
     }
     void setTitle(const char* t) { std::snprintf(level->title.data(), level->title.size(), "%s", t); }
+    // A picture two cells tall: upper half in colour of `upper`, lower half of `lower`.
+    std::string tallSheet(int record, int upper, int lower) {
+        return writeSheet("tall" + std::to_string(record) + ".bmp", 1, 2, 40, 40,
+                          [=](int, int row) { return recordColour(row ? lower : upper); });
+    }
+    CaveObject* place(int kind, int col, int row) { return new CaveObject(kind, col * CellSize, row * CellSize, 0); }
     Uint32 shows(int record) const { return mapped(recordColour(record)); }
     void clear() { SDL_FillRect(game.screen, nullptr, 0); }
 };
@@ -271,5 +280,59 @@ TEST_F(DrawTest, EffectsNeedAList) {
     drawEffects();
     EXPECT_EQ(effectCount(), 0);
     EXPECT_EQ(effectList, nullptr);
+}
+// A lift is two cells tall and drawn from the cell above its own, even off the top edge.
+TEST_F(DrawTest, LiftsAreDrawnFromTheCellAboveTheirOwn) {
+    std::string text = blankFirstSheet();
+    for (int kind : {Kind::LiftLowered, Kind::LiftRising, Kind::LiftLowering, Kind::LiftRaised, Kind::PlainBoulder})
+        text += std::to_string(kind) + " " + tallSheet(kind, 1, 2) + " 0 0\n";
+    ASSERT_EQ(loadTable(text), 0);
+    for (int kind : {Kind::LiftLowered, Kind::LiftRising, Kind::LiftLowering, Kind::LiftRaised}) {
+        clear();
+        CaveObject* lift = place(kind, 2, 0);
+        drawObject(*lift, CurrentFrame);
+        EXPECT_EQ(pixelAt(100, 20), shows(2)) << "kind " << kind << ": its lower half belongs in row 0";
+        EXPECT_EQ(pixelAt(100, 50), 0u) << "kind " << kind;
+    }
+    clear();
+    CaveObject* boulder = place(Kind::PlainBoulder, 5, 0);
+    drawObject(*boulder, CurrentFrame);
+    EXPECT_EQ(pixelAt(220, 20), shows(1));
+}
+
+TEST_F(DrawTest, RollingBoulderTurnsItsPictureWithItsDirection) {
+    loadRecords({28, 29, 30, 31}, "ANIM 28 4 100\n0\n29\n30\n31\n");
+    CaveObject* b = place(Kind::RollingBoulder, 0, 0);
+    ASSERT_EQ(b->frameCount, 4);
+    b->frame = 1;
+    struct Case {
+        int dx, shown;
+    };
+    for (Case c : {Case{0, 28}, Case{2, 29}, Case{-2, 30}}) {
+        b->dx = c.dx;
+        drawObject(*b, 3);  // the frame argument does not count for a rolling boulder
+        EXPECT_EQ(pixelAt(20, 20), shows(c.shown)) << "dx " << c.dx;
+    }
+}
+
+TEST_F(DrawTest, ObjectsShowTheirOwnFrameOrTheOneAskedFor) {
+    loadRecords({70, 71, 72}, "ANIM 70 3 100\n0\n71\n72\n");
+    CaveObject* crystal = place(Kind::CrystalOne, 0, 0);
+    crystal->frame = 2;
+    drawObject(*crystal, CurrentFrame);
+    EXPECT_EQ(pixelAt(20, 20), shows(72));
+    drawObject(*crystal, 1);
+    EXPECT_EQ(pixelAt(20, 20), shows(71));
+}
+
+TEST_F(DrawTest, LowerRowsArePaintedOverUpperOnes) {
+    std::string text = blankFirstSheet() + std::to_string(Kind::PlainBoulder) + " " + tallSheet(Kind::PlainBoulder, 1, 2) + " 0 0\n";
+    text += std::to_string(Kind::Crate) + " " + solidSheet("crate.bmp", recordColour(Kind::Crate)) + " 0 0\n";
+    ASSERT_EQ(loadTable(text), 0);
+    place(Kind::Crate, 3, 1);
+    place(Kind::PlainBoulder, 3, 0);  // made later, but its cell comes first
+    drawLevel();
+    EXPECT_EQ(pixelAt(140, 20), shows(1));
+    EXPECT_EQ(pixelAt(140, 60), shows(Kind::Crate));
 }
 }  // namespace

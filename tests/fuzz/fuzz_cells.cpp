@@ -1,0 +1,34 @@
+// Feeds arbitrary text to the cell-table reader, then draws and steps every record:
+// nothing may be read or written outside the records, the frame lists or the sheets.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "app/game_state.h"
+#include "gfx/animation.h"
+
+namespace {
+bool openScreen() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
+    game.screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
+    return game.screen != nullptr;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static bool screen = openScreen();
+    (void)screen;
+    loadCellTableFromText(reinterpret_cast<const char*>(data), size);
+    for (int n = 0; n < AnimationCount; ++n) {
+        game.now += 37;
+        advanceAnimation(n);
+        drawAnimation(n, n % 800, n % 600, CurrentFrame);
+        drawAnimation(n, -20, -20, n % (MaxFrames + 2) - 1);
+        drawCell(n, 780, 580);
+    }
+    freeCellBitmaps();
+    return 0;
+}
