@@ -6,11 +6,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <vector>
 
 #include "archive/file_functions.h"
 #include "music/music_player.h"
 #include "sound/pack_file_owner.h"
+#include "sound/wav_image.h"
 
 namespace {
 // Larger than any sound effect could reasonably be; a size past it is a broken file.
@@ -28,25 +29,15 @@ constexpr const char* SampleLoadLabel = "nemohu nahrat test.wav";
 
 void reportSampleFailure(int alutError) { std::printf("%s: %d\n", SampleLoadLabel, alutError); }
 
-// The whole file as raw bytes, or an empty block when it cannot be read.
-struct FileImage {
-    std::unique_ptr<uint8_t[]> bytes;
-    long size = 0;
-};
-
-FileImage readWholeFile(const char* path) {
-    FileImage image;
+// The whole file as raw bytes, or nothing when it cannot be read.
+std::vector<uint8_t> readWholeFile(const char* path) {
     PackFileOwner in(path, "rb");
-    if (!in.file || packSeek(in.file, 0, SEEK_END) != 0) return image;
+    if (!in.file || packSeek(in.file, 0, SEEK_END) != 0) return {};
     long size = packTell(in.file);
-    if (size <= 0 || size > MaxSampleFileBytes || packSeek(in.file, 0, SEEK_SET) != 0) return image;
-    image.bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(size));
-    if (packRead(image.bytes.get(), 1, static_cast<size_t>(size), in.file) != static_cast<size_t>(size)) {
-        image.bytes.reset();
-        return image;
-    }
-    image.size = size;
-    return image;
+    if (size <= 0 || size > MaxSampleFileBytes || packSeek(in.file, 0, SEEK_SET) != 0) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (packRead(bytes.data(), 1, bytes.size(), in.file) != bytes.size()) return {};
+    return bytes;
 }
 }  // namespace
 
@@ -102,17 +93,22 @@ void SoundSystem::loadSample(const char* wavPath) {
 }
 
 bool SoundSystem::fillBuffer(int sample, const char* wavPath) {
-    FileImage image = readWholeFile(wavPath);
-    if (!image.bytes) {
+    std::vector<uint8_t> file = readWholeFile(wavPath);
+    if (file.empty()) {
         reportSampleFailure(ALUT_ERROR_IO_ERROR);
         return false;
     }
+    WavChunks chunks;
+    if (!findWavChunks(file.data(), file.size(), chunks)) {
+        reportSampleFailure(ALUT_ERROR_CORRUPT_OR_TRUNCATED_DATA);
+        return false;
+    }
+    std::vector<uint8_t> image = cleanWavImage(file.data(), chunks);
     ALenum format = 0;
     ALsizei size = 0;
     ALfloat frequency = 0;
-    // The decoder is told the file's real length, so a broken header cannot make it read past the block.
-    void* data = alutLoadMemoryFromFileImage(image.bytes.get(), static_cast<ALsizei>(image.size), &format,
-                                             &size, &frequency);
+    void* data = alutLoadMemoryFromFileImage(image.data(), static_cast<ALsizei>(image.size()), &format, &size,
+                                             &frequency);
     if (!data) {
         reportSampleFailure(alutGetError());
         return false;
