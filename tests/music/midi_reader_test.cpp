@@ -59,86 +59,65 @@ TEST(MusicReader, LoadsFromDiskAndKeepsDivisionOnlyWhenRead) {
     EXPECT_EQ(rowsOf(list.head), (std::vector<EventRow>{{0, 0x90, 60, 64}, {0, 0xFF, 0x2F, 0}}));
 }
 
-TEST(MusicReader, RunningStatusCarriesAcrossAMetaEvent) {
-    ParsedImage parsed;
-    parseImage(smfImage(0, 96, {withEnd({
-                                    0x00, 0x91, 0x3C, 0x40,        // note on, channel 1
-                                    0x05, 0xFF, 0x01, 0x02, 'h', 'i',  // text meta event
-                                    0x10, 0x3E, 0x50,              // running status
-                                    0x00, 0xF0, 0x01, 0xF7,        // system exclusive
-                                    0x00, 0x40, 0x00,              // running status again
-                                })}),
-               parsed);
-    ASSERT_TRUE(parsed.read);
-    EXPECT_EQ(rowsOf(parsed.events.head), (std::vector<EventRow>{{0, 0x91, 60, 64},
-                                                                {5, 0xFF, 0x01, 0},
-                                                                {21, 0x91, 62, 80},
-                                                                {21, 0xF0, 0, 0},
-                                                                {21, 0x91, 64, 0},
-                                                                {21, 0xFF, 0x2F, 0}}));
-    const MidiEvent* text = parsed.events.head->next;
-    ASSERT_EQ(text->length, 2u);
-    EXPECT_EQ(std::memcmp(text->data, "hi", 2), 0);
-}
+// Each case: the raw track bodies of one file and the merged events they must give.
+struct DecodeCase {
+    const char* what;
+    std::vector<Bytes> tracks;
+    std::vector<EventRow> expected;
+};
 
-TEST(MusicReader, ProgramChangeAndChannelPressureTakeOneDataByte) {
-    ParsedImage parsed;
-    parseImage(smfImage(0, 96, {withEnd({
-                                    0x00, 0xC2, 0x05,        // program change
-                                    0x00, 0xD2, 0x40,        // channel pressure
-                                    0x00, 0xB2, 0x07, 0x64,  // controller: two bytes again
-                                    0x00, 0xE2, 0x00, 0x40,  // pitch bend
-                                    0x00, 0xC3, 0x06,        // program change, running below
-                                    0x01, 0x07,
-                                })}),
-               parsed);
-    ASSERT_TRUE(parsed.read);
-    EXPECT_EQ(rowsOf(parsed.events.head), (std::vector<EventRow>{{0, 0xC2, 5, 0},
-                                                                {0, 0xD2, 0x40, 0},
-                                                                {0, 0xB2, 7, 100},
-                                                                {0, 0xE2, 0, 0x40},
-                                                                {0, 0xC3, 6, 0},
-                                                                {1, 0xC3, 7, 0},
-                                                                {1, 0xFF, 0x2F, 0}}));
-}
-
-TEST(MusicReader, EqualTicksMergeInTrackOrder) {
-    ParsedImage parsed;
-    parseImage(smfImage(1, 96, {
-                                   withEnd({0x00, 0x90, 0x3C, 0x40, 0x0A, 0x3D, 0x40}),
-                                   withEnd({0x00, 0x91, 0x46, 0x40, 0x05, 0x47, 0x40, 0x05, 0x48, 0x40}),
-                               }),
-               parsed);
-    ASSERT_TRUE(parsed.read);
-    EXPECT_EQ(rowsOf(parsed.events.head), (std::vector<EventRow>{{0, 0x90, 60, 64},
-                                                                {0, 0x91, 70, 64},
-                                                                {5, 0x91, 71, 64},
-                                                                {10, 0x90, 61, 64},
-                                                                {10, 0xFF, 0x2F, 0},
-                                                                {10, 0x91, 72, 64},
-                                                                {10, 0xFF, 0x2F, 0}}));
-}
-
-TEST(MusicReader, TrackEndsWhereItsBytesEnd) {
-    struct Case {
-        const char* what;
-        Bytes body;
-        std::vector<EventRow> expected;
+TEST(MusicReader, DecodesTracksAndMergesThemByTime) {
+    const DecodeCase cases[] = {
+        {"running status carries across meta and system exclusive events",
+         {withEnd({
+             0x00, 0x91, 0x3C, 0x40,            // note on, channel 1
+             0x05, 0xFF, 0x01, 0x02, 'h', 'i',  // text meta event
+             0x10, 0x3E, 0x50,                  // running status
+             0x00, 0xF0, 0x01, 0xF7,            // system exclusive
+             0x00, 0x40, 0x00,                  // running status again
+         })},
+         {{0, 0x91, 60, 64}, {5, 0xFF, 0x01, 0}, {21, 0x91, 62, 80}, {21, 0xF0, 0, 0}, {21, 0x91, 64, 0}, {21, 0xFF, 0x2F, 0}}},
+        {"program change and channel pressure take one data byte, the others two",
+         {withEnd({
+             0x00, 0xC2, 0x05,        // program change
+             0x00, 0xD2, 0x40,        // channel pressure
+             0x00, 0xB2, 0x07, 0x64,  // controller
+             0x00, 0xE2, 0x00, 0x40,  // pitch bend
+             0x00, 0xC3, 0x06,        // program change, then one in running status
+             0x01, 0x07,
+         })},
+         {{0, 0xC2, 5, 0}, {0, 0xD2, 0x40, 0}, {0, 0xB2, 7, 100}, {0, 0xE2, 0, 0x40}, {0, 0xC3, 6, 0}, {1, 0xC3, 7, 0},
+          {1, 0xFF, 0x2F, 0}}},
+        {"equal ticks merge in track order",
+         {withEnd({0x00, 0x90, 0x3C, 0x40, 0x0A, 0x3D, 0x40}),
+          withEnd({0x00, 0x91, 0x46, 0x40, 0x05, 0x47, 0x40, 0x05, 0x48, 0x40})},
+         {{0, 0x90, 60, 64}, {0, 0x91, 70, 64}, {5, 0x91, 71, 64}, {10, 0x90, 61, 64}, {10, 0xFF, 0x2F, 0},
+          {10, 0x91, 72, 64}, {10, 0xFF, 0x2F, 0}}},
+        {"no end-of-track", {{0x00, 0x90, 0x3C, 0x40, 0x60, 0x3E, 0x40}}, {{0, 0x90, 60, 64}, {96, 0x90, 62, 64}}},
+        {"note cut after its key", {{0x00, 0x90, 0x3C, 0x40, 0x00, 0x90, 0x3E}}, {{0, 0x90, 60, 64}}},
+        {"delta time cut", {{0x00, 0x90, 0x3C, 0x40, 0x81}}, {{0, 0x90, 60, 64}}},
+        {"meta payload longer than the track", {{0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x01, 0x7F, 'x'}}, {{0, 0x90, 60, 64}}},
+        {"events after end-of-track", {{0x00, 0xFF, 0x2F, 0x00, 0x00, 0x90, 0x3C, 0x40}}, {{0, 0xFF, 0x2F, 0}}},
+        {"running status before any status byte", {{0x00, 0x3C, 0x00, 0x90, 0x3C, 0x40}}, {{0, 0x90, 60, 64}}},
+        {"empty tracks", {{}, {}}, {}},
     };
-    const Case cases[] = {
-        {"no end-of-track", {0x00, 0x90, 0x3C, 0x40, 0x60, 0x3E, 0x40}, {{0, 0x90, 60, 64}, {96, 0x90, 62, 64}}},
-        {"note cut after its key", {0x00, 0x90, 0x3C, 0x40, 0x00, 0x90, 0x3E}, {{0, 0x90, 60, 64}}},
-        {"delta time cut", {0x00, 0x90, 0x3C, 0x40, 0x81}, {{0, 0x90, 60, 64}}},
-        {"meta payload longer than the track", {0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x01, 0x7F, 'x'}, {{0, 0x90, 60, 64}}},
-        {"events after end-of-track", {0x00, 0xFF, 0x2F, 0x00, 0x00, 0x90, 0x3C, 0x40}, {{0, 0xFF, 0x2F, 0}}},
-        {"running status before any status byte", {0x00, 0x3C, 0x00, 0x90, 0x3C, 0x40}, {{0, 0x90, 60, 64}}},
-    };
-    for (const Case& c : cases) {
+    for (const DecodeCase& c : cases) {
         ParsedImage parsed;
-        parseImage(smfImage(0, 96, {c.body}), parsed);
+        parseImage(smfImage(c.tracks.size() == 1 ? 0 : 1, 96, c.tracks), parsed);
         ASSERT_TRUE(parsed.read) << c.what;
         EXPECT_EQ(rowsOf(parsed.events.head), c.expected) << c.what;
     }
+}
+
+TEST(MusicReader, MetaEventOwnsACopyOfItsPayload) {
+    ParsedImage parsed;
+    parseImage(smfImage(0, 96, {withEnd({0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20})}), parsed);
+    ASSERT_TRUE(parsed.read);
+    const MidiEvent* tempo = parsed.events.head;
+    ASSERT_EQ(tempo->length, 3u);
+    EXPECT_EQ(Bytes(tempo->data, tempo->data + 3), (Bytes{0x07, 0xA1, 0x20}));
+    EXPECT_EQ(tempo->next->length, 0u);
+    EXPECT_EQ(tempo->next->data, nullptr);
 }
 
 TEST(MusicReader, FileShorterThanItsChunkLengthEndsThere) {
