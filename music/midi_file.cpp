@@ -3,6 +3,7 @@
 #include "music/midi_file.h"
 
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace {
@@ -284,6 +285,9 @@ MidiEvent* mergeTracks(const MidiFile& file) {
 
 MidiEvent* loadMidiEvents(const char* path, uint16_t* division) {
     MidiFile file;
+    // Only a plain file: a level naming a pipe or a device must not stall or feed the game.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     // Music is read straight from the disk, never from the archives.
     std::FILE* stream = std::fopen(path, "rb");
     if (!stream) return nullptr;

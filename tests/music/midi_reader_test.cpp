@@ -1,6 +1,9 @@
 // The MIDI file reader: which files it refuses, how it decodes a track, how it merges.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -53,6 +56,15 @@ TEST(MusicReader, LoadsFromDiskAndKeepsDivisionOnlyWhenRead) {
     EXPECT_EQ(none.head, nullptr);
     MidiEventList missing(loadMidiEvents("no/such/piece.mid", &division));
     EXPECT_EQ(missing.head, nullptr);
+    // Neither a folder nor a pipe is a piece; opening the pipe would wait for a writer forever.
+    std::string pipe = ::testing::TempDir() + "reader_pipe.mid";
+    std::remove(pipe.c_str());
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    MidiEventList fromPipe(loadMidiEvents(pipe.c_str(), &division));
+    EXPECT_EQ(fromPipe.head, nullptr);
+    std::remove(pipe.c_str());
+    MidiEventList fromFolder(loadMidiEvents(::testing::TempDir().c_str(), &division));
+    EXPECT_EQ(fromFolder.head, nullptr);
     EXPECT_EQ(division, 7);
     MidiEventList list(loadMidiEvents(good.c_str(), &division));
     EXPECT_EQ(division, 384);
