@@ -125,6 +125,7 @@ bool SoundSystem::isPlayable(int sample) const {
 }
 
 bool SoundSystem::isVoicePlaying(int voice) const {
+    if (!deviceOpen || voice < 0 || voice >= voiceCount) return false;
     ALint state = AL_INITIAL;
     alGetSourcei(voices[voice], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The real game heard through OpenAL's wave-file backend: moving the main menu's
+# selection clicks, and the volume keys decide whether that click is heard (a new
+# player starts at volume 0; even a single step up is heard).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.bash" "$1"
+
+peak_of() { sox "$1" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}'; }
+
+# Runs the game once with its output going to $1, pressing the keys that follow.
+run_heard() {
+  local out=$1; shift
+  printf 'drivers=wave\nsample-type=int16\ndither=false\n[wave]\nfile=%s\n' "$out" > "$qz_tmp/wave.conf"
+  export ALSOFT_CONF=$qz_tmp/wave.conf
+  qz_start
+  [ $# -gt 0 ] && qz_key "$@"
+  sleep 0.5
+  qz_key F10
+  qz_wait_exit
+  [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
+  grep -q '^alutInit: ' "$qz_log" && qz_fail "the wave backend gave no device"
+  grep -q 'nemohu nahrat' "$qz_log" && qz_fail "a sample of the game failed to load"
+  [ -s "$out" ] || qz_fail "no mixed output in $out"
+}
+
+run_heard "$qz_tmp/muted.wav" Down
+muted=$(peak_of "$qz_tmp/muted.wav")
+rm -f "$qz_dir/game.cfg"
+run_heard "$qz_tmp/heard.wav" KP_Add Down
+heard=$(peak_of "$qz_tmp/heard.wav")
+grep -qx 'VOLUME 0' "$qz_dir/game.cfg" && qz_fail "keypad plus did not raise the volume"
+
+awk -v m="$muted" 'BEGIN { exit !(m == 0) }' || qz_fail "the click is heard at volume 0 (peak $muted)"
+awk -v h="$heard" 'BEGIN { exit !(h > 0.0003) }' || qz_fail "the menu click was not heard after keypad plus (peak $heard)"
+echo "sound heard: ok (peak $muted at volume 0, $heard after keypad plus; $(grep VOLUME "$qz_dir/game.cfg"))"
