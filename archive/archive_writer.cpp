@@ -20,6 +20,7 @@ bool ArchiveWriter::create(const char* path) {
 }
 
 void ArchiveWriter::put(const void* bytes, size_t length) {
+    if (length == 0) return;
     if (failed || std::fwrite(bytes, 1, length, out) != length) failed = true;
     position += length;
 }
