@@ -11,6 +11,7 @@
 #include "app/keys.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "sound/sound_system.h"
 
 namespace {
 bool held(int key) { return game.keys[key] != 0; }
@@ -25,8 +26,21 @@ void initGameState() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
+constexpr float VolumeToGain = 0.01f;  // volume 0..100 as the sound system's gain 0..1
+
 void applyVolume() {
-    // The sound system takes the gain here once it exists.
+    if (game.sound) game.sound->setVolume(static_cast<float>(game.volume) * VolumeToGain);
+}
+
+void startSound() {
+    game.sound = new SoundSystem();
+    game.sound->loadSampleList("data/sound.txt");
+    applyVolume();
+}
+
+void releaseSound() {
+    delete game.sound;
+    game.sound = nullptr;
 }
 
 void changeVolume(FrameLoopState& loop, int delta) {
@@ -79,8 +93,8 @@ int startUp() {
     // The archives patch.dat and game.dat are mounted here, patch first so it overrides.
     if (initVideo() != 0) return -1;
     initGameState();
-    // Sound system, intro, backdrop cave and main menu follow here as they are built.
-    applyVolume();
+    startSound();
+    // Intro, backdrop cave and main menu follow here as they are built.
     return 0;
 }
 
@@ -99,7 +113,9 @@ void runFrame(FrameLoopState& loop) {
 void shutDown() {
     writeConfig();
     freeFonts();
-    // Menus, level, player and sound system are released here, then the cell sheets and the archives.
+    // Menus, level and player are released here, before the sound system.
+    releaseSound();
+    // The cell sheets and the archives are released here.
     std::printf("Quiting SDL.\n");
     shutDownVideo();
     std::printf("Quiting....\n");
