@@ -6,6 +6,10 @@
 
 // Each subcommand's file defines its entry point; add new ones to the table.
 static const ToolEntry Commands[] = {
+    {"pack", "pack files and folders into an archive", toolPack},
+    {"list", "list the members of an archive", toolList},
+    {"cat", "write an archive member to standard output", toolCat},
+    {"replay", "play a level with a solution file and tell how it ends", toolReplay},
     {nullptr, nullptr, nullptr},
 };
 

@@ -9,3 +9,8 @@ struct ToolEntry {
     const char* summary;
     ToolCommand run;
 };
+
+int toolPack(int argc, char** argv);  // tool_pack.cpp
+int toolList(int argc, char** argv);  // tool_pack.cpp
+int toolCat(int argc, char** argv);   // tool_pack.cpp
+int toolReplay(int argc, char** argv);  // tool_replay.cpp

@@ -1,0 +1,179 @@
+// quarzel-tool replay LEVEL SOLUTION [--save OUT]: plays a level headless with the held
+// keys of a solution file and prints one line: "solved N", "dead N" or "unsolved N".
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/game_state.h"
+#include "archive/archive.h"
+#include "archive/file_functions.h"
+#include "gfx/animation.h"
+#include "level/level.h"
+#include "sim/player.h"
+#include "sim/replay.h"
+#include "sim/solution_file.h"
+#include "tools/quarzel_tool/tool_commands.h"
+
+namespace {
+constexpr int ExitSolved = 0;
+constexpr int ExitNotSolved = 1;
+constexpr int ExitBadInput = 2;
+constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
+
+struct ReplayArgs {
+    const char* level = nullptr;
+    const char* solution = nullptr;
+    const char* saveTo = nullptr;
+};
+
+bool parseArgs(int argc, char** argv, ReplayArgs& args) {
+    int positional = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--save") == 0) {
+            if (i + 1 >= argc || args.saveTo) return false;
+            args.saveTo = argv[++i];
+        } else if (positional == 0) {
+            args.level = argv[i];
+            ++positional;
+        } else if (positional == 1) {
+            args.solution = argv[i];
+            ++positional;
+        } else {
+            return false;
+        }
+    }
+    return positional == 2;
+}
+
+// The loaders report on standard output as the game does; the tool's answer is one line,
+// so their chatter goes nowhere while they run.
+class QuietOutput {
+public:
+    QuietOutput() {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        savedOut = dup(STDOUT_FILENO);
+        savedErr = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietOutput() {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        restore(savedOut, STDOUT_FILENO);
+        restore(savedErr, STDERR_FILENO);
+    }
+    QuietOutput(const QuietOutput&) = delete;
+    QuietOutput& operator=(const QuietOutput&) = delete;
+
+private:
+    static void restore(int saved, int fd) {
+        if (saved < 0) return;
+        dup2(saved, fd);
+        close(saved);
+    }
+    int savedOut = -1;
+    int savedErr = -1;
+};
+
+bool readTextFile(const char* path, std::vector<char>& text) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    char chunk[4096];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        if (static_cast<long>(text.size() + n) > MaxSolutionBytes) break;
+        text.insert(text.end(), chunk, chunk + n);
+    }
+    bool ok = !std::ferror(f) && std::feof(f);
+    std::fclose(f);
+    return ok;
+}
+
+// The level can come from the archives, as in the game; asked first so a missing
+// file gets the tool's own one-line answer.
+bool levelReadable(const char* path) {
+    PackFile f = packOpen(path, "r");
+    if (!f) return false;
+    packClose(f);
+    return true;
+}
+
+int reportBadInput(const char* path, int line, const char* what) {
+    if (line > 0) std::printf("%s:%d: %s\n", path, line, what);
+    else std::printf("%s: %s\n", path, what);
+    return ExitBadInput;
+}
+
+int printResult(const ReplayResult& result) {
+    long long steps = static_cast<long long>(result.steps);
+    switch (result.outcome) {
+    case ReplayOutcome::Solved:
+        std::printf("solved %lld\n", steps);
+        return ExitSolved;
+    case ReplayOutcome::Dead:
+        std::printf("dead %lld\n", steps);
+        return ExitNotSolved;
+    default:
+        std::printf("unsolved %lld\n", steps);
+        return ExitNotSolved;
+    }
+}
+
+// Sets up the level as the level selection does, with a new player, and plays it.
+int replayLevel(const ReplayArgs& args, const Solution& solution) {
+    game.player = new Player;
+    game.level = new Level;
+    {
+        QuietOutput quiet;
+        game.level->loadLevel(args.level);
+    }
+    ReplayResult result = replaySolution(solution);
+    if (args.saveTo) {
+        QuietOutput quiet;
+        game.level->saveLevel(args.saveTo);
+    }
+    int status = printResult(result);
+    releaseCurrentLevel();
+    delete game.player;
+    game.player = nullptr;
+    return status;
+}
+}  // namespace
+
+int toolReplay(int argc, char** argv) {
+    ReplayArgs args;
+    if (!parseArgs(argc, argv, args)) {
+        std::printf("usage: quarzel-tool replay LEVEL SOLUTION [--save OUT]\n");
+        return ExitBadInput;
+    }
+    std::vector<char> text;
+    if (!readTextFile(args.solution, text)) return reportBadInput(args.solution, 0, "cannot read solution");
+    auto solution = std::make_unique<Solution>();
+    int badLine = 0;
+    if (!parseSolution(text.data(), text.size(), *solution, badLine)) {
+        return reportBadInput(args.solution, badLine, "malformed line, expected COUNT KEYS");
+    }
+    int cellTable = 0;
+    {
+        QuietOutput quiet;
+        mountArchive(PatchArchiveFile, WholeFile);
+        mountArchive(GameArchiveFile, WholeFile);
+        cellTable = loadCellTable(CellTableFile);  // trigger times come from its frame counts and delays
+    }
+    int status = ExitBadInput;
+    if (cellTable != 0) status = reportBadInput(CellTableFile, 0, "cannot read cell table");
+    else if (!levelReadable(args.level)) status = reportBadInput(args.level, 0, "cannot read level");
+    else status = replayLevel(args, *solution);
+    freeCellBitmaps();
+    unmountArchives();
+    return status;
+}
