@@ -5,8 +5,8 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 
 #include "app/game_state.h"
 #include "archive/file_functions.h"
@@ -208,7 +208,7 @@ void setFrames(int a, const std::array<int32_t, MaxFrames>& frames, int f, int d
 }
 
 // "ANIMATION a f d": the frames are the consecutive records a .. a+f-1.
-void readConsecutiveAnimation(const char* args) {
+void readConsecutiveAnimation(const char* args, LineSource&) {
     int a = 0, f = 0, d = 0;
     if (!readAnimationHeader(args, a, f, d)) return;
     std::array<int32_t, MaxFrames> frames{};
@@ -232,18 +232,31 @@ void readListedAnimation(const char* args, LineSource& src) {
     setFrames(a, frames, read, d);
 }
 
-// Handles one line; false when it ends the table.
+// The keyword lines of the table; a new kind of line is one more row here.
+struct KeywordLine {
+    const char* keyword;
+    void (*read)(const char* args, LineSource& src);
+};
+constexpr std::array<KeywordLine, 2> KeywordLines{{
+    {"ANIMATION", readConsecutiveAnimation},
+    {"ANIM", readListedAnimation},
+}};
+
+// Handles one line; false when it ends the table. Lines of no known kind are skipped.
 bool readLine(const char* line, LineSource& src) {
     char word[LineBufferSize] = "";
     if (std::sscanf(line, "%79s", word) != 1) return true;
     if (std::strcmp(word, "END") == 0) return false;
-    const char* args = std::strstr(line, word) + std::strlen(word);
     if (startsWithNumber(word)) {
         readPictureLine(line);
-    } else if (std::strcmp(word, "ANIMATION") == 0) {
-        readConsecutiveAnimation(args);
-    } else if (std::strcmp(word, "ANIM") == 0) {
-        readListedAnimation(args, src);
+        return true;
+    }
+    const char* args = std::strstr(line, word) + std::strlen(word);
+    for (const KeywordLine& k : KeywordLines) {
+        if (std::strcmp(word, k.keyword) == 0) {
+            k.read(args, src);
+            break;
+        }
     }
     return true;
 }
