@@ -9,12 +9,18 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/keys.h"
+#include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "level/level_draw.h"
+#include "menu/menu.h"
 #include "sound/sound_system.h"
 
 namespace {
 bool held(int key) { return game.keys[key] != 0; }
+
+// The in-game help screen covers the whole cave, so the cave is not drawn behind it.
+bool caveHidden() { return game.menu && game.menu->id == MenuId::GameHelp; }
 
 void initGameState() {
     game.quit = 0;
@@ -22,7 +28,7 @@ void initGameState() {
     game.crystalsCollected = 0;
     game.levelIndex = 0;
     game.scenario = 0;
-    // The cell table is read here once the cave's graphics exist.
+    loadCellTable(CellTableFile);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
@@ -103,7 +109,8 @@ void runFrame(FrameLoopState& loop) {
     measureFrameRate(loop);
     handleHotKeys(loop);
     clearScreen();
-    // Level drawing and update, completion and death checks, menus and the pointer go here.
+    if (!caveHidden()) drawLevel();
+    // Level update, completion and death checks, menus and the pointer go here.
     drawStatusText(loop);
     flipScreen();
     pollInput();
@@ -115,7 +122,8 @@ void shutDown() {
     freeFonts();
     // Menus, level and player are released here, before the sound system.
     releaseSound();
-    // The cell sheets and the archives are released here.
+    freeCellBitmaps();
+    // The archives are unmounted here.
     std::printf("Quiting SDL.\n");
     shutDownVideo();
     std::printf("Quiting....\n");
