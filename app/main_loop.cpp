@@ -12,7 +12,9 @@
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "level/level.h"
 #include "level/level_draw.h"
+#include "level/level_file.h"
 #include "menu/menu.h"
 #include "sound/sound_system.h"
 
@@ -56,6 +58,25 @@ void changeVolume(FrameLoopState& loop, int delta) {
     applyVolume();
     loop.volumeShownUntil = game.now + VolumeShownFor;
 }
+
+bool controlWith(int key) { return held(Key::LeftControl) && held(key); }
+
+// Ctrl+S repeats once per wait while held, like every Control hot key.
+void saveOnControlS() {
+    if (!controlWith(Key::S)) return;
+    if (game.level) game.level->saveLevel(SaveFile);
+    waitMs(HotKeyWait);
+}
+
+// Ctrl+N: the crystals of the cave count as collected, so the completion check ends it.
+void completeOnControlN() {
+    if (controlWith(Key::N) && game.level) game.crystalsCollected = game.level->crystalsNeeded;
+}
+
+// The main menu always has the backdrop cave behind it.
+void loadBackdropBehindMainMenu() {
+    if (game.menu && game.menu->id == MenuId::Main && !game.level) replaceCurrentLevel(MainLevelFile);
+}
 }  // namespace
 
 void measureFrameRate(FrameLoopState& loop) {
@@ -70,7 +91,8 @@ void measureFrameRate(FrameLoopState& loop) {
 }
 
 void handleHotKeys(FrameLoopState& loop) {
-    // Escape opens the in-game menu, and Control with L or S loads or saves, once menus and levels exist.
+    // Escape opens the in-game menu, and Control with L loads, once menus exist.
+    if (!game.menu) saveOnControlS();
     if ((held(Key::LeftAlt) || held(Key::RightAlt)) && held(Key::Return)) {
         game.fullscreen = game.fullscreen ? 0 : 1;
         setVideoMode();
@@ -100,7 +122,9 @@ int startUp() {
     if (initVideo() != 0) return -1;
     initGameState();
     startSound();
-    // Intro, backdrop cave and main menu follow here as they are built.
+    // The intro goes here.
+    replaceCurrentLevel(MainLevelFile);
+    // The main menu opens here.
     return 0;
 }
 
@@ -109,8 +133,10 @@ void runFrame(FrameLoopState& loop) {
     measureFrameRate(loop);
     handleHotKeys(loop);
     clearScreen();
+    completeOnControlN();
     if (!caveHidden()) drawLevel();
     // Level update, completion and death checks, menus and the pointer go here.
+    loadBackdropBehindMainMenu();  // after the menus have run
     drawStatusText(loop);
     flipScreen();
     pollInput();
@@ -120,7 +146,8 @@ void runFrame(FrameLoopState& loop) {
 void shutDown() {
     writeConfig();
     freeFonts();
-    // Menus, level and player are released here, before the sound system.
+    // Menus are released here, then the level, then the player, before the sound system.
+    releaseCurrentLevel();
     releaseSound();
     freeCellBitmaps();
     // The archives are unmounted here.
