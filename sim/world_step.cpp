@@ -21,6 +21,28 @@
 namespace {
 int32_t clockNow() { return static_cast<int32_t>(game.now); }
 
+// Every object asks these of its neighbours in every step, so they read the current grid
+// directly; they answer exactly as the level's queries of the same meaning.
+[[gnu::always_inline]] inline const Cell* gridCell(int col, int row) {
+    return game.level && insideGrid(col, row) ? &game.level->cells[cellIndex(col, row)] : nullptr;
+}
+[[gnu::always_inline]] inline bool freeCell(int col, int row) {
+    const Cell* cell = gridCell(col, row);
+    return cell && !cell->object && cell->used == 0;
+}
+[[gnu::always_inline]] inline CaveObject* objectIn(int col, int row) {
+    const Cell* cell = gridCell(col, row);
+    return cell ? cell->object : nullptr;
+}
+[[gnu::always_inline]] inline int kindIn(int col, int row) {
+    const CaveObject* object = objectIn(col, row);
+    return object ? object->kind : 0;
+}
+[[gnu::always_inline]] inline int categoryIn(int col, int row) {
+    const CaveObject* object = objectIn(col, row);
+    return object ? object->category : Category::None;
+}
+
 // Boulders, reactive objects and crystals fall, roll and ride lifts; nothing else moves by itself.
 bool isLoose(int category) {
     return category == Category::Boulder || category == Category::Reactive || category == Category::Crystal;
@@ -53,7 +75,7 @@ void playLandingSound(int category) {
 }
 
 void triggerAt(int col, int row, int duration) {
-    if (CaveObject* object = objectAt(col, row)) object->trigger(duration);
+    if (CaveObject* object = objectIn(col, row)) object->trigger(duration);
 }
 
 // An Eraser that comes to rest beside or on an ErasableWall takes it away with itself.
@@ -62,7 +84,7 @@ void eraserCheck(CaveObject& eraser) {
     for (const auto& [dc, dr] : Sides) {
         int col = eraser.col + dc;
         int row = eraser.row + dr;
-        if (kindAt(col, row) != Kind::ErasableWall) continue;
+        if (kindIn(col, row) != Kind::ErasableWall) continue;
         triggerAt(col, row, 0);
         eraser.trigger(0);
         return;
@@ -74,7 +96,7 @@ void eraserCheck(CaveObject& eraser) {
 void teleport(CaveObject& object, const CaveObject& teleporter) {
     int targetCol = teleporter.targetCol;
     int targetRow = teleporter.targetRow;
-    if (!insideGrid(targetCol, targetRow) || !isCellFree(targetCol, targetRow)) return;
+    if (!insideGrid(targetCol, targetRow) || !freeCell(targetCol, targetRow)) return;
     object.emptyCell(0, 0);
     spawnAt(object.col, object.row, Kind::Puff);
     triggerAt(object.col, object.row, animationFrameCount(Kind::Puff) * animationFrameDelay(Kind::Puff));
@@ -88,7 +110,7 @@ void teleport(CaveObject& object, const CaveObject& teleporter) {
 }
 
 void teleportIfOnTeleporter(CaveObject& object) {
-    const CaveObject* below = objectAt(object.col, object.row + 1);
+    const CaveObject* below = objectIn(object.col, object.row + 1);
     if (below && below->kind == Kind::Teleporter) teleport(object, *below);
 }
 
@@ -100,13 +122,13 @@ bool continueVerticalMove(CaveObject& o) {
     if (o.dy < 0) {
         // Only lifts raise things; while the lift stands raised, the Placeholder below stays.
         o.dy = 0;
-        if (!isLiftBase(kindAt(o.col, o.row + 2))) o.emptyCell(0, 1);
+        if (!isLiftBase(kindIn(o.col, o.row + 2))) o.emptyCell(0, 1);
         return false;
     }
     hitPlayerAt(o.col, o.row + 1);
     o.dy = 0;
     o.emptyCell(0, -1);
-    int below = kindAt(o.col, o.row + 1);
+    int below = kindIn(o.col, o.row + 1);
     if (below != 0) playLandingSound(o.category);
     if (below == Kind::Bomb) {
         triggerAt(o.col, o.row + 1, 0);
@@ -130,7 +152,7 @@ bool continueVerticalMove(CaveObject& o) {
 
 // A RollingBoulder breaks a FragileBlock it has rolled up against.
 void breakFragileAhead(CaveObject& o, int dc) {
-    if (o.kind != Kind::RollingBoulder || kindAt(o.col + dc, o.row) != Kind::FragileBlock) return;
+    if (o.kind != Kind::RollingBoulder || kindIn(o.col + dc, o.row) != Kind::FragileBlock) return;
     triggerAt(o.col + dc, o.row, 0);
     playSample(Sample::Crack);
 }
@@ -143,23 +165,23 @@ void continueHorizontalMove(CaveObject& o) {
     int dc = o.dx > 0 ? 1 : -1;
     o.dx = 0;
     o.emptyCell(-dc, 0);
-    if (kindAt(o.col, o.row + 1) == Kind::SlideFloor && isCellFree(o.col + dc, o.row)) {
+    if (kindIn(o.col, o.row + 1) == Kind::SlideFloor && freeCell(o.col + dc, o.row)) {
         if (dc < 0) o.startMoveLeft(); else o.startMoveRight();
     }
     breakFragileAhead(o, dc);
     // Teleporter and eraser act on an object that came to rest here; one that slides on
     // is still on its way, and teleporting or erasing it mid-move would strand its reservation.
     if (o.isMoving()) return;
-    if (kindAt(o.col, o.row + 1) == Kind::Teleporter) teleportIfOnTeleporter(o);
+    if (kindIn(o.col, o.row + 1) == Kind::Teleporter) teleportIfOnTeleporter(o);
     if (o.kind == Kind::Eraser) eraserCheck(o);
 }
 
 // Phase C. A loose object resting on a lowered lift rides it up one cell.
 void rideLift(CaveObject& o) {
     if (!isLoose(o.category)) return;
-    CaveObject* lift = objectAt(o.col, o.row + 1);
+    CaveObject* lift = objectIn(o.col, o.row + 1);
     if (!lift || lift->kind != Kind::LiftLowered) return;
-    if (!isCellFree(o.col, o.row - 1) || isPlayerOrMonsterAt(o.col, o.row - 1)) return;
+    if (!freeCell(o.col, o.row - 1) || isPlayerOrMonsterAt(o.col, o.row - 1)) return;
     lift->trigger(0);
     o.dy = -MoveSpeed;
     o.emptyCell(0, 0);
@@ -171,7 +193,7 @@ void rideLift(CaveObject& o) {
 
 // Phase C. A raised lift lowers again once nothing stands on its Placeholder.
 void lowerLift(CaveObject& o) {
-    if (o.kind != Kind::LiftRaised || objectAt(o.col, o.row - 2) || o.triggerTime != 0) return;
+    if (o.kind != Kind::LiftRaised || objectIn(o.col, o.row - 2) || o.triggerTime != 0) return;
     o.trigger(0);
     o.emptyCell(0, -1);
 }
@@ -205,16 +227,16 @@ bool fireArmedReaction(CaveObject& o) {
 
 // Phase F. A loose object falls into a free cell below; a RollingBoulder keeps rolling.
 void fallOrRollOn(CaveObject& o) {
-    if (o.dx == 0 && o.dy == 0 && isCellFree(o.col, o.row + 1) && !isPlayerOrMonsterAt(o.col, o.row + 1)) {
+    if (o.dx == 0 && o.dy == 0 && freeCell(o.col, o.row + 1) && !isPlayerOrMonsterAt(o.col, o.row + 1)) {
         o.startMoveDown();
     }
     if (o.kind != Kind::RollingBoulder || o.dx != 0) return;
     if (o.dy == 0) {
         // It rolls into the player: the player's cell is no obstacle, it is a victim.
-        if (o.lastDx == MoveSpeed && isCellFree(o.col + 1, o.row)) {
+        if (o.lastDx == MoveSpeed && freeCell(o.col + 1, o.row)) {
             o.startMoveRight();
             hitPlayerAt(o.col, o.row);
-        } else if (o.lastDx == -MoveSpeed && isCellFree(o.col - 1, o.row)) {
+        } else if (o.lastDx == -MoveSpeed && freeCell(o.col - 1, o.row)) {
             o.startMoveLeft();
             hitPlayerAt(o.col, o.row);
         }
@@ -223,11 +245,11 @@ void fallOrRollOn(CaveObject& o) {
 }
 
 // Whether a resting object may roll off what it rests on towards side dc (-1 left, +1 right).
-bool canRollOff(const CaveObject& o, int dc) {
+[[gnu::always_inline]] inline bool canRollOff(const CaveObject& o, int dc) {
     int side = o.col + dc;
     int below = o.row + 1;
-    return o.dx == 0 && o.dy == 0 && isCellFree(side, o.row) && isCellFree(side, below) &&
-           holdsNoMover(side, o.row - 1) == 1 && canBeRolledOff(categoryAt(o.col, below)) &&
+    return o.dx == 0 && o.dy == 0 && freeCell(side, o.row) && freeCell(side, below) &&
+           holdsNoMover(side, o.row - 1) == 1 && canBeRolledOff(categoryIn(o.col, below)) &&
            !isPlayerAt(o.col, below) && !isPlayerOrMonsterAt(side, o.row) && !isPlayerOrMonsterAt(side, below);
 }
 
@@ -247,7 +269,7 @@ void showBlastAt(int col, int row) { addEffect(BlastAnimation, BlastDuration, co
 
 // The object found at a cell of the scan must leave the grid.
 void removeObject(CaveObject& object) {
-    if (objectAt(object.col, object.row) == &object) clearCell(object.col, object.row);
+    if (objectIn(object.col, object.row) == &object) clearCell(object.col, object.row);
     retireObject(&object);
 }
 

@@ -1,0 +1,102 @@
+// Speed of the world step: updateLevel on a busy cave (150 falling and rolling objects,
+// 31 monsters, a walking player) against an idle cave of 300 resting objects.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/game_state.h"
+#include "level/level.h"
+#include "level/level_file.h"
+#include "sim/monsters.h"
+#include "sim/player.h"
+#include "sim/replay.h"
+#include "sim/solution_file.h"
+
+namespace {
+constexpr int StepsPerRun = 10000;
+constexpr int StepsPerEpisode = 200;  // a busy cave settles after that; it is then loaded afresh
+
+// Eight rows of boulders, rolling boulders and crystals over an open hall with monsters of
+// every type, the player walking along its middle, a floor at the bottom.
+std::string busyCave() {
+    const char* rows[GridRows] = {
+        "**0N**0 **0N**0 *0 N", "0N**0*N*0 N**0*N*0N*", "*0N* 0N**0N* 0N**0N*", "N**0N**0N**0N**0N**0",
+        "**0N* 0N**0N**0N* 0N", "0N**0N**0N**0N**0N**", "*N0**N0* *N0**N0**N0", "N*0 N*0N*0N*0N*0N*0N",
+        "                    ", "m n o p m n o p m n ", "                    ", "o p m n o S m n o p ",
+        " m n o p m n o p m n", "o p                 ", "XXXXXXXXXXXXXXXXXXXX",
+    };
+    std::string text = "Busy cave\n";
+    for (const char* row : rows) text += std::string(row) + "\n";
+    return text + "CRYSTALS 1000\n";
+}
+
+std::string idleCave() {
+    std::string text = "Idle cave\n";
+    const std::string row = "*0X*0X*0X*0X*0X*0X*0";
+    for (int r = 0; r < GridRows; ++r) text += row + "\n";
+    return text + "CRYSTALS 1000\n";
+}
+
+int objectCount() {
+    int n = 0;
+    for (const Cell& cell : game.level->cells) n += cell.object != nullptr;
+    return n;
+}
+
+void loadCave(const std::string& text) {
+    releaseCurrentLevel();
+    delete game.player;
+    game.player = new Player;
+    game.level = new Level;
+    game.crystalsCollected = 0;
+    loadLevelFromText(text.data(), text.size());
+    beginReplay();
+}
+
+void releaseCave() {
+    releaseCurrentLevel();
+    delete game.player;
+    game.player = nullptr;
+    game.keys.fill(0);
+}
+
+// The player walks right and left, turning every two cells.
+uint8_t walkingKeys(int step) { return (step / 40) % 2 == 0 ? HeldKey::Right : HeldKey::Left; }
+
+void BM_BusyCave(benchmark::State& state) {
+    const std::string text = busyCave();
+    int64_t steps = 0;
+    for (auto _ : state) {
+        for (int done = 0; done < StepsPerRun; done += StepsPerEpisode) {
+            state.PauseTiming();
+            loadCave(text);
+            state.ResumeTiming();
+            for (int i = 0; i < StepsPerEpisode; ++i) replayStep(walkingKeys(i));
+        }
+        steps += StepsPerRun;
+    }
+    loadCave(text);
+    state.counters["objects"] = objectCount();
+    state.counters["monsters"] = game.monsters ? game.monsters->count : 0;
+    state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    state.counters["us_per_step"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    releaseCave();
+}
+BENCHMARK(BM_BusyCave)->Unit(benchmark::kMillisecond);
+
+void BM_IdleCave(benchmark::State& state) {
+    loadCave(idleCave());
+    int64_t steps = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < StepsPerRun; ++i) replayStep(HeldKey::None);
+        steps += StepsPerRun;
+    }
+    state.counters["objects"] = objectCount();
+    state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    state.counters["us_per_step"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    releaseCave();
+}
+BENCHMARK(BM_IdleCave)->Unit(benchmark::kMillisecond);
+}  // namespace
