@@ -8,6 +8,7 @@
 #include "app/config.h"
 #include "app/game_state.h"
 #include "app/input.h"
+#include "app/intro.h"
 #include "app/keys.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
@@ -122,7 +123,7 @@ int startUp() {
     if (initVideo() != 0) return -1;
     initGameState();
     startSound();
-    // The intro goes here.
+    if (game.playDemo) runIntro();
     replaceCurrentLevel(MainLevelFile);
     // The main menu opens here.
     return 0;
