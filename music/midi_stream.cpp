@@ -28,6 +28,14 @@ constexpr uint64_t MaxDelayMicros = 3600ull * MicrosPerSecond;
 // When the next buffer comes this late, the stream's clock restarts from now instead of
 // playing the missed stretch in a burst.
 constexpr auto StarvedAfter = std::chrono::milliseconds(50);
+// A sleeping thread wakes late, by milliseconds on a busy machine; the playback thread
+// sleeps until this long before an event and watches the clock for the rest.
+constexpr auto SpinAhead = std::chrono::microseconds(500);
+
+void spinUntil(MusicClock::time_point due) {
+    while (MusicClock::now() < due) {
+    }
+}
 
 bool isSmpte(uint32_t division) { return (division & SmpteFlag) != 0; }
 int smpteFramesPerSecond(uint32_t division) { return -static_cast<int8_t>((division >> 8) & 0xFF); }
@@ -194,9 +202,17 @@ void MidiStream::run() {
             pendingDue = dueAfter(event.words.dwDeltaTime);
             eventPending = true;
         }
-        if (MusicClock::now() < pendingDue) {
+        auto now = MusicClock::now();
+        if (now < pendingDue - SpinAhead) {
             // Woken early by a stop, a close or a new buffer: look at everything again.
-            wake.wait_until(lock, pendingDue);
+            wake.wait_until(lock, pendingDue - SpinAhead);
+            continue;
+        }
+        if (now < pendingDue) {
+            // Without the lock, so a stop is never held up; everything is looked at again after.
+            lock.unlock();
+            spinUntil(pendingDue);
+            lock.lock();
             continue;
         }
         eventPending = false;
