@@ -210,8 +210,9 @@ void MidiStream::run() {
         }
         if (now < pendingDue) {
             // Without the lock, so a stop is never held up; everything is looked at again after.
+            auto due = pendingDue;
             lock.unlock();
-            spinUntil(pendingDue);
+            spinUntil(due);
             lock.lock();
             continue;
         }
