@@ -10,6 +10,7 @@
 #include "app/input.h"
 #include "app/intro.h"
 #include "app/keys.h"
+#include "archive/archive.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
@@ -119,7 +120,9 @@ int startUp() {
     std::printf("Initializing SDL.\n");
     game.showFps = 0;
     readConfig();
-    // The archives patch.dat and game.dat are mounted here, patch first so it overrides.
+    // Results ignored: a missing archive adds no members. patch.dat first, so it overrides.
+    mountArchive(PatchArchiveFile, WholeFile);
+    mountArchive(GameArchiveFile, WholeFile);
     if (initVideo() != 0) return -1;
     initGameState();
     startSound();
@@ -151,7 +154,7 @@ void shutDown() {
     releaseCurrentLevel();
     releaseSound();
     freeCellBitmaps();
-    // The archives are unmounted here.
+    unmountArchives();
     std::printf("Quiting SDL.\n");
     shutDownVideo();
     std::printf("Quiting....\n");
