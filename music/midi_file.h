@@ -9,7 +9,6 @@
 namespace MidiStatus {
 constexpr uint8_t NoteOff = 0x80;
 constexpr uint8_t ChannelMessageEnd = 0xEF;  // last status of a channel message
-constexpr uint8_t SysEx = 0xF0;
 constexpr uint8_t Meta = 0xFF;
 }  // namespace MidiStatus
 

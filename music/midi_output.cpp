@@ -23,5 +23,3 @@ void setMidiOutput(const MidiOutput& output) {
     chosenOutput = output;
     outputChosen = true;
 }
-
-void useDefaultMidiOutput() { outputChosen = false; }

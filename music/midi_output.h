@@ -19,10 +19,10 @@ MidiOutput silentMidiOutput();
 // or no audio output to be had.
 MidiOutput fluidSynthOutput();
 
-// The output new streams open on: FluidSynth-or-silent unless one was put in place.
+// The output new streams open on: FluidSynth-or-silent unless a test or benchmark put
+// another in place.
 MidiOutput currentMidiOutput();
 void setMidiOutput(const MidiOutput& output);
-void useDefaultMidiOutput();
 
 // Short-message helpers shared by the outputs and the layer.
 constexpr uint8_t shortStatus(uint32_t message) { return static_cast<uint8_t>(message & 0xFF); }
