@@ -17,7 +17,14 @@
 #include "level/level.h"
 #include "level/level_draw.h"
 #include "level/level_file.h"
+#include "menu/level_list.h"
 #include "menu/menu.h"
+#include "menu/menu_control.h"
+#include "menu/menu_screens.h"
+#include "sim/player.h"
+#include "sim/world_step.h"
+#include "sound/samples.h"
+#include "sound/sound_play.h"
 #include "sound/sound_system.h"
 
 namespace {
@@ -63,6 +70,49 @@ void changeVolume(FrameLoopState& loop, int delta) {
 
 bool controlWith(int key) { return held(Key::LeftControl) && held(key); }
 
+// Escape during play opens the in-game menu once per press; an open menu reads Escape itself.
+void openInGameMenuOnEscape() {
+    if (!held(Key::Escape) || game.menu) return;
+    openMenu(MenuId::InGame);
+    waitMs(HotKeyWait);
+    game.keys[Key::Escape] = 0;
+}
+
+// Ctrl+L repeats once per wait while held; a missing saved game changes nothing.
+void loadOnControlL() {
+    if (!controlWith(Key::L)) return;
+    loadSavedGame();
+    waitMs(HotKeyWait);
+}
+
+// While no menu is open the cave runs; finishing it or dying opens the menu that follows.
+// Both checks run, so a level finished in the step that killed the player chains both menus.
+void runCave() {
+    if (!game.level || game.menu) return;
+    updateLevel();
+    if (levelCompleted())
+        openMenu(game.levelIndex < game.levelCount - 1 ? MenuId::EndOfLevel : MenuId::EndOfGame);
+    if (playerDied()) {
+        playSample(Sample::PlayerDead);
+        openMenu(MenuId::GameOver);
+    }
+}
+
+// The open menus and the pointer on top; with neither menu nor level the main menu returns.
+void drawMenusAndPointer() {
+    if (game.menu) {
+        drawMenus();
+        drawAnimation(Anim::MousePointer, game.mouseX, game.mouseY);
+    } else if (!game.level) {
+        openMenu(MenuId::Main);
+    }
+}
+
+void releasePlayer() {
+    delete game.player;
+    game.player = nullptr;
+}
+
 // Ctrl+S repeats once per wait while held, like every Control hot key.
 void saveOnControlS() {
     if (!controlWith(Key::S)) return;
@@ -93,7 +143,9 @@ void measureFrameRate(FrameLoopState& loop) {
 }
 
 void handleHotKeys(FrameLoopState& loop) {
-    // Escape opens the in-game menu, and Control with L loads, once menus exist.
+    // Control keys act only while the cave is played; Ctrl+L (load the saved game) goes first.
+    openInGameMenuOnEscape();
+    if (!game.menu) loadOnControlL();
     if (!game.menu) saveOnControlS();
     if ((held(Key::LeftAlt) || held(Key::RightAlt)) && held(Key::Return)) {
         game.fullscreen = game.fullscreen ? 0 : 1;
@@ -128,7 +180,7 @@ int startUp() {
     startSound();
     if (game.playDemo) runIntro();
     replaceCurrentLevel(MainLevelFile);
-    // The main menu opens here.
+    openMenu(MenuId::Main);
     return 0;
 }
 
@@ -139,7 +191,9 @@ void runFrame(FrameLoopState& loop) {
     clearScreen();
     completeOnControlN();
     if (!caveHidden()) drawLevel();
-    // Level update, completion and death checks, menus and the pointer go here.
+    runCave();
+    runMenus();
+    drawMenusAndPointer();
     loadBackdropBehindMainMenu();  // after the menus have run
     drawStatusText(loop);
     flipScreen();
@@ -150,8 +204,9 @@ void runFrame(FrameLoopState& loop) {
 void shutDown() {
     writeConfig();
     freeFonts();
-    // Menus are released here, then the level, then the player, before the sound system.
+    closeAllMenus();
     releaseCurrentLevel();
+    releasePlayer();
     releaseSound();
     freeCellBitmaps();
     unmountArchives();

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The whole game flow on the real binary: main menu, scenario, level selection, the help of
+# the first level, play, the in-game menu (save, leave), load the saved game, finish the
+# level, the end-of-level menu writing progress, and quitting through the quit menu.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xvfb_session.bash" "$1"
+
+# Differing pixels between two screenshots; a screen that should change must differ a lot.
+qz_diff() { compare -metric AE "$qz_shots/$1.png" "$qz_shots/$2.png" null: 2>&1 | cut -d' ' -f1; }
+qz_colours() { convert "$qz_shots/$1.png" -format %k info:; }
+
+# A screenshot that shows something, and differs from the one before it.
+shot_changed() {
+  qz_shot "$2"
+  [ "$(qz_colours "$2")" -gt 8 ] || qz_fail "$2: the screen is nearly blank"
+  local d
+  d=$(qz_diff "$1" "$2")
+  [ "${d%.*}" -gt 2000 ] 2>/dev/null || qz_fail "$2: hardly differs from $1 ($d pixels)"
+}
+
+first_code() { head -n 1 "$qz_dir/data/levels_easy.txt" | cut -d' ' -f1; }
+
+[ "$(first_code)" = 0 ] || qz_fail "the easy list starts solved"
+qz_start
+# The pointer picks PLAY by hovering, then rests there: a resting pointer selects nothing more.
+xdotool mousemove --window "$qz_window" 400 252
+for _ in $(seq 50); do  # a loaded machine may take a while to draw the first frame
+  sleep 0.2
+  qz_shot main
+  [ "$(qz_colours main)" -gt 8 ] && break
+done
+[ "$(qz_colours main)" -gt 8 ] || qz_fail "main menu: the screen is nearly blank"
+
+qz_key Return; shot_changed main scenario      # PLAY
+qz_key Return; shot_changed scenario levels    # EASY
+qz_key Return; shot_changed levels help        # PLAY the level under the cursor: its help first
+qz_key Return; shot_changed help playing       # the cave
+qz_key Escape; shot_changed playing ingame
+qz_key Down Down Return                        # SAVE GAME, back to the cave
+sleep 0.3
+[ -s "$qz_dir/data/save.dat" ] || qz_fail "no saved game written"
+qz_shot saved
+qz_key Escape Down Down Down Down Return      # LEAVE GAME
+sleep 0.3
+shot_changed saved left
+qz_key Down Return                             # LOAD GAME
+sleep 0.3
+shot_changed left loaded
+qz_key ctrl+n
+sleep 0.3
+shot_changed loaded endoflevel
+[ "$(first_code)" = 0 ] || qz_fail "progress written before the level was confirmed"
+qz_key Return                                  # next level
+sleep 0.3
+shot_changed endoflevel nextlevel
+code=$(first_code)
+[ "$code" != 0 ] || qz_fail "entry 0 is not marked solved in the list file"
+qz_key Escape Down Down Down Down Return Up Return   # leave, then QUIT from the main menu
+sleep 0.3
+shot_changed nextlevel quitmenu
+qz_key Down Return                             # YES
+qz_wait_exit
+
+[ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
+grep -qxF "Loaded 2 levels" "$qz_log" || qz_fail "the easy list was not loaded"
+[ "$(tail -n 1 "$qz_log")" = "Quiting...." ] || qz_fail "the game did not shut down in order"
+[ ! -e "$qz_dir/data/levels_easy.txt.new" ] || qz_fail "a half-written list was left behind"
+echo "game flow: ok (entry 0 solved with code $code)"
