@@ -1,6 +1,7 @@
 // The music player as the level loader, the world step and the options menu use it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 #include "music/music_player.h"
@@ -103,6 +104,13 @@ TEST(MusicTunes, EveryTuneLoadsWithSeveralVoicesAndATempoChange) {
     for (const char* name : tunes) {
         SCOPED_TRACE(name);
         std::string path = std::string(QZ_GAME_DIR) + "/data/music/" + name + ".mid";
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        uint8_t header[14] = {};
+        EXPECT_EQ(std::fread(header, 1, sizeof header, file), sizeof header);
+        std::fclose(file);
+        EXPECT_EQ((header[8] << 8) | header[9], 1) << "not format 1";
+        EXPECT_GE((header[10] << 8) | header[11], 4) << "a conductor track and at least three voices";
         uint16_t division = 0;
         MidiEventList list(loadMidiEvents(path.c_str(), &division));
         ASSERT_NE(list.head, nullptr);
