@@ -14,36 +14,34 @@ void stoneTexture(Cell& c, Rgb base, int seed, float contrast) {
         }
 }
 
-void cracks(Cell& c, int seed, int count) {
-    for (int k = 0; k < count; ++k) {
-        float x = 4 + hash01(k, 1, seed) * 32, y = 4 + hash01(k, 2, seed) * 32;
-        for (int s = 0; s < 6; ++s) {
-            float nx = x + (hash01(k, s + 3, seed) - 0.5f) * 10, ny = y + (hash01(k, s + 9, seed) - 0.3f) * 8;
-            c.line(x, y, nx, ny, shade(c.get(int(x), int(y)), 0.55f));
-            c.line(x + 1, y + 1, nx + 1, ny + 1, shade(c.get(int(x), int(y)), 1.18f));
-            x = nx, y = ny;
-        }
-    }
-}
-
-// Irregular stones: the cell is split into a few lumps, each with its own bevel.
+// Cobbles: a Voronoi pattern that wraps around the cell, so neighbouring walls join up.
+// Each stone is lit on its upper left and shaded on its lower right; the gaps are dark.
 void lumpyWall(Cell& c, Rgb base, int seed) {
-    stoneTexture(c, base, seed, 0.45f);
-    const int split = 14 + int(hash01(1, 1, seed) * 12);
-    const int splitLow = 12 + int(hash01(2, 2, seed) * 16);
-    auto lump = [&](int x, int y, int w, int h) { c.bevel(x, y, w, h, 2, 1.3f, 0.6f); };
-    lump(0, 0, split, 20);
-    lump(split, 0, 40 - split, 20);
-    lump(0, 20, splitLow, 20);
-    lump(splitLow, 20, 40 - splitLow, 20);
+    constexpr int Stones = 6;
+    Point centre[Stones];
+    for (int k = 0; k < Stones; ++k) centre[k] = {hash01(k, 1, seed) * 40, hash01(k, 2, seed) * 40};
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            float best = 1e9f, second = 1e9f, bx = 0, by = 0;
+            int which = 0;
+            for (int k = 0; k < Stones; ++k) {
+                float dx = x + 0.5f - centre[k].x, dy = y + 0.5f - centre[k].y;
+                dx -= 40 * std::round(dx / 40), dy -= 40 * std::round(dy / 40);
+                float d = std::sqrt(dx * dx + dy * dy);
+                if (d < best) second = best, best = d, bx = dx, by = dy, which = k;
+                else if (d < second) second = d;
+            }
+            float edge = second - best;
+            float f = 0.9f + (hash01(which, 3, seed) - 0.5f) * 0.25f + (noise(x, y, 3, seed) - 0.5f) * 0.3f;
+            f += -0.35f * (bx + by) / (best + 4.0f) * 0.7071f;
+            if (edge < 1.2f) f = 0.4f;
+            else if (edge < 2.4f) f *= 0.75f;
+            c.set(x, y, shade(base, f));
+        }
 }
-
 }  // namespace
 
-void drawRockWall(Cell& c) {
-    lumpyWall(c, Pal::Rock, 11);
-    cracks(c, 12, 1);
-}
+void drawRockWall(Cell& c) { lumpyWall(c, Pal::Rock, 11); }
 
 void drawSteelWall(Cell& c) {
     for (int y = 0; y < 40; ++y)
@@ -129,81 +127,106 @@ void drawTimberWall(Cell& c) {
 
 namespace {
 
-// The three themed tile sets share one layout: a 3 x 3 frame, a middle and four inner corners.
+// The three themed tile sets share one layout: a 3 x 3 frame, a middle and four inner
+// corners. Together the pieces build a slab with a raised rim around a sunken field.
 struct TileTheme {
-    Rgb base;
-    Rgb trim;
+    Rgb field;  // the sunken middle
+    Rgb rim;    // the raised border
+    Rgb accent; // trim line, carvings or glow
     int seed;
     int style;  // 0 granite blocks, 1 sandstone with carvings, 2 basalt with glowing seams
 };
 
-constexpr TileTheme Granite{{108, 116, 134}, {170, 180, 200}, 81, 0};
-constexpr TileTheme Sandstone{{196, 156, 92}, {242, 206, 110}, 91, 1};
-constexpr TileTheme Basalt{{56, 50, 60}, {255, 118, 34}, 101, 2};
-
-void themeTexture(Cell& c, const TileTheme& t) {
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) {
-            float n = noise(x, y, t.style == 1 ? 14 : 7, t.seed);
-            float f = 1.0f + (n - 0.5f) * 0.3f + (hash01(x, y, t.seed) - 0.5f) * (t.style == 0 ? 0.22f : 0.08f);
-            if (t.style == 1) f += 0.06f * std::sin(y * 0.9f + n * 3);  // strata
-            c.set(x, y, shade(t.base, f));
-        }
-    if (t.style == 2) {
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 40; ++x) {
-                float s = std::fabs(noise(x, y, 11, t.seed + 5) - 0.5f);
-                if (s < 0.035f) c.set(x, y, mix(t.trim, Rgb{255, 220, 120}, 1.0f - s / 0.035f));
-                else if (s < 0.07f) c.set(x, y, mix(c.get(x, y), t.trim, 0.45f));
-            }
-    }
-}
+constexpr TileTheme Granite{{92, 100, 120}, {150, 158, 176}, {196, 206, 226}, 81, 0};
+constexpr TileTheme Sandstone{{178, 136, 78}, {222, 186, 116}, {120, 70, 30}, 91, 1};
+constexpr TileTheme Basalt{{48, 42, 52}, {84, 76, 86}, {255, 120, 30}, 101, 2};
 
 struct Edges {
     bool top, left, right, bottom;
     int innerCorner;  // -1 none, 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
 };
 
-void themedTile(Cell& c, const TileTheme& t, Edges e) {
-    themeTexture(c, t);
-    const int d = 4;
-    auto lit = [&](int x, int y) { c.set(x, y, shade(c.get(x, y), 1.4f)); };
-    auto dark = [&](int x, int y) { c.set(x, y, shade(c.get(x, y), 0.5f)); };
-    for (int k = 0; k < d; ++k)
-        for (int i = 0; i < 40; ++i) {
-            if (e.top) lit(i, k);
-            if (e.left && i >= k) lit(k, i);
-            if (e.bottom && i >= k) dark(i, 39 - k);
-            if (e.right && i >= (e.top ? k + 1 : 0)) dark(39 - k, i);
+constexpr int RimWidth = 8;
+
+void fieldTexture(Cell& c, const TileTheme& t, int seed) {
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            float n = noise(x, y, t.style == 1 ? 12 : 6, seed);
+            float f = 1.0f + (n - 0.5f) * 0.35f + (hash01(x, y, seed) - 0.5f) * (t.style == 0 ? 0.25f : 0.08f);
+            if (t.style == 1) f += 0.08f * std::sin(y * 0.8f + n * 4);  // strata
+            c.set(x, y, shade(t.field, f));
         }
-    if (e.top || e.left || e.right || e.bottom) {
-        // A thin trim line just inside the frame's outer edge.
-        Rgb trim = t.style == 2 ? shade(t.trim, 0.8f) : t.trim;
-        for (int i = 0; i < 40; ++i) {
-            if (e.top) c.set(i, d + 1, trim);
-            if (e.bottom) c.set(i, 38 - d, shade(trim, 0.75f));
-            if (e.left) c.set(d + 1, i, trim);
-            if (e.right) c.set(38 - d, i, shade(trim, 0.75f));
+    if (t.style == 0) {  // dressed blocks, two by two
+        for (int k = 0; k < 40; ++k) {
+            c.set(k, 19, shade(t.field, 0.55f)), c.set(k, 20, shade(t.field, 1.3f));
+            int joint = k < 20 ? 19 : 9 + 20 * ((seed / 7) % 2);
+            c.set(joint, k, shade(t.field, 0.55f)), c.set(joint + 1, k, shade(t.field, 1.3f));
         }
-    }
-    if (e.innerCorner >= 0) {
-        int cx = (e.innerCorner % 2) ? 40 - d : 0, cy = (e.innerCorner / 2) ? 40 - d : 0;
-        for (int y = cy; y < cy + d; ++y)
-            for (int x = cx; x < cx + d; ++x) (e.innerCorner < 2 ? dark(x, y) : lit(x, y));
-    }
-    if (!e.top && !e.left && !e.right && !e.bottom && e.innerCorner < 0) {
-        // The middle tile carries the theme's mark.
-        if (t.style == 0) {
-            c.bevel(8, 8, 24, 24, 2, 1.25f, 0.65f);
-        } else if (t.style == 1) {
-            for (float a = 0; a < 12.0f; a += 0.05f) {
-                float r = 2 + a * 1.1f;
-                c.set(int(20 + r * std::cos(a)), int(20 + r * std::sin(a)), shade(t.base, 0.55f));
-                c.set(int(21 + r * std::cos(a)), int(21 + r * std::sin(a)), shade(t.trim, 1.1f));
+    } else if (t.style == 2) {  // glowing seams, thickest where hottest
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                float v = std::fabs(noise(x, y, 10, seed + 5) - 0.5f);
+                if (v < 0.03f) c.set(x, y, mix(t.accent, Rgb{255, 230, 140}, 1.0f - v / 0.03f));
+                else if (v < 0.065f) c.set(x, y, mix(c.get(x, y), t.accent, 0.4f));
             }
-        } else {
-            c.ball(20, 20, 5, Rgb{255, 150, 50}, 0.9f);
+    }
+}
+
+// The raised rim: its own lighter stone, lit on the sides that face the light.
+void rimBand(Cell& c, const TileTheme& t, int x0, int y0, int w, int h, int seed) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            c.set(x, y, shade(t.rim, 1.0f + (noise(x, y, 4, seed) - 0.5f) * 0.3f));
+}
+
+void themedTile(Cell& c, const TileTheme& t, Edges e, int piece) {
+    const int seed = t.seed + piece * 13;
+    fieldTexture(c, t, seed);
+    const int r = RimWidth;
+    if (e.top) rimBand(c, t, 0, 0, 40, r, seed);
+    if (e.bottom) rimBand(c, t, 0, 40 - r, 40, r, seed);
+    if (e.left) rimBand(c, t, 0, 0, r, 40, seed);
+    if (e.right) rimBand(c, t, 40 - r, 0, r, 40, seed);
+    if (e.innerCorner >= 0)
+        rimBand(c, t, (e.innerCorner % 2) ? 40 - r : 0, (e.innerCorner / 2) ? 40 - r : 0, r, r, seed);
+    // Light from the top left: the rim's outer top and left faces are lit, its outer bottom
+    // and right faces dark; where the rim meets the sunken field the shading turns round.
+    auto lit = [&](int x, int y, float f) { c.blendShade(x, y, f); };
+    for (int k = 0; k < 40; ++k)
+        for (int d = 0; d < 2; ++d) {
+            if (e.top) lit(k, d, 1.45f), lit(k, r - 1 - d, 0.6f), lit(k, r + d, 0.7f);
+            if (e.left) lit(d, k, 1.4f), lit(r - 1 - d, k, 0.6f), lit(r + d, k, 0.7f);
+            if (e.bottom) lit(k, 39 - d, 0.45f), lit(k, 40 - r + d, 1.35f);
+            if (e.right) lit(39 - d, k, 0.45f), lit(40 - r + d, k, 1.35f);
         }
+    if (e.innerCorner >= 0) {
+        int cx = (e.innerCorner % 2) ? 40 - r : 0, cy = (e.innerCorner / 2) ? 40 - r : 0;
+        for (int k = 0; k < r; ++k) {
+            lit(cx + k, (e.innerCorner / 2) ? cy : cy + r - 1, e.innerCorner / 2 ? 1.35f : 0.6f);
+            lit((e.innerCorner % 2) ? cx : cx + r - 1, cy + k, e.innerCorner % 2 ? 1.35f : 0.6f);
+        }
+    }
+    if (t.style == 1) {  // a carved groove runs along the middle of the rim
+        for (int k = 0; k < 40; ++k) {
+            if (e.top) c.set(k, r / 2, t.accent);
+            if (e.bottom) c.set(k, 40 - r / 2, shade(t.accent, 0.8f));
+            if (e.left) c.set(r / 2, k, t.accent);
+            if (e.right) c.set(40 - r / 2, k, shade(t.accent, 0.8f));
+        }
+    }
+    if (t.style == 2) {  // embers glow in the rim's joints
+        if (e.top || e.bottom || e.left || e.right) c.disc(20, 20, 1.5f, t.accent);
+    }
+    bool middle = !e.top && !e.left && !e.right && !e.bottom && e.innerCorner < 0;
+    if (!middle) return;
+    if (t.style == 0) {
+        c.bevel(10, 10, 20, 20, 2, 1.3f, 0.6f);
+    } else if (t.style == 1) {  // the sun carved into the temple's middle stone
+        for (float a = 0; a < 6.283f; a += 0.785f) c.line(20, 20, 20 + 13 * std::cos(a), 20 + 13 * std::sin(a), t.accent);
+        c.disc(20, 20, 6, shade(t.rim, 1.1f));
+        c.disc(20, 20, 3, t.accent);
+    } else {
+        c.ball(20, 20, 6, Rgb{255, 150, 50}, 0.9f);
     }
 }
 
@@ -212,8 +235,8 @@ void earth(Cell& c, Rgb base, int seed, int extra) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
             float f = 0.92f + (noise(x, y, 5, seed) - 0.5f) * 0.35f + (hash01(x, y, seed) - 0.5f) * 0.3f;
-            if (y < 2) f += 0.15f;
-            if (y > 37) f -= 0.2f;
+            if (y == 0) f += 0.06f;  // only a hint of the cell edge, so earth reads as one mass
+            if (y == 39) f -= 0.06f;
             c.set(x, y, shade(base, f));
         }
     const int pebbles = extra == 3 ? 9 : 3;
@@ -253,7 +276,7 @@ constexpr Edges Pieces[13] = {{true, true, false, false, -1},   {true, false, fa
 
 }  // namespace
 
-void drawThemedTile(Cell& c, int theme, int piece) { themedTile(c, Themes[theme], Pieces[piece]); }
+void drawThemedTile(Cell& c, int theme, int piece) { themedTile(c, Themes[theme], Pieces[piece], piece); }
 
 void drawEarth(Cell& c, int variant) {
     switch (variant) {

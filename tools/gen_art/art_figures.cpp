@@ -22,69 +22,79 @@ void mirror(Cell& c) {
         }
 }
 
-void block(Cell& c, int x, int y, int w, int h, Rgb col) {
-    c.fillRect(x, y, w, h, col);
-    c.bevel(x, y, w, h, 1, 1.25f, 0.7f);
+void helmet(Cell& c, const Outfit& o, float cx, float rx) {
+    for (int y = 1; y < 11; ++y)
+        for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
+            float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - 10.5f) / 9.0f;
+            if (dx * dx + dy * dy <= 1) c.set(x, y, shade(o.helmet, 1.3f - 0.55f * (dx + dy + 1) / 2));
+        }
 }
 
-void leg(Cell& c, float hipX, float footX, float footY, const Outfit& o) {
-    c.line(hipX, 29, footX, footY - 2, o.trousers, 4);
-    c.fillRect(int(footX) - 2, int(footY) - 2, 5, 3, o.boots);
+void boot(Cell& c, float x, float y, const Outfit& o, float toe) {
+    c.ellipse(x + toe, y, 3.5f, 2.2f, o.boots);
+    c.set(int(x + toe) - 1, int(y) - 1, shade(o.boots, 1.4f));
 }
 
 // Facing right; the left-facing frames are its mirror image.
 void sideView(Cell& c, const Outfit& o, int step) {
-    float swing = 4.5f * step;
-    leg(c, 19, 20 - swing, 38, o);
-    c.line(20, 19, 20 - swing * 0.8f, 26, shade(o.shirt, 0.7f), 3);  // far arm
-    block(c, 15, 17, 10, 13, o.shirt);
-    c.fillRect(15, 25, 10, 5, o.trousers);
-    leg(c, 21, 20 + swing, 38, o);
-    c.line(21, 19, 21 + swing * 0.8f + 1, 26, o.shirt, 3);  // near arm
-    c.disc(21 + swing * 0.8f + 1, 27, 1.8f, Skin);
-    if (o.ponytail) c.ellipse(12.5f, 14, 3, 5, o.hair);
-    c.ball(20, 11, 6.5f, Skin, 0.3f);
-    c.set(23, 11, Pal::Ink);
-    c.set(23, 10, Pal::Ink);
-    for (int y = 2; y < 10; ++y)  // helmet: upper half of a ball, brim forward, lamp in front
-        for (int x = 12; x < 29; ++x) {
-            float dx = (x + 0.5f - 20) / 7.5f, dy = (y + 0.5f - 10) / 7.5f;
-            if (dx * dx + dy * dy <= 1) c.set(x, y, shade(o.helmet, 1.25f - 0.5f * (dx + dy + 1) / 2));
-        }
-    c.fillRect(13, 9, 16, 2, shade(o.helmet, 0.8f));
-    c.disc(27, 6.5f, 2, Pal::White);
-    c.fillRect(14, 10, 4, 4, o.hair);
+    const float swing = 5.0f * step;
+    const Rgb farTrousers = shade(o.trousers, 0.7f), farShirt = shade(o.shirt, 0.7f);
+    c.line(19, 30, 19 - swing, 36.5f, farTrousers, 5);  // far leg and arm first
+    boot(c, 19 - swing, 37.5f, o, 1.5f);
+    c.line(19, 22, 19 - swing * 0.8f, 28.5f, farShirt, 4);
+    c.ellipse(20, 25.5f, 6.5f, 6, o.shirt);  // torso
+    c.fillRect(14, 27, 13, 4, o.trousers);
+    c.fillRect(14, 27, 13, 1, shade(o.trousers, 0.6f));  // belt
+    c.line(21, 30, 21 + swing, 36.5f, o.trousers, 5);
+    boot(c, 21 + swing, 37.5f, o, 1.5f);
+    c.line(21, 22, 22 + swing * 0.8f, 28.5f, shade(o.shirt, 1.15f), 4);
+    c.disc(22 + swing * 0.8f, 29.5f, 2, Skin);
+    if (o.ponytail) c.polygon({{14, 11}, {9, 14}, {8, 22}, {11, 21}, {15, 15}}, o.hair);
+    c.ball(20, 13.5f, 7, Skin, 0.25f);
+    c.ellipse(15.5f, 13.5f, 2.5f, 4, o.hair);  // hair at the back of the head
+    c.fillRect(24, 11, 2, 3, Pal::Ink);        // eye
+    c.set(24, 11, Pal::White);
+    c.set(27, 15, shade(Skin, 0.75f));         // nose
+    c.line(23, 18, 25, 18, Rgb{170, 90, 80});
+    helmet(c, o, 20, 9);
+    c.fillRect(12, 10, 20, 2, shade(o.helmet, 0.75f));  // brim, longer in front
+    c.disc(28.5f, 6.5f, 2.5f, Rgb{255, 250, 200});     // lamp
+    c.set(28, 6, Pal::White);
 }
 
 void frontView(Cell& c, const Outfit& o, int step, bool back) {
-    float liftL = step < 0 ? 2.5f : 0, liftR = step > 0 ? 2.5f : 0;
-    leg(c, 17, 16.5f, 38 - liftL, o);
-    leg(c, 23, 23.5f, 38 - liftR, o);
-    block(c, 14, 17, 12, 13, o.shirt);
-    c.fillRect(14, 25, 12, 5, o.trousers);
-    if (!back) c.fillRect(17, 20, 6, 5, shade(o.trousers, 1.1f));  // bib of the overalls
-    c.line(13, 19, 12, 26 - liftR, o.shirt, 3);
-    c.line(27, 19, 28, 26 - liftL, o.shirt, 3);
-    c.disc(12, 27 - liftR, 1.8f, Skin);
-    c.disc(28, 27 - liftL, 1.8f, Skin);
-    if (o.ponytail && back) c.ellipse(20, 17, 3, 5, o.hair);
+    const float liftL = step < 0 ? 2.5f : 0, liftR = step > 0 ? 2.5f : 0;
+    c.line(17, 30, 17, 36.5f - liftL, o.trousers, 5);
+    c.line(23, 30, 23, 36.5f - liftR, o.trousers, 5);
+    boot(c, 17, 37.5f - liftL, o, -0.5f);
+    boot(c, 23, 37.5f - liftR, o, 0.5f);
+    c.line(12.5f, 22, 12, 28.5f - liftR, shade(o.shirt, 0.85f), 4);
+    c.line(27.5f, 22, 28, 28.5f - liftL, shade(o.shirt, 0.85f), 4);
+    c.disc(12, 29.5f - liftR, 2, Skin);
+    c.disc(28, 29.5f - liftL, 2, Skin);
+    c.ellipse(20, 25.5f, 7.5f, 6, o.shirt);
+    c.fillRect(13, 27, 15, 4, o.trousers);
+    c.fillRect(13, 27, 15, 1, shade(o.trousers, 0.6f));
+    if (back) {
+        c.fillRect(15, 20, 10, 8, Rgb{120, 84, 50});  // backpack
+        c.bevel(15, 20, 10, 8, 1);
+    } else {
+        c.fillRect(17, 22, 7, 5, shade(o.trousers, 1.15f));  // bib of the overalls
+    }
+    if (o.ponytail && back) c.polygon({{18, 12}, {22, 12}, {22, 21}, {20, 23}, {18, 21}}, o.hair);
     if (o.ponytail && !back) {
-        c.ellipse(13.5f, 13, 2, 4, o.hair);
-        c.ellipse(26.5f, 13, 2, 4, o.hair);
+        c.ellipse(12.5f, 15, 2, 5, o.hair);
+        c.ellipse(27.5f, 15, 2, 5, o.hair);
     }
-    c.ball(20, 11.5f, 6.5f, back ? o.hair : Skin, 0.3f);
+    c.ball(20, 13.5f, 7, back ? o.hair : Skin, 0.25f);
     if (!back) {
-        c.set(18, 12, Pal::Ink), c.set(18, 11, Pal::Ink);
-        c.set(22, 12, Pal::Ink), c.set(22, 11, Pal::Ink);
-        c.line(19, 15, 21, 15, Rgb{170, 90, 80});
+        c.fillRect(16, 12, 2, 3, Pal::Ink), c.set(16, 12, Pal::White);
+        c.fillRect(22, 12, 2, 3, Pal::Ink), c.set(22, 12, Pal::White);
+        c.line(18, 17.5f, 22, 17.5f, Rgb{170, 90, 80});
     }
-    for (int y = 2; y < 10; ++y)
-        for (int x = 12; x < 29; ++x) {
-            float dx = (x + 0.5f - 20) / 8.0f, dy = (y + 0.5f - 10) / 7.5f;
-            if (dx * dx + dy * dy <= 1) c.set(x, y, shade(o.helmet, 1.25f - 0.5f * (dx + dy + 1) / 2));
-        }
-    c.fillRect(11, 9, 18, 2, shade(o.helmet, 0.8f));
-    if (!back) c.disc(20, 5.5f, 2.2f, Pal::White);
+    helmet(c, o, 20, 10);
+    c.fillRect(10, 10, 20, 2, shade(o.helmet, 0.75f));
+    if (!back) c.disc(20, 5.5f, 2.5f, Rgb{255, 250, 200}), c.set(19, 5, Pal::White);
 }
 
 }  // namespace

@@ -245,18 +245,19 @@ void drawChalkWall(Cell& c) {
         c.line(6 + k * 10, 30, 11 + k * 10, 34, Rgb{150, 170, 210});
 }
 
+// A soft cloud that swells and thins out in an ordered dither, so it fades evenly.
 void drawPuff(Cell& c, int stage) {
-    const float grow = 6 + stage * 3.0f;
-    for (int k = 0; k < 7; ++k) {
-        float a = k * 2 * Pi / 7;
-        float x = 20 + std::cos(a) * grow * 0.9f, y = 20 + std::sin(a) * grow * 0.7f - stage;
-        float r = 7 + stage * 0.6f - (k % 2);
-        c.ball(x, y, r, Rgb{206, 206, 214}, 0.2f);
+    constexpr int Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    const float grow = 5 + stage * 2.2f;
+    for (int k = 0; k < 6; ++k) {
+        float a = k * 2 * Pi / 6 + stage * 0.2f;
+        c.ball(20 + std::cos(a) * grow, 21 + std::sin(a) * grow * 0.8f - stage, 7.5f + stage * 0.4f, Rgb{214, 212, 220}, 0.15f);
     }
-    // The cloud thins: more and more of its pixels let the cave through.
+    c.ball(20, 20 - stage, 8 + stage * 0.5f, Rgb{236, 234, 240}, 0.15f);
+    const int holes = stage * 3;  // out of 16
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
-            if (c.opaque(x, y) && hash01(x, y, 25) < stage * 0.15f) c.clear(x, y);
+            if (c.opaque(x, y) && Bayer[y % 4][x % 4] < holes) c.clear(x, y);
 }
 
 void drawTeleporter(Cell& c, int frame) {
