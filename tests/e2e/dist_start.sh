@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shipped game folder: game.dat beside the executable, on the disk only the level
 # lists and the music. The game starts from it, keeps game.dat open, draws and quits
-# with every data file found.
+# with every data file found; then a patch.dat beside it replaces the cell table and
+# adds a picture, and the game takes both from there.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 dist=$(cd "$1/.." && pwd)/dist
@@ -25,4 +26,18 @@ qz_wait_exit
 grep -qi 'error\|no such file\|cannot\|could not' "$qz_log" "$qz_err" && qz_fail "a data file was missing"
 [ "$(tail -n 1 "$qz_log")" = "Quiting...." ] || qz_fail "Quiting.... is not the last line"
 [ "$colours" -gt 1 ] || qz_fail "the window shows a single colour"
+# A modder's patch: the cell table names a picture that only patch.dat holds.
+patch_src=$qz_tmp/patch
+mkdir -p "$patch_src/data/gfx"
+"$qz_dir/quarzel-tool" cat "$qz_dir/game.dat" data/cells.txt | sed 's| data/gfx/rock\.bmp | data/gfx/patched_rock.bmp |' > "$patch_src/data/cells.txt"
+"$qz_dir/quarzel-tool" cat "$qz_dir/game.dat" data/gfx/rock.bmp > "$patch_src/data/gfx/patched_rock.bmp"
+grep -q patched_rock "$patch_src/data/cells.txt" || qz_fail "the cell table names no data/gfx/rock.bmp to patch"
+(cd "$patch_src" && "$qz_dir/quarzel-tool" pack "$qz_dir/patch.dat" data) || qz_fail "cannot pack patch.dat"
+qz_start
+qz_shot dist_patched
+qz_key F10
+qz_wait_exit
+[ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status with patch.dat"
+grep -qF "( data/gfx/patched_rock.bmp )" "$qz_log" || qz_fail "the cell table was not read from patch.dat"
+grep -qi 'error\|no such file\|cannot\|could not' "$qz_log" "$qz_err" && qz_fail "a file was missing with patch.dat"
 echo "shipped folder: ok ($members members in game.dat, $colours colours on screen)"
