@@ -55,6 +55,14 @@ bool isLiftBase(int kind) {
     return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftRaised;
 }
 
+// A move's end and a lift's turn clear the cell they leave. Whatever stands there by then
+// (a Placeholder, or something a burst put into a cell still being left) is out of play.
+void clearLeftCell(CaveObject& o, int dc, int dr) {
+    CaveObject* there = objectIn(o.col + dc, o.row + dr);
+    if (there && there != &o) retireObject(there);
+    o.emptyCell(dc, dr);
+}
+
 bool isPlayerOrMonsterAt(int col, int row) { return isPlayerAt(col, row) || isMonsterAt(col, row); }
 
 struct LandingSound {
@@ -122,12 +130,12 @@ bool continueVerticalMove(CaveObject& o) {
     if (o.dy < 0) {
         // Only lifts raise things; while the lift stands raised, the Placeholder below stays.
         o.dy = 0;
-        if (!isLiftBase(kindIn(o.col, o.row + 2))) o.emptyCell(0, 1);
+        if (!isLiftBase(kindIn(o.col, o.row + 2))) clearLeftCell(o, 0, 1);
         return false;
     }
     hitPlayerAt(o.col, o.row + 1);
     o.dy = 0;
-    o.emptyCell(0, -1);
+    clearLeftCell(o, 0, -1);
     int below = kindIn(o.col, o.row + 1);
     if (below != 0) playLandingSound(o.category);
     if (below == Kind::Bomb) {
@@ -164,7 +172,7 @@ void continueHorizontalMove(CaveObject& o) {
     if (o.x != o.col * CellSize) return;
     int dc = o.dx > 0 ? 1 : -1;
     o.dx = 0;
-    o.emptyCell(-dc, 0);
+    clearLeftCell(o, -dc, 0);
     if (kindIn(o.col, o.row + 1) == Kind::SlideFloor && freeCell(o.col + dc, o.row)) {
         if (dc < 0) o.startMoveLeft(); else o.startMoveRight();
     }
@@ -195,7 +203,7 @@ void rideLift(CaveObject& o) {
 void lowerLift(CaveObject& o) {
     if (o.kind != Kind::LiftRaised || objectIn(o.col, o.row - 2) || o.triggerTime != 0) return;
     o.trigger(0);
-    o.emptyCell(0, -1);
+    clearLeftCell(o, 0, -1);
 }
 
 // Phase D, once the armed time has passed. True when the object must be removed.
