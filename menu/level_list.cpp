@@ -45,11 +45,23 @@ void readTitle(LevelEntry& entry) {
     packClose(f);
 }
 
+// Levels live in the game folder: a list may not reach outside it (an absolute path or a
+// ".." step), so a hand-edited list can never make the game read a device or another tree.
+bool isGameFolderPath(const char* path) {
+    if (path[0] == '\0' || path[0] == '/') return false;
+    for (const char* p = path; *p; ++p) {
+        bool stepStart = p == path || p[-1] == '/';
+        if (stepStart && p[0] == '.' && p[1] == '.' && (p[2] == '/' || p[2] == '\0')) return false;
+    }
+    return true;
+}
+
 // One "code path extra" line into the next entry; false for a line that names no level.
 bool readEntry(const char* line, LevelEntry& entry) {
     int code = 0, extra = 0;
     char path[LevelPathSize] = {};
     if (std::sscanf(line, "%d %95s %d", &code, path, &extra) < 2) return false;
+    if (!isGameFolderPath(path)) return false;
     copyText(entry.file, path);
     entry.extra = 0;
     readTitle(entry);

@@ -9,16 +9,13 @@
 #include "level/level.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
+#include "music/music_player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 #include "sound/sound_system.h"
 
 namespace {
 constexpr int FullScreenWaits = 3;
-
-// The music player is hooked in here once it exists.
-void stopLevelMusic() {}
-void startLevelMusic(const char*) {}
 
 void setItemText(Menu& menu, int item, const char* text) {
     std::snprintf(menu.items[item].text, sizeof menu.items[item].text, "%s", text);
@@ -38,10 +35,10 @@ int toggleFigure(Menu& menu) {
 int toggleMusic(Menu& menu) {
     if (game.musicOn) {
         game.musicOn = 0;
-        stopLevelMusic();
+        stopMusic();
     } else {
         game.musicOn = 1;
-        if (game.level && game.level->hasMusic) startLevelMusic(game.level->musicName.data());
+        if (game.level && game.level->hasMusic) playMusic(game.level->musicName.data());
     }
     setItemText(menu, OptionItem::Music, musicText());
     waitMs(ActionWait);

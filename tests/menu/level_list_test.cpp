@@ -63,6 +63,7 @@ TEST_F(LevelListTest, ReadingKeepsWhatTheFileReallySays) {
               "12345 data/level/b.dat 0\n"       // a code that does not match
               + code + " data/level/gone.dat 0\n"  // a missing level file
               "\n"                               // names no level
+              "0 /dev/zero 0\n0 data/../../x.dat 0\n"  // outside the game folder
               + code + " data/level/b.dat 7\n"
               "END\n"
               "0 data/level/a.dat 0\n");

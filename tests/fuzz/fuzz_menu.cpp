@@ -1,0 +1,54 @@
+// Feeds arbitrary text to the menu-file reader, then drives and draws the menu read:
+// no item, background or animation outside its table may be touched, whatever the file says.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "app/game_state.h"
+#include "menu/menu.h"
+#include "menu/menu_screens.h"
+
+namespace {
+const char* scratchFile() {
+    static char path[] = "/tmp/qz_fuzz_menu_XXXXXX";
+    static bool made = false;
+    if (!made) {
+        int fd = mkstemp(path);
+        if (fd >= 0) close(fd);
+        made = true;
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) game.screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
+        std::freopen("/dev/null", "w", stdout);
+    }
+    return path;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const char* path = scratchFile();
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+
+    Menu* menu = new Menu();
+    menu->load(path);
+    game.menu = menu;
+    // The pointer sweeps the screen so every hit box is tested, then the menu is drawn.
+    for (int i = 0; i < 16; ++i) {
+        game.mouseX = (i * 53) % 800;
+        game.mouseY = (i * 37) % 600;
+        game.now += 200;
+        menu->isSelectable(menu->nextSelectable());
+        menu->selected = menu->prevSelectable();
+        drawMenus();
+    }
+    menu->releaseChain();
+    delete menu;
+    game.menu = nullptr;
+    return 0;
+}
