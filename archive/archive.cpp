@@ -75,9 +75,9 @@ int readEntry(const ArchiveFile& archive, uint32_t base, uint32_t key, uint64_t&
     uint8_t trailer[EntryTrailerSize];
     if (!readExactly(archive.file, trailer, EntryTrailerSize)) return MountResult::BadArchive;
     remaining -= nameLength + EntryTrailerSize;
-    scrambleMemberSize(trailer, key);
-    uint32_t size = readU32(trailer);
-    uint32_t offset = readU32(trailer + 4);
+    scrambleMemberSize(trailer + TrailerMemberSizeAt, key);
+    uint32_t size = readU32(trailer + TrailerMemberSizeAt);
+    uint32_t offset = readU32(trailer + TrailerDataOffsetAt);
 
     // The block table must lie inside the file, so a member can never claim more
     // memory than its archive is long.
@@ -146,9 +146,9 @@ int mountArchive(const char* path, long base) {
     uint8_t header[HeaderSize];
     if (b + uint64_t{HeaderSize} > archive.length || !readAt(f, b, header, HeaderSize))
         return MountResult::BadArchive;
-    if (headerChecksum(header, HeaderChecksummedBytes) != readU32(header + 12)) return MountResult::BadArchive;
-    uint32_t count = readU32(header + 4);
-    uint32_t directoryOffset = readU32(header + 8);
+    if (headerChecksum(header, HeaderChecksummedBytes) != readU32(header + HeaderChecksumAt)) return MountResult::BadArchive;
+    uint32_t count = readU32(header + HeaderEntryCountAt);
+    uint32_t directoryOffset = readU32(header + HeaderDirectoryAt);
 
     std::unique_ptr<PackEntry[]> entries;
     int result = readDirectory(archive, b, count, directoryOffset, entries);

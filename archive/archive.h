@@ -17,6 +17,17 @@ constexpr size_t EntryTrailerSize = 8;        // memberSize, dataOffset
 constexpr size_t MinEntrySize = 2 + 1 + EntryTrailerSize;  // a name is at least its NUL
 constexpr uint32_t MaxBlocksPerMember = 0xFFFF;  // block numbers are 16-bit, 0xFFFF means none
 
+// Field positions within the header, a directory entry's trailer and a block-table record.
+constexpr size_t HeaderReservedAt = 0;
+constexpr size_t HeaderEntryCountAt = 4;
+constexpr size_t HeaderDirectoryAt = 8;
+constexpr size_t HeaderChecksumAt = 12;
+constexpr size_t TrailerMemberSizeAt = 0;
+constexpr size_t TrailerDataOffsetAt = 4;
+constexpr size_t RecordBlockOffsetAt = 0;
+constexpr size_t RecordUnpackedAt = 4;  // reserved: the packer notes the unpacked length there
+constexpr size_t RecordPackedSizeAt = 8;
+
 // The rolling XOR key: every scrambled area starts from a start value and adds the
 // increment after each step. Names of entry i+1 start from entry i's value times the
 // multiplier; every block starts from the block start value.

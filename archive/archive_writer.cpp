@@ -28,13 +28,13 @@ void ArchiveWriter::put(const void* bytes, size_t length) {
 // Writes one block and fills its block-table record.
 bool ArchiveWriter::putBlock(const uint8_t* data, size_t length, uint8_t* record) {
     std::memset(record, 0, BlockRecordSize);
-    writeU32(record, static_cast<uint32_t>(position));
-    writeU32(record + 4, static_cast<uint32_t>(length));  // unpacked length, for tools only
+    writeU32(record + RecordBlockOffsetAt, static_cast<uint32_t>(position));
+    writeU32(record + RecordUnpackedAt, static_cast<uint32_t>(length));
     uint8_t packed[packedCapacity(BlockSize)];
     size_t packedLength = compress ? packer.pack(data, length, packed) : 0;
     if (packedLength > 0 && packedLength < BlockSize) {
         scramble(packed, packedLength, BlockStartValue);
-        writeU16(record + 8, static_cast<uint16_t>(packedLength));
+        writeU16(record + RecordPackedSizeAt, static_cast<uint16_t>(packedLength));
         put(packed, packedLength);
     } else {
         // Stored blocks are always whole; the bytes past the member's end are filler.
@@ -74,19 +74,19 @@ bool ArchiveWriter::finish() {
         std::memcpy(entry.data() + 2, m.name.c_str(), nameLength);
         scramble(entry.data() + 2, nameLength, key);
         uint8_t* trailer = entry.data() + 2 + nameLength;
-        writeU32(trailer, m.size);
-        scrambleMemberSize(trailer, key);
-        writeU32(trailer + 4, m.tableOffset);
+        writeU32(trailer + TrailerMemberSizeAt, m.size);
+        scrambleMemberSize(trailer + TrailerMemberSizeAt, key);
+        writeU32(trailer + TrailerDataOffsetAt, m.tableOffset);
         put(entry.data(), entry.size());
         key *= ScrambleMultiplier;
     }
     if (position > UINT32_MAX) failed = true;
 
     uint8_t header[HeaderSize];
-    writeU32(header, ArchiveTag);
-    writeU32(header + 4, static_cast<uint32_t>(members.size()));
-    writeU32(header + 8, directoryOffset);
-    writeU32(header + 12, headerChecksum(header, HeaderChecksummedBytes));
+    writeU32(header + HeaderReservedAt, ArchiveTag);
+    writeU32(header + HeaderEntryCountAt, static_cast<uint32_t>(members.size()));
+    writeU32(header + HeaderDirectoryAt, directoryOffset);
+    writeU32(header + HeaderChecksumAt, headerChecksum(header, HeaderChecksummedBytes));
     if (!failed && (std::fseek(out, 0, SEEK_SET) != 0 || std::fwrite(header, 1, HeaderSize, out) != HeaderSize))
         failed = true;
     if (std::fclose(out) != 0) failed = true;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "archive/member_stream.h"
 
 namespace {
@@ -43,8 +45,16 @@ size_t readText(void* dst, size_t size, size_t count, FILE* file) {
 }
 }  // namespace
 
+// Only plain files are data: a directory or a pipe named by a data file would give
+// nonsense sizes or block the game.
+static bool isReadableDataFile(const char* path) {
+    struct stat st;
+    return stat(path, &st) != 0 || S_ISREG(st.st_mode);
+}
+
 PackFile openDiskFile(const char* path, const char* mode) {
     PackFile f;
+    if (modeReads(mode) && std::strchr(mode, '+') == nullptr && !isReadableDataFile(path)) return f;
     f.disk = std::fopen(path, mode);
     f.text = f.disk && std::strchr(mode, 'b') == nullptr;
     return f;

@@ -76,8 +76,8 @@ int PackStream::loadBlock() {
     uint32_t block = position / BlockSize;
     if (block == currentBlock) return BlockLoad::Ready;
     const uint8_t* record = blockTable.get() + size_t{block} * BlockRecordSize;
-    uint64_t at = uint64_t{base} + readU32(record);
-    uint16_t packedSize = readU16(record + 8);
+    uint64_t at = uint64_t{base} + readU32(record + RecordBlockOffsetAt);
+    uint16_t packedSize = readU16(record + RecordPackedSizeAt);
     if (packedSize > BlockSize) return BlockLoad::ReadError;
     // The buffer is about to be overwritten: until the new block is complete it holds no block.
     currentBlock = NoBlock;

@@ -73,8 +73,8 @@ struct Fixture {
         std::fread(table.data(), 1, table.size(), f);
         for (size_t b = 0; b < blocks; ++b) {
             const uint8_t* record = table.data() + b * BlockRecordSize;
-            std::vector<uint8_t> block(readU16(record + 8));
-            std::fseek(f, readU32(record), SEEK_SET);
+            std::vector<uint8_t> block(readU16(record + RecordPackedSizeAt));
+            std::fseek(f, readU32(record + RecordBlockOffsetAt), SEEK_SET);
             std::fread(block.data(), 1, block.size(), f);
             scramble(block.data(), block.size(), BlockStartValue);
             packedBlocks.push_back(std::move(block));

@@ -79,13 +79,15 @@ struct RawArchive {
     uint16_t u16(size_t at) const { return readU16(bytes.data() + at); }
     void setU32(size_t at, uint32_t v) { writeU32(bytes.data() + at, v); }
     void setU16(size_t at, uint16_t v) { writeU16(bytes.data() + at, v); }
-    uint32_t directory() const { return u32(8); }
+    uint32_t directory() const { return u32(HeaderDirectoryAt); }
     uint16_t firstNameLength() const { return u16(directory()); }
     size_t firstTrailer() const { return directory() + 2 + firstNameLength(); }
     // Block table of the first member (its dataOffset, the trailer's second word).
-    size_t firstTable() const { return u32(firstTrailer() + 4); }
+    size_t firstTable() const { return u32(firstTrailer() + TrailerDataOffsetAt); }
     size_t blockRecord(int block) const { return firstTable() + BlockRecordSize * static_cast<size_t>(block); }
-    void reseal() { setU32(12, headerChecksum(bytes.data(), HeaderChecksummedBytes)); }
+    uint16_t packedSize(int block) const { return u16(blockRecord(block) + RecordPackedSizeAt); }
+    void setPackedSize(int block, uint16_t v) { setU16(blockRecord(block) + RecordPackedSizeAt, v); }
+    void reseal() { setU32(HeaderChecksumAt, headerChecksum(bytes.data(), HeaderChecksummedBytes)); }
 };
 
 // Runs each test in a fresh scratch folder, so relative paths fall back to files made

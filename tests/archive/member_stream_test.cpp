@@ -61,7 +61,7 @@ TEST_F(MemberTest, StoredLastBlockGivesOnlyTheMembersBytes) {
     Bytes data = patternBytes(32768 + 1000, true);
     writeArchive("a.dat", {{"DATA\\M.BIN", data}}, false);
     RawArchive a = raw("a.dat");
-    ASSERT_EQ(a.u16(a.blockRecord(1) + 8), 0) << "last block stored plain";
+    ASSERT_EQ(a.packedSize(1), 0) << "last block stored plain";
     EXPECT_EQ(a.u32(a.blockRecord(1)) + BlockSize, a.firstTable()) << "stored blocks take 32768 bytes";
     ASSERT_EQ(mountArchive("a.dat", WholeFile), MountResult::Mounted);
     PackFile f = packOpen("data/m.bin", "rb");
@@ -241,14 +241,14 @@ TEST_F(MemberTest, FailedBlockIsTriedAgainAndNeverServedStale) {
     Bytes data = twoBlockText();
     writeArchive("a.dat", {{"DATA\\M.BIN", data}});
     RawArchive good = raw("a.dat");
-    ASSERT_GT(good.u16(good.blockRecord(1) + 8), 0);
+    ASSERT_GT(good.packedSize(1), 0);
     ASSERT_EQ(mountArchive("a.dat", WholeFile), MountResult::Mounted);
     PackFile f = packOpen("data/m.bin", "rb");
     Bytes first(BlockSize);
     ASSERT_EQ(packRead(first.data(), 1, 100, f), 100u);
 
     RawArchive bad = good;
-    size_t block1 = bad.u32(bad.blockRecord(1)), packed1 = bad.u16(bad.blockRecord(1) + 8);
+    size_t block1 = bad.u32(bad.blockRecord(1)), packed1 = bad.packedSize(1);
     for (size_t i = block1 + packed1 / 2; i < block1 + packed1; ++i) bad.bytes[i] ^= 0x5A;
     save("a.dat", bad);
     Bytes all(2 * BlockSize);
@@ -295,17 +295,17 @@ TEST_P(DamagedBlock, FailsItsReadsWithoutCrashing) {
 INSTANTIATE_TEST_SUITE_P(
     Archive, DamagedBlock,
     ::testing::Values(
-        BlockDamage{"PackedSizeAboveTheBlockSize", [](RawArchive& a) { a.setU16(a.blockRecord(0) + 8, BlockSize + 1); }},
-        BlockDamage{"PackedDataCutShort", [](RawArchive& a) { a.setU16(a.blockRecord(0) + 8, a.u16(a.blockRecord(0) + 8) / 2); }},
+        BlockDamage{"PackedSizeAboveTheBlockSize", [](RawArchive& a) { a.setPackedSize(0, static_cast<uint16_t>(BlockSize + 1)); }},
+        BlockDamage{"PackedDataCutShort", [](RawArchive& a) { a.setPackedSize(0, static_cast<uint16_t>(a.packedSize(0) / 2)); }},
         BlockDamage{"BlockOffsetPastTheEnd", [](RawArchive& a) { a.setU32(a.blockRecord(0), static_cast<uint32_t>(a.bytes.size())); }},
         BlockDamage{"StoredBlockRunningPastTheEnd", [](RawArchive& a) {
-                        a.setU16(a.blockRecord(0) + 8, 0);
+                        a.setPackedSize(0, 0);
                         a.setU32(a.blockRecord(0), static_cast<uint32_t>(a.bytes.size()) - 100);
                     }},
         // The small member's block unpacks to 100 bytes, too few for a block that is not the last.
         BlockDamage{"ShortBlockBeforeTheLast", [](RawArchive& a) {
                         size_t small = a.directory() - BlockRecordSize;
                         a.setU32(a.blockRecord(0), a.u32(small));
-                        a.setU16(a.blockRecord(0) + 8, a.u16(small + 8));
+                        a.setPackedSize(0, a.u16(small + RecordPackedSizeAt));
                     }}),
     [](const ::testing::TestParamInfo<BlockDamage>& info) { return std::string(info.param.what); });

@@ -16,10 +16,10 @@ uint32_t adler(const uint8_t* data, size_t n, uint32_t start) {
 // A member-less archive: just a header whose directory sits right after it.
 Bytes emptyArchive(uint32_t checksumStart) {
     Bytes h(HeaderSize);
-    writeU32(h.data(), 0x12345678);  // reserved, still covered by the checksum
-    writeU32(h.data() + 4, 0);
-    writeU32(h.data() + 8, HeaderSize);
-    writeU32(h.data() + 12, adler(h.data(), HeaderChecksummedBytes, checksumStart));
+    writeU32(h.data() + HeaderReservedAt, 0x12345678);  // reserved, still covered by the checksum
+    writeU32(h.data() + HeaderEntryCountAt, 0);
+    writeU32(h.data() + HeaderDirectoryAt, HeaderSize);
+    writeU32(h.data() + HeaderChecksumAt, adler(h.data(), HeaderChecksummedBytes, checksumStart));
     return h;
 }
 
@@ -127,7 +127,7 @@ TEST_F(ArchiveTest, DirectoryOnDiskIsScrambledExactlyAsLaidOut) {
         EXPECT_EQ(a.bytes[trailer], static_cast<uint8_t>(size ^ key));
         EXPECT_EQ(a.bytes[trailer + 1], static_cast<uint8_t>((size >> 8) ^ static_cast<uint8_t>(key + ScrambleIncrement)));
         EXPECT_EQ(a.u16(trailer + 2), size >> 16) << "only two bytes of memberSize are scrambled";
-        EXPECT_LT(a.u32(trailer + 4), a.directory()) << "dataOffset is plain";
+        EXPECT_LT(a.u32(trailer + TrailerDataOffsetAt), a.directory()) << "dataOffset is plain";
         at = trailer + EntryTrailerSize;
         key *= ScrambleMultiplier;
     }
@@ -162,14 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
     Archive, DamagedDirectory,
     ::testing::Values(
         Damage{"TooShortForAHeader", [](RawArchive& a) { a.bytes.resize(HeaderSize - 1); }},
-        Damage{"HugeEntryCount", [](RawArchive& a) { a.setU32(4, 0xFFFFFFFFu); a.reseal(); }},
-        Damage{"MoreEntriesThanBytes", [](RawArchive& a) { a.setU32(4, 2); a.reseal(); }},
-        Damage{"DirectoryPastTheEnd", [](RawArchive& a) { a.setU32(8, static_cast<uint32_t>(a.bytes.size()) + 1); a.reseal(); }},
+        Damage{"HugeEntryCount", [](RawArchive& a) { a.setU32(HeaderEntryCountAt, 0xFFFFFFFFu); a.reseal(); }},
+        Damage{"MoreEntriesThanBytes", [](RawArchive& a) { a.setU32(HeaderEntryCountAt, 2); a.reseal(); }},
+        Damage{"DirectoryPastTheEnd", [](RawArchive& a) { a.setU32(HeaderDirectoryAt, static_cast<uint32_t>(a.bytes.size()) + 1); a.reseal(); }},
         Damage{"NameLengthZero", [](RawArchive& a) { a.setU16(a.directory(), 0); }},
         Damage{"NameLengthPastTheEnd", [](RawArchive& a) { a.setU16(a.directory(), 0xFFFF); }},
         Damage{"NameWithoutItsNul", [](RawArchive& a) { a.bytes[a.firstTrailer() - 1] ^= 0x41; }},
         Damage{"TruncatedTrailer", [](RawArchive& a) { a.bytes.resize(a.bytes.size() - 1); }},
         Damage{"SizeOfMoreBlocksThanCanBeNumbered", [](RawArchive& a) { a.bytes[a.firstTrailer() + 3] = 0xFF; }},
-        Damage{"BlockTablePastTheEnd", [](RawArchive& a) { a.setU32(a.firstTrailer() + 4, static_cast<uint32_t>(a.bytes.size()) - 4); }},
-        Damage{"BlockTableAtTheTopOfTheOffsetRange", [](RawArchive& a) { a.setU32(a.firstTrailer() + 4, 0xFFFFFFF0u); }}),
+        Damage{"BlockTablePastTheEnd", [](RawArchive& a) { a.setU32(a.firstTrailer() + TrailerDataOffsetAt, static_cast<uint32_t>(a.bytes.size()) - 4); }},
+        Damage{"BlockTableAtTheTopOfTheOffsetRange", [](RawArchive& a) { a.setU32(a.firstTrailer() + TrailerDataOffsetAt, 0xFFFFFFF0u); }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.what); });

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < HeaderSize) return 0;
     uint8_t* sealed = static_cast<uint8_t*>(std::malloc(size));
     std::memcpy(sealed, data, size);
-    writeU32(sealed + 12, headerChecksum(sealed, HeaderChecksummedBytes));
+    writeU32(sealed + HeaderChecksumAt, headerChecksum(sealed, HeaderChecksummedBytes));
     mountAndRead(sealed, size, -1);
     std::free(sealed);
     return 0;
