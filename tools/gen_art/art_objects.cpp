@@ -280,14 +280,22 @@ void drawTeleporter(Cell& c, int frame) {
     c.outline(Pal::Ink);
 }
 
+// A slab of ice to slide along: a bright, wet upper face and long horizontal streaks, so it
+// reads as a floor and not as the glass block.
 void drawSlideFloor(Cell& c) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
-            float streak = std::fmod(x + y * 0.5f, 14.0f) < 2 ? 1.35f : 1.0f;
-            c.set(x, y, shade(Pal::Ice, (0.8f + 0.3f * (1 - y / 40.0f)) * streak));
+            float f = 0.75f + 0.2f * (1 - y / 40.0f) + (noise(x * 0.15f, y * 2.0f, 2, 28) - 0.5f) * 0.25f;
+            c.set(x, y, shade(Rgb{110, 170, 220}, f));
         }
-    c.bevel(0, 0, 40, 40, 3, 1.4f, 0.6f);
-    drawGlint(c, 10, 6, 3);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 40; ++x) c.set(x, y, shade(Rgb{200, 240, 255}, 1.0f - y * 0.04f));
+    for (int k = 0; k < 3; ++k) {
+        int y = 14 + k * 8, x0 = 4 + (k * 13) % 17;
+        c.line(float(x0), float(y), float(x0 + 18), float(y), shade(Rgb{200, 240, 255}, 0.95f));
+    }
+    c.bevel(0, 0, 40, 40, 2, 1.3f, 0.55f);
+    drawGlint(c, 30, 3, 3);
 }
 
 void drawLever(Cell& c, bool handleRight) {

@@ -142,7 +142,8 @@ void drawPanel(Cell& c) {
         for (int x = 0; x < c.w; ++x) {
             bool frame = x < border || y < border || x >= c.w - border || y >= c.h - border;
             Rgb base = frame ? Rgb{108, 116, 134} : mix(Rgb{34, 36, 54}, Pal::Slate, float(y) / c.h);
-            float grain = frame ? (noise(x, y, 6, 51) - 0.5f) * 0.35f : (noise(x, y, 30, 52) - 0.5f) * 0.12f;
+            // A calm field keeps text readable; only the frame carries the stone's grain.
+            float grain = frame ? (noise(x, y, 6, 51) - 0.5f) * 0.35f : (hash01(x, y, 52) - 0.5f) * 0.05f;
             c.set(x, y, shade(base, 1.0f + grain));
         }
     c.bevel(0, 0, c.w, c.h, 4, 1.4f, 0.5f);
