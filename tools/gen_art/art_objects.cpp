@@ -272,7 +272,7 @@ void drawTeleporter(Cell& c, int frame) {
                 c.set(x, y, shade(Rgb{60, 190, 210}, 1.2f - 0.6f * (dx + dy)));
                 continue;
             }
-            float a = std::atan2(dy, dx) + d * 5 - frame * Pi / 3;
+            float a = std::atan2(dy, dx) + d * 5 - frame * (2 * Pi / 3) / 6;  // three arms: six steps turn one arm on
             float swirl = 0.5f + 0.5f * std::sin(a * 3);
             c.set(x, y, mix(Rgb{40, 20, 90}, Rgb{120, 230, 255}, swirl * (1 - d) + 0.1f));
         }
@@ -348,7 +348,8 @@ void drawBlast(Cell& c, int frame) {
             if (d > ragged) continue;
             float t = d / ragged;
             Rgb fire = t < 0.35f ? Rgb{255, 250, 200} : t < 0.7f ? Rgb{255, 190, 40} : Rgb{230, 80, 20};
-            if (frame >= 4 && hash01(x, y, 27 + frame) < (frame - 3) * 0.3f) fire = Rgb{90, 80, 78};  // smoke
+            float smoke = noise(x, y, 4, 27 + frame) + (frame - 3) * 0.35f;  // smoke in soft clumps at the end
+            if (frame >= 4 && smoke > 0.85f) fire = shade(Rgb{100, 92, 90}, 0.8f + 0.4f * noise(x, y, 2, 28));
             c.set(x, y, fire);
         }
 }
