@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "app/game_state.h"
@@ -97,8 +98,16 @@ int blit(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy, SDL_Sur
     return SDL_BlitSurface(src, &from, dst, &to);
 }
 
+// Plain stores, row by row: SDL's fill bypasses the caches, and every cell drawn next would
+// then fetch its screen rows from memory again. Black is pixel value 0 in every format.
 void clearScreen() {
-    if (game.screen) SDL_FillRect(game.screen, nullptr, 0);
+    SDL_Surface* s = game.screen;
+    if (!s) return;
+    if (SDL_LockSurface(s) != 0) return;
+    auto* row = static_cast<Uint8*>(s->pixels);
+    const size_t bytes = size_t(s->w) * s->format->BytesPerPixel;
+    for (int y = 0; y < s->h; ++y, row += s->pitch) std::memset(row, 0, bytes);
+    SDL_UnlockSurface(s);
 }
 
 void flipScreen() {

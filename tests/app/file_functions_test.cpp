@@ -70,3 +70,11 @@ TEST(FileFunctions, SeekTellAndCloseBehaveLikeTheCLibrary) {
     EXPECT_FALSE(packOpen("/nonexistent/qz/file", "r"));
     fs::remove(path);
 }
+
+TEST(FileFunctions, OnlyPlainFilesOpenForReading) {
+    fs::path dir = fs::temp_directory_path() / ("qz_ff_dir_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    EXPECT_FALSE(packOpen(dir.string().c_str(), "rb"));
+    EXPECT_FALSE(packOpen(dir.string().c_str(), "r"));
+    fs::remove_all(dir);
+}
