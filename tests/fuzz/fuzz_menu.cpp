@@ -6,34 +6,26 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "app/game_state.h"
 #include "menu/menu.h"
 #include "menu/menu_screens.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 namespace {
-const char* scratchFile() {
-    static char path[] = "/tmp/qz_fuzz_menu_XXXXXX";
-    static bool made = false;
-    if (!made) {
-        int fd = mkstemp(path);
-        if (fd >= 0) close(fd);
-        made = true;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO) == 0) game.screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
-        std::freopen("/dev/null", "w", stdout);
-    }
-    return path;
+bool openScreen() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
+    game.screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
+    return game.screen != nullptr;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const char* path = scratchFile();
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    static bool screen = openScreen();
+    (void)screen;
+    const char* path = writeScratchInput(data, size);
+    if (!path) return 0;
 
     Menu* menu = new Menu();
     menu->load(path);
