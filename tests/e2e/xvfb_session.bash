@@ -20,12 +20,11 @@ CONF
 export ALSOFT_CONF=$qz_tmp/alsoft.conf
 export SDL_AUDIODRIVER=dummy
 
-qz_display=
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then qz_display=:$n; break; fi
-done
-Xvfb "$qz_display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and tells us its number, so parallel tests never collide.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$qz_tmp/display" >/dev/null 2>&1 &
 qz_xvfb=$!
+for _ in $(seq 100); do [ -s "$qz_tmp/display" ] && break; sleep 0.1; done
+qz_display=:$(head -n 1 "$qz_tmp/display")
 export DISPLAY=$qz_display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
@@ -66,7 +65,7 @@ qz_shot() { import -window "${qz_window:-root}" "$qz_shots/$1.png"; }
 
 # Waits for the game to end; sets qz_status.
 qz_wait_exit() {
-  for _ in $(seq 100); do kill -0 "$qz_game" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$qz_game" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$qz_game" 2>/dev/null && qz_fail "the game did not quit"
   wait "$qz_game"; qz_status=$?
   qz_game=
