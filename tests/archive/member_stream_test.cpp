@@ -1,6 +1,7 @@
 // Reading members through the file functions: block boundaries, stored and packed
 // blocks, line reads, seeking, the stream slots and damaged blocks.
 #include <cstring>
+#include <thread>
 
 #include "archive/member_stream.h"
 #include "tests/archive/archive_fixture.h"
@@ -210,6 +211,23 @@ TEST_F(MemberTest, AllThirtyTwoSlotsBusyRefusesMembersButNotDiskFiles) {
     EXPECT_EQ(again.member, freed) << "the lowest free slot";
     for (PackFile& f : open) packClose(f);
     packClose(again);
+}
+
+// Streams of one archive share its file handle: the lock keeps each block's seek and
+// read together when two threads read their own members at once.
+TEST_F(MemberTest, TwoThreadsReadTheirOwnMembersOfOneArchive) {
+    Bytes a = patternBytes(20 * BlockSize, true, 1), b = patternBytes(20 * BlockSize, true, 2);
+    writeArchive("game.dat", {{"DATA\\A.BIN", a}, {"DATA\\B.BIN", b}}, false);
+    ASSERT_EQ(mountArchive("game.dat", WholeFile), MountResult::Mounted);
+    PackFile fa = packOpen("data/a.bin", "rb"), fb = packOpen("data/b.bin", "rb");
+    Bytes gotA, gotB;
+    std::thread other([&] { gotB = readAll(fb, 777); });
+    gotA = readAll(fa, 1000);
+    other.join();
+    EXPECT_EQ(gotA, a);
+    EXPECT_EQ(gotB, b);
+    packClose(fa);
+    packClose(fb);
 }
 
 TEST_F(MemberTest, UnmountingClosesStreamsAndTheDiskTakesOver) {
