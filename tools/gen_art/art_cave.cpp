@@ -278,14 +278,14 @@ constexpr Edges Pieces[13] = {{true, true, false, false, -1},   {true, false, fa
 
 void drawThemedTile(Cell& c, int theme, int piece) { themedTile(c, Themes[theme], Pieces[piece], piece); }
 
-void drawEarth(Cell& c, int variant) {
+void drawEarth(Cell& c, int variant, int reseed) {
     switch (variant) {
-        case 0: earth(c, Pal::Earth, 110, 0); break;
-        case 1: earth(c, Pal::Loam, 111, 0); break;
-        case 2: earth(c, Pal::Earth, 112, 1); break;
-        case 3: earth(c, Pal::Clay, 113, 2); break;
-        case 4: earth(c, Pal::Sand, 114, 0); break;
-        default: earth(c, Pal::Gravel, 115, 3); break;
+        case 0: earth(c, Pal::Earth, 110 + reseed, 0); break;
+        case 1: earth(c, Pal::Loam, 111 + reseed, 0); break;
+        case 2: earth(c, Pal::Earth, 112 + reseed, 1); break;
+        case 3: earth(c, Pal::Clay, 113 + reseed, 2); break;
+        case 4: earth(c, Pal::Sand, 114 + reseed, 0); break;
+        default: earth(c, Pal::Gravel, 115 + reseed, 3); break;
     }
 }
 

@@ -90,30 +90,74 @@ void drawLogo(Cell& c) {
     c.outline(Pal::Ink);
 }
 
+namespace {
+
+// The cave's own cells, repeated: the intro's rock and earth are those of the game.
+// `paint` gets each 40-pixel block's number, so a picture may vary from block to block.
+template <typename Painter, typename Keep>
+void tileWhere(Cell& c, Painter paint, Keep keep) {
+    Picture tile(40, 40);
+    for (int by = 0; by < c.h; by += 40)
+        for (int bx = 0; bx < c.w; bx += 40) {
+            Cell t{&tile, 0, 0, 40, 40};
+            paint(t, by / 40 * 20 + bx / 40);
+            for (int y = by; y < std::min(c.h, by + 40); ++y)
+                for (int x = bx; x < std::min(c.w, bx + 40); ++x)
+                    if (keep(x, y)) c.set(x, y, tile.get(x - bx, y - by));
+        }
+}
+
+int ceilingAt(int x) { return 70 + int(45 * noise(float(x), 0, 70, 42)) + int(10 * noise(float(x), 3, 12, 43)); }
+int floorAt(int x) { return 478 + int(30 * noise(float(x), 9, 90, 44)) + int(6 * noise(float(x), 5, 10, 45)); }
+
+// A helmet lamp's cone of light, fading with distance.
+void lampBeam(Cell& c, float x0, float y0, float dir) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            float along = (x - x0) * dir;
+            if (along <= 0 || along > 300) continue;
+            float across = std::fabs(y - y0 - along * 0.18f);
+            float spread = 4 + along * 0.25f;
+            if (across < spread) c.blend(x, y, Rgb{255, 240, 170}, 0.28f * (1 - along / 300) * (1 - across / spread));
+        }
+}
+
+}  // namespace
+
 void drawIntroPicture(Cell& c) {
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
             float t = float(y) / c.h;
-            Rgb deep = mix(Rgb{10, 8, 26}, Rgb{40, 22, 52}, t);
-            c.set(x, y, shade(deep, 0.85f + noise(x, y, 40, 41) * 0.3f));
+            Rgb deep = mix(Rgb{12, 10, 28}, Rgb{38, 22, 50}, t);
+            c.set(x, y, shade(deep, 0.92f + noise(x, y, 90, 41) * 0.16f));
         }
-    // Ceiling and floor of the cave, lit from the top left.
-    for (int x = 0; x < c.w; ++x) {
-        int ceiling = 60 + int(50 * noise(x, 0, 70, 42)) + int(12 * noise(x, 3, 12, 43));
-        int floor = 470 + int(40 * noise(x, 9, 90, 44)) + int(8 * noise(x, 5, 10, 45));
-        for (int y = 0; y < ceiling; ++y)
-            c.set(x, y, shade(Pal::Rock, (0.55f + noise(x, y, 10, 46) * 0.4f) * (y > ceiling - 5 ? 0.6f : 1.0f)));
-        for (int y = floor; y < c.h; ++y)
-            c.set(x, y, shade(Pal::Earth, (0.7f + noise(x, y, 8, 47) * 0.4f) * (y < floor + 4 ? 1.4f : 1.0f)));
+    tileWhere(c, [](Cell& t, int) { drawRockWall(t); }, [](int x, int y) { return y < ceilingAt(x); });
+    tileWhere(c, [](Cell& t, int block) { drawEarth(t, 0, block * 17); }, [](int x, int y) { return y >= floorAt(x); });
+    for (int x = 0; x < c.w; ++x) {  // lit floor edge, shadowed ceiling edge
+        for (int d = 0; d < 3; ++d) c.blendShade(x, floorAt(x) + d, 1.35f), c.blendShade(x, ceilingAt(x) - 1 - d, 0.6f);
     }
     for (int k = 0; k < 14; ++k) {  // stalactites
-        float x = 20 + k * 57 + hash01(k, 0, 48) * 30, len = 30 + hash01(k, 1, 48) * 70;
-        c.polygon({{x - 12, 70}, {x + 12, 70}, {x + 1, 70 + len}}, shade(Pal::Rock, 0.6f + hash01(k, 2, 48) * 0.3f));
-        c.line(x - 10, 72, x, 68 + len, shade(Pal::Rock, 1.0f));
+        float x = 20 + k * 57 + hash01(k, 0, 48) * 30, len = 25 + hash01(k, 1, 48) * 60;
+        float top = float(ceilingAt(int(x))) - 4;
+        c.polygon({{x - 11, top}, {x + 11, top}, {x + 1, top + len}}, shade(Pal::Rock, 0.7f + hash01(k, 2, 48) * 0.2f));
+        c.line(x - 9, top + 2, x, top + len - 2, shade(Pal::Rock, 1.15f));
     }
+    const char* title = "QUARZEL";
+    const int scale = 14, w = blockTextWidth(title, scale);
+    drawBlockText(c, title, (c.w - w) / 2 + 7, 167, scale, Pal::Ink, Pal::Ink, 0);
+    drawBlockText(c, title, (c.w - w) / 2, 160, scale, Rgb{210, 245, 255}, Rgb{130, 70, 220}, 5);
+    drawGlint(c, float((c.w - w) / 2 + 20), 166, 12);
+    const char* motto = "DIG  COLLECT  SURVIVE";
+    drawBlockText(c, motto, (c.w - blockTextWidth(motto, 3)) / 2, 284, 3, Pal::Chalk, Rgb{170, 160, 150}, 1);
+    // The two miners face each other; their lamps light the cave between them.
+    lampBeam(c, 234, 356, 1);
+    lampBeam(c, 566, 356, -1);
+    blowUp(c, figurePicture(0, 0), 120, 330, 4);
+    blowUp(c, figurePicture(1, 3), 520, 330, 4);
     const Rgb colours[5] = {Pal::Ruby, Pal::Sapphire, Pal::Emerald, Pal::Topaz, Pal::Amethyst};
-    for (int k = 0; k < 9; ++k) {  // crystal clusters growing from the floor, with their glow
-        float x = 40 + k * 90 + hash01(k, 3, 49) * 40, y = 500 + hash01(k, 4, 49) * 40;
+    const float clusterX[7] = {50, 330, 400, 470, 700, 760, 255};
+    for (int k = 0; k < 7; ++k) {  // crystal clusters growing from the floor, glowing
+        float x = clusterX[k], y = float(floorAt(int(x))) + 18;
         Rgb col = colours[k % 5];
         for (int j = -60; j < 60; ++j)
             for (int i = -60; i < 60; ++i) {
@@ -123,16 +167,6 @@ void drawIntroPicture(Cell& c) {
         for (int s = 0; s < 3; ++s)
             drawGem(c, 4, shade(col, 0.9f + 0.1f * s), x - 16 + s * 16, y - 10 - s % 2 * 14, 16.0f + (s % 2) * 8);
     }
-    const char* title = "QUARZEL";
-    const int scale = 14, w = blockTextWidth(title, scale);
-    drawBlockText(c, title, (c.w - w) / 2 + 7, 177, scale, Pal::Ink, Pal::Ink, 0);
-    drawBlockText(c, title, (c.w - w) / 2, 170, scale, Rgb{210, 245, 255}, Rgb{130, 70, 220}, 5);
-    drawGlint(c, float((c.w - w) / 2 + 20), 176, 12);
-    Picture man = figurePicture(0, 0), woman = figurePicture(1, 3);
-    blowUp(c, man, 120, 330, 4);
-    blowUp(c, woman, 520, 330, 4);
-    drawBlockText(c, "DIG  COLLECT  SURVIVE", (c.w - blockTextWidth("DIG  COLLECT  SURVIVE", 3)) / 2, 300, 3,
-                  Pal::Chalk, Rgb{170, 160, 150}, 1);
 }
 
 // Menu panels take their size from the cell: a carved stone frame around dark slate.

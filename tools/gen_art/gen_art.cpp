@@ -58,7 +58,7 @@ SheetList allSheets() {
     out.push_back(strip("earth_crystals.bmp", 40, 40,
                         {[](Cell& c) { drawEarth(c, 1); }, [](Cell& c) { drawEarth(c, 2); },
                          [](Cell& c) { drawCrystal(c, 3, -1); }, [](Cell& c) { drawCrystal(c, 4, -1); }}));
-    out.push_back(strip("earth_more.bmp", 40, 40, series(3, 5, drawEarth)));
+    out.push_back(strip("earth_more.bmp", 40, 40, series(3, 5, [](Cell& c, int v) { drawEarth(c, v); })));
     addTileSet(out, 0, "tiles_granite");
     out.push_back(strip("walls_more.bmp", 40, 40, {drawBrickWall, drawMossyWall, drawVeinWall, drawTimberWall}));
     out.push_back(strip("sparkles.bmp", 40, 40, series(0, 14, [](Cell& c, int i) { drawCrystal(c, i / 3, i % 3); })));

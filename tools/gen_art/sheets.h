@@ -58,7 +58,8 @@ void drawMossyWall(Cell& c);
 void drawVeinWall(Cell& c);
 void drawTimberWall(Cell& c);
 void drawThemedTile(Cell& c, int theme, int piece);
-void drawEarth(Cell& c, int variant);
+// `reseed` scatters the pebbles differently, for pictures that repeat earth over a large area.
+void drawEarth(Cell& c, int variant, int reseed = 0);
 
 // Objects. Crystals 0..4 are ruby, sapphire, emerald, topaz, amethyst; glint -1 = none.
 void drawGem(Cell& c, int shape, Rgb colour, float cx, float cy, float size);
