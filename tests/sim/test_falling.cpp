@@ -51,19 +51,22 @@ TEST(Falling, ObjectsFallCellByCellAndLandWithTheirCategorysSample) {
 }
 
 TEST(Falling, RestingBoulderSparesThePlayerBelowAFallingOneKillsIt) {
-    World resting;
-    resting.load({"", "", "", "", "    *", "    S", "    X"});
-    resting.step(100);
-    EXPECT_EQ(resting.player().dead, 0);
-    EXPECT_EQ(resting.kind(4, 4), Kind::PlainBoulder);
-
-    World falling;
-    falling.load({"", "", "    *", "", "", "    S", "    X"});
-    // Killed exactly when the boulder completes its step into the cell above the player.
-    int steps = falling.stepUntil([&] { return falling.player().dead != 0; });
-    EXPECT_EQ(steps, 1 + 20 * 2);
-    ASSERT_NE(objectAt(4, 4), nullptr);
-    EXPECT_EQ(objectAt(4, 4)->y, 4 * CellSize);
+    {
+        World resting;
+        resting.load({"", "", "", "", "    *", "    S", "    X"});
+        resting.step(100);
+        EXPECT_EQ(resting.player().dead, 0);
+        EXPECT_EQ(resting.kind(4, 4), Kind::PlainBoulder);
+    }
+    {
+        World falling;
+        falling.load({"", "", "    *", "", "", "    S", "    X"});
+        // Killed exactly when the boulder completes its step into the cell above the player.
+        int steps = falling.stepUntil([&] { return falling.player().dead != 0; });
+        EXPECT_EQ(steps, 1 + 20 * 2);
+        ASSERT_NE(objectAt(4, 4), nullptr);
+        EXPECT_EQ(objectAt(4, 4)->y, 4 * CellSize);
+    }
 }
 
 TEST(Falling, ObjectsDoNotFallIntoAMonstersCell) {

@@ -107,81 +107,90 @@ std::string monsterUnderBoulder(char type, char left = '+', char right = '+', ch
 }  // namespace
 
 TEST(Monster, OnlyAnObjectMovingDownIntoTheCellAboveCrushesIt) {
-    World resting;
-    resting.load(caveAround(8, 5, 'm', {{-1, 0, '+'}, {1, 0, '+'}, {0, 1, '+'}, {0, -1, '*'}}));
-    resting.step(60);
-    EXPECT_EQ(resting.monster(0).alive, 1) << "a boulder at rest on its cell";
-    EXPECT_EQ(resting.kind(8, 4), Kind::PlainBoulder);
-
-    World falling;
-    falling.load(monsterUnderBoulder('m'));
-    falling.step(5);
-    EXPECT_EQ(falling.monster(0).alive, 1);
-    replaceCell(8, 4, NoKind);
-    falling.step(1);
-    EXPECT_EQ(falling.monster(0).alive, 0) << "dies the step the boulder starts into the cell above";
-    EXPECT_EQ(falling.count(Sample::MonsterDies), 1);
-    EXPECT_FALSE(isMonsterAt(8, 5));
-    falling.step(40);
-    EXPECT_EQ(falling.kind(8, 5), Kind::PlainBoulder) << "and then falls into its cell";
-
-    World pushed;
-    // The monster is arriving from the left as the player pushes a boulder over its cell.
-    pushed.load(caveAround(8, 5, 'm', {{1, 0, '+'}, {0, 1, '+'}, {-1, -1, '*'}, {-1, 0, '+'}}, 6, 4));
-    Monster& m = pushed.monster(0);
-    m.dx = MoveSpeed;
-    m.x = 8 * CellSize - 20;
-    pushed.step(1, "R");
-    ASSERT_GT(objectAt(8, 4)->dx, 0);
-    pushed.step(60);
-    EXPECT_EQ(m.alive, 1) << "an object moving sideways over it does not crush";
-    EXPECT_EQ(pushed.kind(8, 4), Kind::PlainBoulder) << "nor does it fall into the monster's cell";
+    {
+        World resting;
+        resting.load(caveAround(8, 5, 'm', {{-1, 0, '+'}, {1, 0, '+'}, {0, 1, '+'}, {0, -1, '*'}}));
+        resting.step(60);
+        EXPECT_EQ(resting.monster(0).alive, 1) << "a boulder at rest on its cell";
+        EXPECT_EQ(resting.kind(8, 4), Kind::PlainBoulder);
+    }
+    {
+        World falling;
+        falling.load(monsterUnderBoulder('m'));
+        falling.step(5);
+        EXPECT_EQ(falling.monster(0).alive, 1);
+        replaceCell(8, 4, NoKind);
+        falling.step(1);
+        EXPECT_EQ(falling.monster(0).alive, 0) << "dies the step the boulder starts into the cell above";
+        EXPECT_EQ(falling.count(Sample::MonsterDies), 1);
+        EXPECT_FALSE(isMonsterAt(8, 5));
+        falling.step(40);
+        EXPECT_EQ(falling.kind(8, 5), Kind::PlainBoulder) << "and then falls into its cell";
+    }
+    {
+        World pushed;
+        // The monster is arriving from the left as the player pushes a boulder over its cell.
+        pushed.load(caveAround(8, 5, 'm', {{1, 0, '+'}, {0, 1, '+'}, {-1, -1, '*'}, {-1, 0, '+'}}, 6, 4));
+        Monster& m = pushed.monster(0);
+        m.dx = MoveSpeed;
+        m.x = 8 * CellSize - 20;
+        pushed.step(1, "R");
+        ASSERT_GT(objectAt(8, 4)->dx, 0);
+        pushed.step(60);
+        EXPECT_EQ(m.alive, 1) << "an object moving sideways over it does not crush";
+        EXPECT_EQ(pushed.kind(8, 4), Kind::PlainBoulder) << "nor does it fall into the monster's cell";
+    }
 }
 
 TEST(Monster, EachTypeLeavesItsOwnRemains) {
-    World plain;
-    plain.load(monsterUnderBoulder('m'));
-    replaceCell(8, 4, NoKind);
-    plain.step(1);
-    EXPECT_EQ(plain.monster(0).alive, 0);
-    EXPECT_EQ(effectCount(), 1);
-    EXPECT_EQ(plain.kind(8, 5), -1);
-    EXPECT_EQ(SampleLog::entries.size(), 1u);
-
-    World blaster;
-    blaster.load(monsterUnderBoulder('n', 'B', 'B', 'B'));
-    replaceCell(8, 4, NoKind);
-    blaster.step(1);
-    EXPECT_EQ(effectCount(), 1 + 5) << "its own blast, then one on its cell and each neighbour";
-    for (auto [col, row] : {std::pair{7, 5}, std::pair{9, 5}, std::pair{8, 6}}) {
-        EXPECT_EQ(objectAt(col, row), nullptr) << "fragile blocks go at once, without breaking";
-        EXPECT_EQ(blaster.cave.cell(col, row).used, 0u);
+    {
+        World plain;
+        plain.load(monsterUnderBoulder('m'));
+        replaceCell(8, 4, NoKind);
+        plain.step(1);
+        EXPECT_EQ(plain.monster(0).alive, 0);
+        EXPECT_EQ(effectCount(), 1);
+        EXPECT_EQ(plain.kind(8, 5), -1);
+        EXPECT_EQ(SampleLog::entries.size(), 1u);
     }
-    EXPECT_EQ(blaster.count(Sample::Crack), 1);
-
-    World crystal;
-    crystal.load(monsterUnderBoulder('o'));
-    replaceCell(8, 4, NoKind);
-    crystal.step(1);
-    EXPECT_EQ(crystal.kind(8, 5), Kind::CrystalTwo);
-    EXPECT_EQ(crystal.count(Sample::BigMonsterDies), 1);
-    EXPECT_EQ(crystal.kind(8, 4), Kind::PlainBoulder) << "the boulder lands on the crystal";
-
-    World burster;
-    burster.load(monsterUnderBoulder('p', 'A', 'X', '+'));
-    replaceCell(8, 4, NoKind);
-    burster.step(1);
-    for (int row = 4; row <= 6; ++row) {
-        for (int col = 7; col <= 9; ++col) {
-            int expected = col == 7 && row == 5 ? Kind::HardWallAlt : col == 9 && row == 5 ? Kind::HardWall
-                                                                                           : Kind::CrystalZero;
-            EXPECT_EQ(burster.kind(col, row), expected) << col << "," << row;
+    {
+        World blaster;
+        blaster.load(monsterUnderBoulder('n', 'B', 'B', 'B'));
+        replaceCell(8, 4, NoKind);
+        blaster.step(1);
+        EXPECT_EQ(effectCount(), 1 + 5) << "its own blast, then one on its cell and each neighbour";
+        for (auto [col, row] : {std::pair{7, 5}, std::pair{9, 5}, std::pair{8, 6}}) {
+            EXPECT_EQ(objectAt(col, row), nullptr) << "fragile blocks go at once, without breaking";
+            EXPECT_EQ(blaster.cave.cell(col, row).used, 0u);
         }
+        EXPECT_EQ(blaster.count(Sample::Crack), 1);
     }
-    EXPECT_EQ(burster.cave.cell(8, 3).used, 0u) << "the crushing boulder's cell is not left reserved";
-    EXPECT_EQ(burster.count(Sample::BigMonsterDies), 1);
-    burster.step(20);
-    EXPECT_EQ(burster.kind(8, 3), -1);
+    {
+        World crystal;
+        crystal.load(monsterUnderBoulder('o'));
+        replaceCell(8, 4, NoKind);
+        crystal.step(1);
+        EXPECT_EQ(crystal.kind(8, 5), Kind::CrystalTwo);
+        EXPECT_EQ(crystal.count(Sample::BigMonsterDies), 1);
+        EXPECT_EQ(crystal.kind(8, 4), Kind::PlainBoulder) << "the boulder lands on the crystal";
+    }
+    {
+        World burster;
+        burster.load(monsterUnderBoulder('p', 'A', 'X', '+'));
+        replaceCell(8, 4, NoKind);
+        burster.step(1);
+        for (int row = 4; row <= 6; ++row) {
+            for (int col = 7; col <= 9; ++col) {
+                int expected = col == 7 && row == 5 ? Kind::HardWallAlt : col == 9 && row == 5 ? Kind::HardWall
+                                                                                               : Kind::CrystalZero;
+                EXPECT_EQ(burster.kind(col, row), expected) << col << "," << row;
+            }
+        }
+        EXPECT_EQ(burster.cave.cell(8, 3).used, 0u) << "the crushing boulder's cell is not left reserved";
+        EXPECT_EQ(burster.count(Sample::BigMonsterDies), 1);
+        burster.step(20);
+        EXPECT_EQ(burster.kind(8, 3), -1);
+    }
 }
 
 TEST(CrystalBurst, IsShiftedInwardAtTheEdgesSparesHardWallsAndThePlayersCell) {

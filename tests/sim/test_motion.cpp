@@ -7,26 +7,30 @@ constexpr const char* Floor = "XXXXXXXXXXXXXXXXXXXX";
 }
 
 TEST(SlideFloor, CarriesOnlyASidewaysMoveAndOnlyWhileTheNextCellIsFree) {
-    World resting;
-    resting.load({"S", "", "", "     *", "     C"});
-    resting.step(60);
-    EXPECT_EQ(resting.kind(5, 3), Kind::PlainBoulder) << "an object at rest on it stays";
-
-    World falling;
-    falling.load({"S", "     *", "", "", "     C"});
-    falling.step(80);
-    EXPECT_EQ(falling.kind(5, 3), Kind::PlainBoulder) << "an object landing on it stays";
-    EXPECT_FALSE(objectAt(5, 3)->isMoving());
-
-    World pushed;
-    //             01234567890123456789
-    pushed.load({"", "", "", " S*     X", "XXXCCCCCCCCX"});
-    pushed.step(1, "R");
-    int stopped = pushed.stepUntil([&] { return pushed.kind(7, 3) == Kind::PlainBoulder && !objectAt(7, 3)->isMoving(); });
-    // Pushed one cell, then slid four more until the wall. A move to the right started
-    // during the scan is stepped again when the scan reaches its new cell: 19 steps a cell.
-    EXPECT_EQ(stopped, 20 + 4 * 19);
-    for (int col = 2; col < 7; ++col) EXPECT_TRUE(pushed.isEmpty(col, 3)) << "column " << col;
+    {
+        World resting;
+        resting.load({"S", "", "", "     *", "     C"});
+        resting.step(60);
+        EXPECT_EQ(resting.kind(5, 3), Kind::PlainBoulder) << "an object at rest on it stays";
+    }
+    {
+        World falling;
+        falling.load({"S", "     *", "", "", "     C"});
+        falling.step(80);
+        EXPECT_EQ(falling.kind(5, 3), Kind::PlainBoulder) << "an object landing on it stays";
+        EXPECT_FALSE(objectAt(5, 3)->isMoving());
+    }
+    {
+        World pushed;
+        //             01234567890123456789
+        pushed.load({"", "", "", " S*     X", "XXXCCCCCCCCX"});
+        pushed.step(1, "R");
+        int stopped = pushed.stepUntil([&] { return pushed.kind(7, 3) == Kind::PlainBoulder && !objectAt(7, 3)->isMoving(); });
+        // Pushed one cell, then slid four more until the wall. A move to the right started
+        // during the scan is stepped again when the scan reaches its new cell: 19 steps a cell.
+        EXPECT_EQ(stopped, 20 + 4 * 19);
+        for (int col = 2; col < 7; ++col) EXPECT_TRUE(pushed.isEmpty(col, 3)) << "column " << col;
+    }
 }
 
 TEST(RollingOff, EachConditionOnItsOwnDecidesWhetherAnObjectRollsOff) {
