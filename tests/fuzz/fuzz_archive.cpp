@@ -1,8 +1,6 @@
 // Mounts the input as an archive and reads every member to its end, by blocks, by lines
 // and after seeks. The input is mounted twice: as it is, and with its header checksum
 // made right, so the fuzzer reaches the directory and the blocks behind the check.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,17 +9,9 @@
 #include "archive/archive.h"
 #include "archive/file_functions.h"
 #include "archive/member_stream.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 namespace {
-char archivePath[64];
-
-bool writeInput(const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(archivePath, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
 void readMember(int index) {
     PackFile f = openMemberAt(index);
     if (!f) return;
@@ -39,8 +29,9 @@ void readMember(int index) {
 }
 
 void mountAndRead(const uint8_t* data, size_t size, long base) {
-    if (!writeInput(data, size)) return;
-    if (mountArchive(archivePath, base) == MountResult::Mounted)
+    const char* path = writeScratchInput(data, size);
+    if (!path) return;
+    if (mountArchive(path, base) == MountResult::Mounted)
         for (int i = 0; i < packEntryCount(); ++i) readMember(i);
     // Look a name up too, as the game does.
     PackFile f = packOpen("data/cells.txt", "r");
@@ -50,16 +41,12 @@ void mountAndRead(const uint8_t* data, size_t size, long base) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (archivePath[0] == '\0') {
-        std::snprintf(archivePath, sizeof archivePath, "/tmp/qz_fuzz_archive_%d.dat", getpid());
-        std::atexit([] { std::remove(archivePath); });
-    }
-    mountAndRead(data, size, -1);
+    mountAndRead(data, size, WholeFile);
     if (size < HeaderSize) return 0;
     uint8_t* sealed = static_cast<uint8_t*>(std::malloc(size));
     std::memcpy(sealed, data, size);
     writeU32(sealed + HeaderChecksumAt, headerChecksum(sealed, HeaderChecksummedBytes));
-    mountAndRead(sealed, size, -1);
+    mountAndRead(sealed, size, WholeFile);
     std::free(sealed);
     return 0;
 }
