@@ -91,8 +91,8 @@ struct Cell {
                 float light = std::max(0.0f, -0.55f * nx - 0.6f * ny + 0.58f * nz);
                 float f = 0.35f + 0.95f * light;
                 Rgb c = shade(base, f);
-                float spec = std::pow(std::max(0.0f, light), 18.0f) * shine;
-                set(i, j, mix(c, Rgb{255, 255, 240}, spec));
+                float highlight = std::pow(std::max(0.0f, light), 18.0f) * shine;
+                set(i, j, mix(c, Rgb{255, 255, 240}, highlight));
             }
     }
 

@@ -8,7 +8,7 @@
 namespace art {
 namespace {
 
-SheetSpec strip(const char* file, int w, int h, std::vector<CellPainter> cells) {
+SheetPlan strip(const char* file, int w, int h, std::vector<CellPainter> cells) {
     return {std::string("data/gfx/") + file, w, h, std::move(cells)};
 }
 
@@ -102,13 +102,13 @@ SheetList allSheets() {
     return out;
 }
 
-bool writeSheet(const std::string& gameDir, const SheetSpec& spec) {
-    Picture sheet(spec.cellWidth * int(spec.cells.size()), spec.cellHeight);
-    for (size_t i = 0; i < spec.cells.size(); ++i) {
-        Cell cell{&sheet, int(i) * spec.cellWidth, 0, spec.cellWidth, spec.cellHeight};
-        spec.cells[i](cell);
+bool writeSheet(const std::string& gameDir, const SheetPlan& plan) {
+    Picture sheet(plan.cellWidth * int(plan.cells.size()), plan.cellHeight);
+    for (size_t i = 0; i < plan.cells.size(); ++i) {
+        Cell cell{&sheet, int(i) * plan.cellWidth, 0, plan.cellWidth, plan.cellHeight};
+        plan.cells[i](cell);
     }
-    const std::string path = gameDir + "/" + spec.file;
+    const std::string path = gameDir + "/" + plan.file;
     makeParentDirs(path.c_str());
     if (writeBmp(path.c_str(), sheet)) return true;
     std::fprintf(stderr, "gen_art: cannot write %s\n", path.c_str());
@@ -124,6 +124,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool ok = true;
-    for (const art::SheetSpec& spec : art::allSheets()) ok = art::writeSheet(argv[1], spec) && ok;
+    for (const art::SheetPlan& plan : art::allSheets()) ok = art::writeSheet(argv[1], plan) && ok;
     return ok ? 0 : 1;
 }

@@ -11,14 +11,14 @@ namespace art {
 
 using CellPainter = std::function<void(Cell&)>;
 
-struct SheetSpec {
+struct SheetPlan {
     std::string file;  // relative to the game folder, as data/cells.txt names it
     int cellWidth = 40;
     int cellHeight = 40;
     std::vector<CellPainter> cells;  // left to right in one row
 };
 
-using SheetList = std::vector<SheetSpec>;
+using SheetList = std::vector<SheetPlan>;
 
 // The one palette of the cave; light comes from the top left.
 namespace Pal {
