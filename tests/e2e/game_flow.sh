@@ -19,6 +19,23 @@ shot_changed() {
   [ "${d%.*}" -gt 2000 ] 2>/dev/null || qz_fail "$2: hardly differs from $1 ($d pixels)"
 }
 
+# The flow is tested on two levels of its own, whatever the level designers put in the packs:
+# the first has help lines (so its help screen shows before play), the second does not.
+e2e_level() {  # title, help lines
+  printf '%s\n' "$1"
+  printf '%s\n' "++++++++++++++++++++" "+S-----------------+"
+  printf '%s\n' "+1-----------------+" "+------------------+" "+------------------+" "+------------------+" \
+    "+------------------+" "+------------------+" "+------------------+" "+------------------+" \
+    "+------------------+" "+------------------+" "+------------------+" "+------------------+"
+  printf '%s\n' "++++++++++++++++++++"
+  printf '%s' "$2"
+  printf 'CRYSTALS 1\n'
+}
+e2e_level "FLOW ONE" $'HELP DIG DOWN TO THE CRYSTAL\nHELPICON 70\n' > "$qz_dir/data/level/e2e_one.dat"
+e2e_level "FLOW TWO" "" > "$qz_dir/data/level/e2e_two.dat"
+printf '0 data/level/e2e_one.dat 0\n0 data/level/e2e_two.dat 0\nEND\n' > "$qz_dir/data/levels_easy.txt"
+rm -f "$qz_dir/data/save.dat" "$qz_dir/game.dat" "$qz_dir/patch.dat"
+
 first_code() { head -n 1 "$qz_dir/data/levels_easy.txt" | cut -d' ' -f1; }
 
 [ "$(first_code)" = 0 ] || qz_fail "the easy list starts solved"
