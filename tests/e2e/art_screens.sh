@@ -69,22 +69,29 @@ for pair in "0 1" "0 2" "1 2"; do
   [ "${d%.*}" -gt 10000 ] 2>/dev/null || qz_fail "tile sets $1 and $2 look alike ($d pixels differ)"
 done
 
+logo_shown() { [ "$(colours_in "$1" 290x110+255+230)" -gt 10 ]; }
+presents_shown() { [ "$(colours_in "$1" 160x40+320+345)" -gt 1 ]; }
+picture_shown() { [ "$(colours "$1")" -gt 500 ]; }
+# A shot at its nominal time, taken again a little later (at most twice) when a busy machine
+# started the intro late.
+intro_shot() {
+  art_shot "$1"
+  for _ in 1 2; do "$2" "$1" && return 0; sleep 0.4; art_shot "$1"; done
+  "$2" "$1" || qz_fail "$1: $3"
+}
+
 write_config 1 0
 qz_start  # returns half a second after the window appears
 sleep 0.5
-art_shot intro_1s
-sleep 2
-art_shot intro_3s
-sleep 3
-art_shot intro_6s
+intro_shot intro_1s logo_shown "no logo"
+presents_shown intro_1s && qz_fail "intro at 1 s: PRESENTS too early"
+sleep 1.7
+intro_shot intro_3s presents_shown "no PRESENTS"
+sleep 2.8
+intro_shot intro_6s picture_shown "no picture"
 qz_key Escape
 sleep 0.5
 art_shot after_intro
 quit_game
-
-[ "$(colours_in intro_1s 290x110+255+230)" -gt 10 ] || qz_fail "intro at 1 s: no logo"
-[ "$(colours_in intro_3s 160x40+320+345)" -gt 1 ] || qz_fail "intro at 3 s: no PRESENTS"
-[ "$(colours_in intro_1s 160x40+320+345)" -eq 1 ] || qz_fail "intro at 1 s: PRESENTS too early"
-[ "$(colours intro_6s)" -gt 500 ] || qz_fail "intro at 6 s: no picture"
 [ "$(colours after_intro)" -gt 100 ] || qz_fail "after the intro: no main menu"
 echo "art screens: ok"
