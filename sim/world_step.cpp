@@ -177,10 +177,9 @@ void continueHorizontalMove(CaveObject& o) {
         if (dc < 0) o.startMoveLeft(); else o.startMoveRight();
     }
     breakFragileAhead(o, dc);
-    // Teleporter and eraser act on an object that came to rest here; one that slides on
-    // is still on its way, and teleporting or erasing it mid-move would strand its reservation.
-    if (o.isMoving()) return;
-    if (kindIn(o.col, o.row + 1) == Kind::Teleporter) teleportIfOnTeleporter(o);
+    // A teleporter sends only an object that came to rest on it: one that slides on is
+    // still on its way, would keep its speed at the target and leave its last cell reserved.
+    if (!o.isMoving() && kindIn(o.col, o.row + 1) == Kind::Teleporter) teleportIfOnTeleporter(o);
     if (o.kind == Kind::Eraser) eraserCheck(o);
 }
 
