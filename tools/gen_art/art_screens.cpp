@@ -78,6 +78,13 @@ void drawTitle(Cell& c) {
     c.outline(Pal::Ink);
     drawGlint(c, float(x + 12), float(y + 6), 7);
     drawGlint(c, float(x + w - 30), float(y + 40), 5);
+    // A screen-door plate behind the letters lets the cave show through at half strength,
+    // so the title stands clear of whatever the backdrop cave holds there.
+    for (int py = y - 12; py < y + 70 + 16; ++py)
+        for (int px = x - 16; px < x + w + 16; ++px) {
+            float ex = std::max(0, std::max(x - 4 - px, px - (x + w + 4))), ey = std::max(0, std::max(y - 2 - py, py - (y + 74)));
+            if (ex * ex + ey * ey < 144 && (px + py) % 2 == 0 && !c.opaque(px, py)) c.set(px, py, Rgb{10, 8, 20});
+        }
     drawGem(c, 4, Pal::Topaz, 16, 60, 12);
     drawGem(c, 4, Pal::Emerald, float(c.w - 17), 60, 12);
 }
