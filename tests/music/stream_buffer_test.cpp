@@ -100,6 +100,7 @@ struct ChunkSpy {
 
 TEST(MusicStreamBuffer, LongPieceGoesOutInChunksThatAddUpToTheWhole) {
     constexpr int EventCount = 7001;
+    ChunkSpy::chunkBytes.clear();
     RecordingOutput recorder;
     setMidiOutput(recorder.output());
     MidiEvent* head = nullptr;
