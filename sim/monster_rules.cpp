@@ -127,9 +127,10 @@ void releaseCellLeftBy(const CaveObject& object) {
     if (cell && !cell->object) cell->used = 0;
 }
 
-void turnIntoCrystal(int col, int row) {
+// What a death leaves replaces whatever stands in the cell, even an object on its way in.
+void leaveInCell(int col, int row, int kind) {
     if (const CaveObject* object = objectAt(col, row)) releaseCellLeftBy(*object);
-    replaceCell(col, row, Kind::CrystalZero);
+    replaceCell(col, row, kind);
 }
 }  // namespace
 
@@ -140,7 +141,7 @@ void crystalBurst(int col, int row) {
     for (int r = r0; r <= r0 + 2; ++r) {
         for (int c = c0; c <= c0 + 2; ++c) {
             if (hitPlayerAt(c, r)) continue;  // the player's cell is left as it is
-            if (!survivesBurst(kindAt(c, r))) turnIntoCrystal(c, r);
+            if (!survivesBurst(kindAt(c, r))) leaveInCell(c, r, Kind::CrystalZero);
         }
     }
 }
@@ -154,7 +155,7 @@ void killMonster(Monster& m) {
         blastAround(m);
         break;
     case MonsterType::Crystal:
-        replaceCell(m.col, m.row, Kind::CrystalTwo);
+        leaveInCell(m.col, m.row, Kind::CrystalTwo);
         playSample(Sample::BigMonsterDies);
         break;
     case MonsterType::Burster:
