@@ -186,3 +186,32 @@ TEST(GravityLever, ABumpTurnsTheCaveUpsideDown500msLater) {
     w.stepUntil([&] { return w.kind(4, 7) == Kind::GravityLever; });
     EXPECT_EQ(w.count(Sample::GravityFlip), 2);
 }
+
+TEST(ScanOrder, RowsFromTheBottomColumnsFromTheLeftAndAMoveRightOrUpIsSteppedTwiceAsItStarts) {
+    {
+        // The lower boulder of a stack moves first, so the upper one follows a cell behind at once.
+        World w;
+        w.load({"S", "     *", "     *", "", "", Floor});
+        CaveObject* upper = objectAt(5, 1);
+        int landed = w.stepUntil([&] { return upper->y == 3 * CellSize; });
+        EXPECT_EQ(landed, 1 + 20 + 20 + 20) << "it starts the step the lower one leaves its cell";
+    }
+    {
+        // Slides to the left take 20 steps a cell; a move to the right started during the scan
+        // is stepped again when the scan reaches its new cell.
+        World w;
+        //        01234567890123456789
+        w.load({"", "", "", "   X   *S  ", "   CCCCXX"});
+        w.step(1, "L");
+        int stopped = w.stepUntil([&] { return w.kind(4, 3) == Kind::PlainBoulder && !objectAt(4, 3)->isMoving(); });
+        EXPECT_EQ(stopped, 20 * 3);
+    }
+    {
+        // Raised by a lift: the ride starts during the scan and the row above is scanned next.
+        World w;
+        w.load({"S", "", "", "", "", "", "", "", "", "     0", "     %"});
+        CaveObject* crystal = objectAt(5, 9);
+        int raised = w.stepUntil([&] { return crystal->row == 8 && !crystal->isMoving(); });
+        EXPECT_EQ(raised, 20) << "one step sooner than a fall, which takes 21 from rest";
+    }
+}
