@@ -1,0 +1,125 @@
+// Where the frame loop meets the menus: Escape and Ctrl+L during play, the menus that
+// finishing or losing a level opens, and the main menu whenever nothing else is there.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/keys.h"
+#include "app/main_loop.h"
+#include "level/level.h"
+#include "menu/level_list.h"
+#include "menu/menu.h"
+#include "menu/menu_control.h"
+#include "tests/menu/menu_fixture.h"
+
+using namespace menutest;
+
+namespace {
+struct FrameHookTest : MenuTest {
+    FrameLoopState loop;
+
+    static void SetUpTestSuite() { SDL_Init(SDL_INIT_VIDEO); }
+    static void TearDownTestSuite() { SDL_Quit(); }
+
+    void SetUp() override {
+        MenuTest::SetUp();
+        useGameMenus();
+        game.screen = SDL_SetVideoMode(800, 600, 16, 0);
+        ASSERT_NE(game.screen, nullptr);
+        writeList("data/levels_easy.txt", {"ONE", "TWO"});
+        testing::internal::CaptureStdout();
+        loadLevelList("data/levels_easy.txt");
+        testing::internal::GetCapturedStdout();
+        game.player = new Player();
+    }
+
+    void play(int index) {
+        game.levelIndex = index;
+        replaceCurrentLevel(levelList.entries[index].file);
+    }
+
+    // The chain of open menus, head first.
+    std::vector<int> openMenus() const {
+        std::vector<int> ids;
+        for (const Menu* m = game.menu; m; m = m->next) ids.push_back(m->id);
+        return ids;
+    }
+};
+}  // namespace
+
+TEST_F(FrameHookTest, EscapeDuringPlayOpensTheInGameMenuOncePerPress) {
+    play(0);
+    press(Key::Escape);
+    handleHotKeys(loop);
+    EXPECT_EQ(openMenus(), std::vector<int>{MenuId::InGame});
+    EXPECT_EQ(game.keys[Key::Escape], 0);
+    press(Key::Escape);  // with a menu open the menu reads Escape itself
+    handleHotKeys(loop);
+    EXPECT_EQ(openMenus(), std::vector<int>{MenuId::InGame});
+}
+
+TEST_F(FrameHookTest, ControlLLoadsTheSavedGameOnlyWhilePlaying) {
+    play(1);
+    game.scenario = 1;
+    game.level->saveLevel(SavedGameFile);
+    play(0);
+    press(Key::LeftControl);
+    press(Key::L);
+    openMenu(MenuId::InGame);
+    handleHotKeys(loop);
+    EXPECT_EQ(game.levelIndex, 0);  // a menu is open: nothing loads
+    closeAllMenus();
+    testing::internal::CaptureStdout();
+    handleHotKeys(loop);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.levelIndex, 1);
+    EXPECT_STREQ(game.level->title.data(), "TWO\n");
+}
+
+TEST_F(FrameHookTest, FinishingOrLosingALevelOpensItsMenus) {
+    struct Case {
+        int index;
+        bool solved, dead;
+        std::vector<int> menus;
+    } cases[] = {
+        {0, true, false, {MenuId::EndOfLevel}},
+        {1, true, false, {MenuId::EndOfGame}},
+        {0, false, true, {MenuId::GameOver}},
+        {0, true, true, {MenuId::EndOfLevel, MenuId::GameOver}},  // only the first takes input
+        {0, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        closeAllMenus();
+        play(c.index);
+        game.player->dead = c.dead ? 1 : 0;
+        game.crystalsCollected = c.solved ? game.level->crystalsNeeded : 0;
+        samplesPlayed.clear();
+        runFrame(loop);
+        EXPECT_EQ(openMenus(), c.menus) << c.index << c.solved << c.dead;
+        EXPECT_EQ(std::count(samplesPlayed.begin(), samplesPlayed.end(), 10), c.dead ? 1 : 0);
+    }
+}
+
+TEST_F(FrameHookTest, WithNeitherMenuNorLevelTheMainMenuReturnsWithItsCave) {
+    writeFile(dir / "data/level/main.dat", levelText("BACKDROP"));
+    ASSERT_EQ(game.level, nullptr);
+    runFrame(loop);
+    EXPECT_EQ(openMenus(), std::vector<int>{MenuId::Main});
+    ASSERT_NE(game.level, nullptr);
+    EXPECT_STREQ(game.level->title.data(), "BACKDROP\n");
+}
+
+TEST_F(FrameHookTest, TheCaveDoesNotMoveWhileAMenuIsOpen) {
+    play(0);
+    press(Key::Down);  // the crystal right below the start would be collected
+    openMenu(MenuId::InGame);
+    for (int i = 0; i < 40; ++i) {
+        fakeTicks += 20;
+        runFrame(loop);
+        press(Key::Down);
+    }
+    EXPECT_EQ(game.player->row, 1);
+    EXPECT_EQ(game.crystalsCollected, 0);
+}
