@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -57,7 +58,7 @@ TEST(MusicReader, LoadsFromDiskAndKeepsDivisionOnlyWhenRead) {
     MidiEventList missing(loadMidiEvents("no/such/piece.mid", &division));
     EXPECT_EQ(missing.head, nullptr);
     // Neither a folder nor a pipe is a piece; opening the pipe would wait for a writer forever.
-    std::string pipe = ::testing::TempDir() + "reader_pipe.mid";
+    std::string pipe = ::testing::TempDir() + std::to_string(getpid()) + "_reader_pipe.mid";
     std::remove(pipe.c_str());
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     MidiEventList fromPipe(loadMidiEvents(pipe.c_str(), &division));

@@ -2,9 +2,11 @@
 // receives and when, and files written for the player to load.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -72,9 +74,21 @@ inline void parseImage(const Bytes& image, ParsedImage& parsed) {
     parsed.events.head = mergeTracks(file);
 }
 
+// Files the tests wrote, removed when the test program ends.
+struct TempFiles {
+    std::vector<std::string> paths;
+    ~TempFiles() {
+        for (const std::string& path : paths) std::remove(path.c_str());
+    }
+};
+inline TempFiles tempFiles;
+
+// Named after the process too, since tests run side by side in separate processes. Kept
+// short: a level's MUSIC line holds at most 79 characters.
 inline std::string writeTempFile(const std::string& name, const Bytes& bytes) {
-    std::string path = ::testing::TempDir() + name;
+    std::string path = ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
     EXPECT_TRUE(saveMidiFile(path, bytes));
+    tempFiles.paths.push_back(path);
     return path;
 }
 
