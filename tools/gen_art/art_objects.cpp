@@ -195,27 +195,43 @@ void drawFragileBlock(Cell& c, int stage) {
     }
 }
 
+namespace {
+void glassPane(Cell& c) {
+    for (int y = 1; y < 39; ++y)
+        for (int x = 1; x < 39; ++x) c.set(x, y, shade(Pal::Glass, 0.75f + 0.35f * (1 - (x + y) / 80.0f)));
+    c.bevel(1, 1, 38, 38, 3, 1.45f, 0.6f);
+    c.line(8, 28, 28, 8, shade(Pal::Glass, 1.6f), 2);
+    c.line(16, 32, 32, 16, shade(Pal::Glass, 1.4f), 1);
+}
+}  // namespace
+
+// Whole, then cracked, then eight shards that fly apart, fall and shrink.
 void drawGlassBlock(Cell& c, int stage) {
-    if (stage == 0) {
-        for (int y = 1; y < 39; ++y)
-            for (int x = 1; x < 39; ++x) {
-                float f = 0.75f + 0.35f * (1 - (x + y) / 80.0f);
-                c.set(x, y, shade(Pal::Glass, f));
-            }
-        c.bevel(1, 1, 38, 38, 3, 1.45f, 0.6f);
-        c.line(8, 28, 28, 8, shade(Pal::Glass, 1.6f), 2);
-        c.line(16, 32, 32, 16, shade(Pal::Glass, 1.4f), 1);
+    if (stage <= 1) {
+        glassPane(c);
+        if (stage == 1) {
+            const Point rays[5] = {{2, 8}, {14, 38}, {38, 30}, {34, 2}, {8, 38}};
+            for (Point p : rays) c.line(21, 19, p.x, p.y, Pal::White);
+        }
         c.outline(Pal::Ink);
         return;
     }
-    // Shards fly outward from the middle and thin out.
-    for (int k = 0; k < 10; ++k) {
-        float a = k * 2 * Pi / 10 + 0.3f;
-        float r = 4 + stage * 4.0f * (0.7f + hash01(k, 0, 19) * 0.6f);
-        float x = 20 + r * std::cos(a), y = 20 + r * std::sin(a) + stage * stage * 0.4f;
-        float s = 5 - stage * 0.6f;
-        c.polygon({{x - s, y}, {x, y - s * 0.7f}, {x + s * 0.8f, y + s * 0.5f}}, shade(Pal::Glass, 1.1f + 0.1f * (k % 3)));
+    // The pane breaks into eight triangles from its middle to its rim; each shrinks about
+    // its own centre, moves outward and falls.
+    const Point rim[8] = {{1, 1}, {20, 1}, {39, 1}, {39, 20}, {39, 39}, {20, 39}, {1, 39}, {1, 20}};
+    const float shrink = 1.0f - 0.15f * (stage - 1), push = (stage - 1) * 1.5f, drop = (stage - 2) * (stage - 2) * 1.2f;
+    for (int k = 0; k < 8; ++k) {
+        Point a{20, 20}, b = rim[k], d = rim[(k + 1) % 8];
+        Point mid{(a.x + b.x + d.x) / 3, (a.y + b.y + d.y) / 3};
+        float dx = mid.x - 20, dy = mid.y - 20, len = std::sqrt(dx * dx + dy * dy) + 0.01f;
+        auto place = [&](Point p) {
+            return Point{mid.x + (p.x - mid.x) * shrink + dx / len * push, mid.y + (p.y - mid.y) * shrink + dy / len * push + drop};
+        };
+        Point pa = place(a), pb = place(b), pd = place(d);
+        c.polygon({pa, pb, pd}, shade(Pal::Glass, 0.85f + 0.12f * (k % 3)));
+        c.line(pb.x, pb.y, pd.x, pd.y, shade(Pal::Glass, 1.5f));
     }
+    c.outline(Pal::Ink);
 }
 
 void drawEraser(Cell& c) {
