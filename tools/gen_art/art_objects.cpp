@@ -170,7 +170,7 @@ void drawEgg(Cell& c, int crack) {
 }
 
 void drawFragileBlock(Cell& c, int stage) {
-    const Rgb plate{176, 168, 150};
+    const Rgb plate{146, 158, 180};  // blue-grey, apart from the cream chalk wall
     const int drop = stage * 5;
     if (stage >= 5) {  // the last crumbs on their way down
         for (int k = 0; k < 6; ++k) c.fillRect(4 + k * 6, 30 + (k % 3) * 3, 3, 3, shade(plate, 0.8f));
