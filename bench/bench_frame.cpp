@@ -40,6 +40,23 @@ void BM_TextFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TextFrame);
 
+// The two halves of a text frame: the glyphs alone, and clearing plus flipping alone.
+void BM_TextOnly(benchmark::State& state) {
+    if (!openScreen()) return state.SkipWithError("no screen or fonts");
+    for (auto _ : state)
+        for (int line = 0; line < 30; ++line) drawText(8, line * 20, "LINE %02d OF THE QUARZEL FRAME TEST", line);
+}
+BENCHMARK(BM_TextOnly);
+
+void BM_ClearAndFlip(benchmark::State& state) {
+    if (!openScreen()) return state.SkipWithError("no screen or fonts");
+    for (auto _ : state) {
+        clearScreen();
+        flipScreen();
+    }
+}
+BENCHMARK(BM_ClearAndFlip);
+
 void BM_PlainFrameCopy(benchmark::State& state) {
     std::vector<uint8_t> from(800 * 600 * 2, 0x5A), to(800 * 600 * 2);
     for (auto _ : state) {

@@ -54,73 +54,8 @@ void resetRecords() {
     }
 }
 
-// Cells are most of what a frame draws. For the usual case, a 16-bit sheet on a 16-bit
-// screen of the same layout, a plain keyed copy is several times faster than the
-// library's generic keyed blit; any other pairing goes through blit.
-bool sameLayout16(const SDL_Surface* src, const SDL_Surface* dst) {
-    const SDL_PixelFormat* a = src->format;
-    const SDL_PixelFormat* b = dst->format;
-    return a->BytesPerPixel == 2 && b->BytesPerPixel == 2 && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
-           a->Bmask == b->Bmask;
-}
-
-// Clips the span [start, start + length) to [low, high); returns the shift of its start.
-int clipSpan(int& start, int& length, int low, int high) {
-    int shift = start < low ? low - start : 0;
-    start += shift;
-    length -= shift;
-    if (start + length > high) length = high - start;
-    return shift;
-}
-
-// Eight pixels at a time: keep the screen's pixel where the sheet shows the key colour.
-using Pixels8 = uint16_t __attribute__((vector_size(16)));
-
-void copyKeyedRow(const uint16_t* from, uint16_t* to, int w, uint16_t key) {
-    const Pixels8 keys = {key, key, key, key, key, key, key, key};
-    int i = 0;
-    for (; i + 8 <= w; i += 8) {
-        Pixels8 sheet, screen;
-        std::memcpy(&sheet, from + i, sizeof sheet);
-        std::memcpy(&screen, to + i, sizeof screen);
-        Pixels8 seeThrough = sheet == keys;
-        Pixels8 mixed = (screen & seeThrough) | (sheet & ~seeThrough);
-        std::memcpy(to + i, &mixed, sizeof mixed);
-    }
-    for (; i < w; ++i) to[i] = from[i] == key ? to[i] : from[i];
-}
-
-void copyKeyed16(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy, SDL_Surface* dst) {
-    // Clip to the sheet first, then to the screen's clip rectangle, moving both corners together.
-    int shiftX = clipSpan(sx, w, 0, src->w);
-    int shiftY = clipSpan(sy, h, 0, src->h);
-    dx += shiftX;
-    dy += shiftY;
-    const SDL_Rect& c = dst->clip_rect;
-    int clipX = clipSpan(dx, w, c.x, c.x + c.w);
-    int clipY = clipSpan(dy, h, c.y, c.y + c.h);
-    sx += clipX;
-    sy += clipY;
-    if (w <= 0 || h <= 0) return;
-    const auto key = static_cast<uint16_t>(SDL_MapRGB(src->format, 255, 0, 255));  // magenta is see-through
-    if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) < 0) return;
-    for (int row = 0; row < h; ++row) {
-        const auto* from = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                             (sy + row) * src->pitch) + sx;
-        auto* to = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dst->pixels) + (dy + row) * dst->pitch) + dx;
-        copyKeyedRow(from, to, w, key);
-    }
-    if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
-}
-
 void drawSheetPart(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy) {
-    SDL_Surface* dst = game.screen;
-    if (!dst) return;
-    if (sameLayout16(src, dst) && src->pixels && !SDL_MUSTLOCK(src)) {
-        copyKeyed16(src, sx, sy, w, h, dx, dy, dst);
-    } else {
-        blit(src, sx, sy, w, h, dx, dy, dst);
-    }
+    blit(src, sx, sy, w, h, dx, dy, game.screen);
 }
 
 bool startsWithNumber(const char* word) {
