@@ -22,10 +22,22 @@ void drawGlyph(unsigned char c, int x, int y) {
          game.screen);
 }
 
-int formatText(char (&buffer)[TextBufferSize], const char* format, va_list args) {
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    if (n < 0) return 0;
-    return n < TextBufferSize ? n : TextBufferSize - 1;
+// Both text operations: formats, then places glyph i at x + 16 i, lifted by the wave when
+// there is an amplitude (with none, the straight line exactly).
+void drawFormatted(int x, int y, int amplitude, const char* format, va_list args) {
+    if (!game.font || !format) return;
+    char text[TextBufferSize];
+    int n = std::vsnprintf(text, sizeof text, format, args);
+    if (n <= 0) return;
+    if (n >= TextBufferSize) n = TextBufferSize - 1;
+    for (int i = 0; i < n; ++i) {
+        int dy = 0;
+        if (amplitude != 0) {
+            double phase = i * static_cast<double>(WavePhasePerChar) / n + game.now * static_cast<double>(WavePhasePerMs);
+            dy = static_cast<int>(amplitude * std::sin(phase));
+        }
+        drawGlyph(static_cast<unsigned char>(text[i]), x + GlyphAdvance * i, y + dy);
+    }
 }
 }  // namespace
 
@@ -48,25 +60,15 @@ void selectFont(int number) {
 }
 
 void drawText(int x, int y, const char* format, ...) {
-    if (!game.font || !format) return;
-    char text[TextBufferSize];
     va_list args;
     va_start(args, format);
-    int n = formatText(text, format, args);
+    drawFormatted(x, y, 0, format, args);
     va_end(args);
-    for (int i = 0; i < n; ++i) drawGlyph(static_cast<unsigned char>(text[i]), x + GlyphAdvance * i, y);
 }
 
 void drawWaveText(int x, int y, int amplitude, const char* format, ...) {
-    if (!game.font || !format) return;
-    char text[TextBufferSize];
     va_list args;
     va_start(args, format);
-    int n = formatText(text, format, args);
+    drawFormatted(x, y, amplitude, format, args);
     va_end(args);
-    for (int i = 0; i < n; ++i) {
-        double phase = i * static_cast<double>(WavePhasePerChar) / n + game.now * static_cast<double>(WavePhasePerMs);
-        int dy = static_cast<int>(amplitude * std::sin(phase));
-        drawGlyph(static_cast<unsigned char>(text[i]), x + GlyphAdvance * i, y + dy);
-    }
 }
