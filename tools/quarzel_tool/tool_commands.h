@@ -14,3 +14,4 @@ int toolPack(int argc, char** argv);  // tool_pack.cpp
 int toolList(int argc, char** argv);  // tool_pack.cpp
 int toolCat(int argc, char** argv);   // tool_pack.cpp
 int toolReplay(int argc, char** argv);  // tool_replay.cpp
+int toolLint(int argc, char** argv);    // tool_lint.cpp
