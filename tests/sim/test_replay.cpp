@@ -187,7 +187,8 @@ TEST(ReplayTool, UnreadableInputIsOneLineNamingTheFileAndStatus2) {
     };
     for (Case c : {Case{"missing.dat solution.txt", "missing.dat"}, Case{"level.dat missing.txt", "missing.txt"},
                    Case{"level.dat", "usage"}, Case{"level.dat solution.txt extra", "usage"},
-                   Case{"level.dat solution.txt --save", "usage"}}) {
+                   Case{"level.dat solution.txt --save", "usage"}, Case{". solution.txt", "."},
+                   Case{"level.dat solution.txt --save no/such/dir/out.dat", "no/such/dir/out.dat"}}) {
         SCOPED_TRACE(c.args);
         ReplayFolder folder;
         folder.write("level.dat", WalkLevel);

@@ -1,6 +1,7 @@
 // quarzel-tool replay LEVEL SOLUTION [--save OUT]: plays a level headless with the held
 // keys of a solution file and prints one line: "solved N", "dead N" or "unsolved N".
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -103,7 +104,17 @@ bool readTextFile(const char* path, std::vector<char>& text) {
 bool levelReadable(const char* path) {
     PackFile f = packOpen(path, "r");
     if (!f) return false;
+    struct stat info {};
+    bool readable = f.isMember() || (fstat(fileno(f.disk), &info) == 0 && S_ISREG(info.st_mode));
     packClose(f);
+    return readable;
+}
+
+// Asked before playing, so a replay never runs for nothing; an existing file is left as it is.
+bool saveWritable(const char* path) {
+    FILE* f = std::fopen(path, "ab");
+    if (!f) return false;
+    std::fclose(f);
     return true;
 }
 
@@ -172,6 +183,7 @@ int toolReplay(int argc, char** argv) {
     int status = ExitBadInput;
     if (cellTable != 0) status = reportBadInput(CellTableFile, 0, "cannot read cell table");
     else if (!levelReadable(args.level)) status = reportBadInput(args.level, 0, "cannot read level");
+    else if (args.saveTo && !saveWritable(args.saveTo)) status = reportBadInput(args.saveTo, 0, "cannot write");
     else status = replayLevel(args, *solution);
     freeCellBitmaps();
     unmountArchives();
