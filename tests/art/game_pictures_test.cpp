@@ -16,6 +16,7 @@
 
 #include "app/game_state.h"
 #include "gfx/animation.h"
+#include "level/level_file.h"
 #include "tools/common/bmp_writer.h"
 
 namespace fs = std::filesystem;
@@ -181,6 +182,38 @@ TEST_F(GamePictures, EveryFixedAndMenuPictureExists) {
     for (int record : menuRecords()) expectPicture(record, 0, 0);
     expectPicture(340, 800, 600);
     EXPECT_LE(animations[202].width, 800 - 2 * 160) << "the title stays centred where it is drawn";
+}
+
+// What the level files of the game can put on screen: the kinds of their grid characters in
+// every tile set they may pick, their decorations and their help icons.
+TEST_F(GamePictures, EveryLevelFileShowsOnlyRecordsThatHavePictures) {
+    int levels = 0;
+    for (const auto& entry : fs::directory_iterator(GameDir / "data/level")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        std::istringstream lines(readFile(entry.path()));
+        std::string line;
+        std::getline(lines, line);  // title
+        std::vector<std::string> grid;
+        for (int row = 0; row < 15 && std::getline(lines, line); ++row) grid.push_back(line.substr(0, 20));
+        std::set<int> sets{0}, shown;
+        for (int n = 0, a = 0, b = 0, anim = 0; std::getline(lines, line);) {
+            if (std::sscanf(line.c_str(), "GRAPHIC %d", &n) == 1) sets.insert(n);
+            if (std::sscanf(line.c_str(), "RANDOM_GRAPHIC %d", &n) == 1)
+                for (int k = 0; k < n; ++k) sets.insert(k);
+            if (std::sscanf(line.c_str(), "DECO %d %d %d", &a, &b, &anim) == 3) shown.insert(anim);
+            if (std::sscanf(line.c_str(), "DECOXY %d %d %d", &a, &b, &anim) == 3) shown.insert(anim);
+            if (std::sscanf(line.c_str(), "HELPICON %d", &n) == 1) shown.insert(n);
+        }
+        for (const std::string& row : grid)
+            for (unsigned char byte : row) {
+                GridEntry e = gridEntryFor(byte);
+                if (e.role == GridRole::Object && e.value != 0)
+                    for (int set : sets) shown.insert(remapKindForGraphicSet(e.value, set));
+            }
+        for (int record : shown) expectPicture(record, 0, 0);
+        ++levels;
+    }
+    EXPECT_GT(levels, 1);
 }
 
 TEST_F(GamePictures, FiguresAnimateAndStandOnTheirSecondFrame) {
