@@ -91,7 +91,7 @@ struct MenuTest : ::testing::Test {
     // The real menu files of the game, so flow tests also check what the data offers.
     void useGameMenus() {
         fs::copy(fs::path(QZ_SOURCE_DIR) / "data" / "menu", dir / "data" / "menu",
-                 fs::copy_options::overwrite_existing);
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
     // A list file naming one level file per title; `solved` marks entries solved by code.
