@@ -122,7 +122,7 @@ void teleportIfOnTeleporter(CaveObject& object) {
     if (below && below->kind == Kind::Teleporter) teleport(object, *below);
 }
 
-// Phase A. Ends a vertical move cell by cell; true when the landing ends the update.
+// Ends a vertical move cell by cell; true when the landing ends the update.
 bool continueVerticalMove(CaveObject& o) {
     o.lastDy = o.dy;
     o.y += o.dy;
@@ -165,7 +165,7 @@ void breakFragileAhead(CaveObject& o, int dc) {
     playSample(Sample::Crack);
 }
 
-// Phase B. Ends a sideways move; a SlideFloor underneath carries the object on.
+// Ends a sideways move; a SlideFloor underneath carries the object on.
 void continueHorizontalMove(CaveObject& o) {
     o.lastDx = o.dx;
     o.x += o.dx;
@@ -183,7 +183,7 @@ void continueHorizontalMove(CaveObject& o) {
     if (o.kind == Kind::Eraser) eraserCheck(o);
 }
 
-// Phase C. A loose object resting on a lowered lift rides it up one cell.
+// A loose object resting on a lowered lift rides it up one cell.
 void rideLift(CaveObject& o) {
     if (!isLoose(o.category)) return;
     CaveObject* lift = objectIn(o.col, o.row + 1);
@@ -198,14 +198,14 @@ void rideLift(CaveObject& o) {
     replaceCell(o.col, o.row + 1, Kind::Placeholder);
 }
 
-// Phase C. A raised lift lowers again once nothing stands on its Placeholder.
+// A raised lift lowers again once nothing stands on its Placeholder.
 void lowerLift(CaveObject& o) {
     if (o.kind != Kind::LiftRaised || objectIn(o.col, o.row - 2) || o.triggerTime != 0) return;
     o.trigger(0);
     clearLeftCell(o, 0, -1);
 }
 
-// Phase D, once the armed time has passed. True when the object must be removed.
+// Once the armed time has passed. True when the object must be removed.
 bool fireArmedReaction(CaveObject& o) {
     switch (o.kind) {
     case Kind::CrackAnim:
@@ -232,7 +232,7 @@ bool fireArmedReaction(CaveObject& o) {
     }
 }
 
-// Phase F. A loose object falls into a free cell below; a RollingBoulder keeps rolling.
+// A loose object falls into a free cell below; a RollingBoulder keeps rolling.
 void fallOrRollOn(CaveObject& o) {
     if (o.dx == 0 && o.dy == 0 && freeCell(o.col, o.row + 1) && !isPlayerOrMonsterAt(o.col, o.row + 1)) {
         o.startMoveDown();
@@ -260,7 +260,7 @@ void fallOrRollOn(CaveObject& o) {
            !isPlayerAt(o.col, below) && !isPlayerOrMonsterAt(side, o.row) && !isPlayerOrMonsterAt(side, below);
 }
 
-// Phase G. Left first, right only if it is still at rest.
+// Left first, right only if it is still at rest.
 void rollOff(CaveObject& o) {
     if (o.dx != 0) return;
     if (canRollOff(o, -1)) o.startMoveLeft();
@@ -274,7 +274,7 @@ void hitCell(int col, int row) {
 
 void showBlastAt(int col, int row) { addEffect(BlastAnimation, BlastDuration, col * CellSize, row * CellSize); }
 
-// The object found at a cell of the scan must leave the grid.
+// An object whose step asked for its removal leaves the cell it belongs to and play.
 void removeObject(CaveObject& object) {
     if (objectIn(object.col, object.row) == &object) clearCell(object.col, object.row);
     retireObject(&object);
@@ -293,6 +293,8 @@ void advanceDecorations(Level& level) {
 }
 }  // namespace
 
+// One step of one object, always in this order: a move under way, lifts, an armed
+// reaction, the rest after a teleport, then falling, rolling on and rolling off.
 bool CaveObject::update() {
     if (dy != 0 && continueVerticalMove(*this)) return false;
     if (dx != 0) continueHorizontalMove(*this);
