@@ -154,34 +154,36 @@ void emberBeetle(Cell& c, int frame) {
     eyes(c, 11, 3, Rgb{255, 230, 90}, Pal::Ink);
 }
 
+// A dome of jelly sitting on the floor, squashing and stretching as it creeps.
 void blueJelly(Cell& c, int frame) {
     const float squash[4] = {0, 1.5f, 3, 1.5f};
-    const float rx = 14 + squash[frame], ry = 14 - squash[frame];
+    const float rx = 16 + squash[frame], ry = 21 - squash[frame] * 1.5f;
+    const float cy = 38 - 0.35f * ry;  // the flat underside rests on the cell's floor
     const Rgb jelly{60, 120, 230};
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
-            float dx = (x + 0.5f - 20) / rx, dy = (y + 0.5f - (38 - ry)) / ry;
+            float dx = (x + 0.5f - 20) / rx, dy = (y + 0.5f - cy) / ry;
             if (dy > 0.35f || dx * dx + dy * dy > 1) continue;
             float light = std::max(0.0f, -0.5f * dx - 0.7f * dy);
             c.set(x, y, shade(jelly, 0.6f + 0.7f * light));
         }
-    drawGem(c, 1, Pal::Sapphire, 20, 31 - ry * 0.4f, 5);  // the crystal it leaves behind
-    c.ellipse(14, 38 - ry * 1.45f, 3, 2, Rgb{200, 230, 255});
-    eyes(c, 38 - ry * 1.1f, 4.5f, Pal::White, Pal::Ink);
+    drawGem(c, 1, Pal::Sapphire, 27, cy, 4);  // the crystal it leaves behind, deep inside
+    c.ellipse(13, cy - ry * 0.65f, 3, 2, Rgb{200, 230, 255});
+    eyes(c, cy - ry * 0.35f, 4.5f, Pal::White, Pal::Ink);
 }
 
 void goldenSpiker(Cell& c, int frame) {
     const float pulse = 3 + (frame % 2) * 2 + (frame == 2 ? 1 : 0);
     for (int k = 0; k < 10; ++k) {
         float a = k * 3.14159f / 5 + frame * 0.15f;
-        float x = 20 + std::cos(a) * (11 + pulse), y = 21 + std::sin(a) * (11 + pulse);
-        c.polygon({{20 + std::cos(a - 0.3f) * 9, 21 + std::sin(a - 0.3f) * 9}, {x, y},
-                   {20 + std::cos(a + 0.3f) * 9, 21 + std::sin(a + 0.3f) * 9}},
+        float x = 20 + std::cos(a) * (13 + pulse), y = 21 + std::sin(a) * (13 + pulse);
+        c.polygon({{20 + std::cos(a - 0.3f) * 11, 21 + std::sin(a - 0.3f) * 11}, {x, y},
+                   {20 + std::cos(a + 0.3f) * 11, 21 + std::sin(a + 0.3f) * 11}},
                   k % 2 ? Pal::Emerald : shade(Pal::Emerald, 0.7f));
     }
-    c.ball(20, 21, 11, Pal::Gold, 0.8f);
-    eyes(c, 19, 4, Pal::White, Pal::Ink);
-    c.line(16, 26, 24, 26, Pal::Ink);
+    c.ball(20, 21, 12.5f, Pal::Gold, 0.8f);
+    eyes(c, 19, 4.5f, Pal::White, Pal::Ink);
+    c.line(16, 27, 24, 27, Pal::Ink);
 }
 
 void caveBat(Cell& c, int frame) {
