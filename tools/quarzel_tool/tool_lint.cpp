@@ -1,5 +1,7 @@
 // quarzel-tool lint LEVEL...: reads level files as the game does and reports, one line
 // each with file and line, whatever would make a level broken. Exit 0 only when clean.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -235,12 +237,11 @@ int keywordId(const char* word) {
     return -1;
 }
 
-// A music file is read from the disk, beside the program, never from the archives.
+// A music file is read from the disk, beside the program, never from the archives. Only
+// asked about, never opened: a level naming a pipe must not stall the linter.
 bool musicFileExists(const char* name) {
-    FILE* f = std::fopen(name, "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    struct stat info {};
+    return stat(name, &info) == 0 && S_ISREG(info.st_mode);
 }
 
 void Linter::lintKeywordLine(const TextLine& line, LineCursor& cursor) {
