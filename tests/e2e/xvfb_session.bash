@@ -40,6 +40,8 @@ qz_fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$qz_log"; echo "--- stderr"
 
 # Starts the game in the scratch folder and waits for its window.
 qz_start() {
+  # The pointer waits outside the window, so no menu item is hovered until a test moves it.
+  xdotool mousemove 0 0 2>/dev/null
   (cd "$qz_dir" && exec ./quarzel >"$qz_log" 2>"$qz_err") &
   qz_game=$!
   qz_window=
@@ -55,7 +57,7 @@ qz_start() {
 # Presses keys one after another in the game's window.
 qz_key() {
   for k in "$@"; do
-    xdotool windowfocus --sync "$qz_window" 2>/dev/null || xdotool windowfocus "$qz_window"
+    timeout 5 xdotool windowfocus --sync "$qz_window" 2>/dev/null || xdotool windowfocus "$qz_window"
     xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.25
   done
 }
