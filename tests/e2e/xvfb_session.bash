@@ -40,8 +40,8 @@ qz_fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$qz_log"; echo "--- stderr"
 
 # Starts the game in the scratch folder and waits for its window.
 qz_start() {
-  # The pointer waits outside the window, so no menu item is hovered until a test moves it.
-  xdotool mousemove 0 0 2>/dev/null
+  # Xvfb keeps its pointer at the centre of the screen, over the middle of the game's window,
+  # and the game sees it arrive there: a menu item under it is hovered from the start.
   (cd "$qz_dir" && exec ./quarzel >"$qz_log" 2>"$qz_err") &
   qz_game=$!
   qz_window=
