@@ -8,19 +8,10 @@
 
 #include "app/game_state.h"
 #include "gfx/animation.h"
-
-namespace {
-bool openScreen() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
-    game.screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
-    return game.screen != nullptr;
-}
-}  // namespace
+#include "tests/support/dummy_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool screen = openScreen();
-    (void)screen;
+    openDummyScreen();
     loadCellTableFromText(reinterpret_cast<const char*>(data), size);
     for (int n = 0; n < AnimationCount; ++n) {
         game.now += 37;

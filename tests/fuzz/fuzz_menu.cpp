@@ -11,19 +11,10 @@
 #include "menu/menu.h"
 #include "menu/menu_screens.h"
 #include "tests/support/fuzz_scratch_file.h"
-
-namespace {
-bool openScreen() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) return false;
-    game.screen = SDL_SetVideoMode(800, 600, 16, SDL_SWSURFACE);
-    return game.screen != nullptr;
-}
-}  // namespace
+#include "tests/support/dummy_screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool screen = openScreen();
-    (void)screen;
+    openDummyScreen();
     const char* path = writeScratchInput(data, size);
     if (!path) return 0;
 
