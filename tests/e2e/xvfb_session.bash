@@ -19,17 +19,33 @@ drivers=null
 CONF
 export ALSOFT_CONF=$qz_tmp/alsoft.conf
 export SDL_AUDIODRIVER=dummy
+# A real window or nothing: never let SDL fall back to drawing off screen.
+export SDL_VIDEODRIVER=x11
 
 # Xvfb picks a free display itself and tells us its number, so parallel tests never collide.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$qz_tmp/display" >/dev/null 2>&1 &
-qz_xvfb=$!
-for _ in $(seq 100); do [ -s "$qz_tmp/display" ] && break; sleep 0.1; done
-qz_display=:$(head -n 1 "$qz_tmp/display")
-export DISPLAY=$qz_display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A display that a server is just giving up can still be chosen and fail: then try again.
+qz_start_xvfb() {
+  rm -f "$qz_tmp/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$qz_tmp/display" >/dev/null 2>&1 &
+  qz_xvfb=$!
+  for _ in $(seq 100); do [ -s "$qz_tmp/display" ] && break; sleep 0.1; done
+  export DISPLAY=:$(head -n 1 "$qz_tmp/display" 2>/dev/null)
+  for _ in $(seq 50); do
+    kill -0 "$qz_xvfb" 2>/dev/null || return 1
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+for attempt in 1 2 3; do
+  qz_start_xvfb && break
+  kill -9 "$qz_xvfb" 2>/dev/null; wait "$qz_xvfb" 2>/dev/null
+  [ "$attempt" -eq 3 ] && { echo "FAIL: no X display could be started"; exit 1; }
+done
 
 qz_cleanup() {
-  [ -n "${qz_game:-}" ] && kill "$qz_game" 2>/dev/null
+  # The game ignores a polite termination request (only its own keys quit it).
+  [ -n "${qz_game:-}" ] && kill -9 "$qz_game" 2>/dev/null
   kill "$qz_xvfb" 2>/dev/null
   wait 2>/dev/null
   [ -z "${QZ_KEEP:-}" ] && rm -rf "$qz_tmp"
