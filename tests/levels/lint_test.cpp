@@ -51,10 +51,11 @@ std::string repeated(const std::string& line, int times) {
 }
 }  // namespace
 
+// Blank lines are skipped, and the last line needs no line feed.
 TEST(Lint, ACleanCaveGivesNoOutputAndExitsZero) {
     std::string path = writeLevel("lint_clean.dat",
                                   caveWith({"XS----1-----------EX", "X-P----------------X"},
-                                           "TELEPORT 2 2 5 5\nDECO 3 3 187 0\nHELP SHORT\nHELPICON 70\nCRYSTALS 2\n"));
+                                           "TELEPORT 2 2 5 5\n   \nDECO 3 3 187 0\n\nHELP SHORT\nHELPICON 70\nCRYSTALS 2"));
     LintRun run = lint(path);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.status, 0);

@@ -107,6 +107,14 @@ private:
     std::vector<std::pair<int, int>> burstMonsters;  // cells of type-3 monsters
 };
 
+// The line's own bytes only: it is not terminated, and may hold any byte.
+bool isBlank(const TextLine& line) {
+    for (size_t i = 0; i < line.length; ++i) {
+        if (line.start[i] != ' ' && line.start[i] != '\t') return false;
+    }
+    return true;
+}
+
 bool isCrystalKind(int kind) { return categoryOf(kind) == Category::Crystal; }
 
 void Linter::lintTitle(const TextLine& line) {
@@ -314,8 +322,7 @@ void Linter::lint(const std::vector<char>& text) {
     }
     int lastGridLine = line.number;
     while (cursor.next(line)) {
-        size_t blank = std::strspn(line.start, " \t");
-        if (blank >= line.length) continue;  // blank lines are skipped by the reader
+        if (isBlank(line)) continue;  // blank lines are skipped by the reader
         if (line.length >= 8 && std::strncmp(line.start, "CRYSTALS", 8) == 0 &&
             (line.length == 8 || line.start[8] == ' ' || line.start[8] == '\t')) {
             std::array<char, 80> crystals{};
