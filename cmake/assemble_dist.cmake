@@ -21,6 +21,8 @@ foreach(f ${data_files})
       get_filename_component(dir ${DIST_DIR}/${f} DIRECTORY)
       file(COPY ${GAME_DIR}/${f} DESTINATION ${dir})
     endif()
+  elseif(lower MATCHES "^data/solutions/")
+    # Solutions prove the levels solvable in the build; the game never reads them.
   elseif(NOT lower STREQUAL "data/save.dat")
     list(APPEND packed ${f})
   endif()
