@@ -79,7 +79,7 @@ qz_key() {
 }
 
 # The game window alone (the screen is larger than the window, which sits centred on it).
-qz_shot() { import -window "${qz_window:-root}" "$qz_shots/$1.png"; }
+qz_shot() { timeout 20 import -window "${qz_window:-root}" "$qz_shots/$1.png"; }
 
 # Waits for the game to end; sets qz_status.
 qz_wait_exit() {
