@@ -22,15 +22,23 @@ export SDL_AUDIODRIVER=dummy
 # A real window or nothing: never let SDL fall back to drawing off screen.
 export SDL_VIDEODRIVER=x11
 
-# Xvfb picks a free display itself and tells us its number, so parallel tests never collide.
-# A display that a server is just giving up can still be chosen and fail: then try again.
+# Each session takes a display number of its own: a lock held for the whole script (so
+# sessions running at the same time never share one) and no X server already there.
+qz_take_display() {
+  for n in $(seq 100 199); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    exec {qz_lock_fd}>"/tmp/qz_display_$n.lock"
+    if flock -n "$qz_lock_fd"; then qz_display_number=$n; return 0; fi
+    exec {qz_lock_fd}>&-
+  done
+  return 1
+}
 qz_start_xvfb() {
-  rm -f "$qz_tmp/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$qz_tmp/display" >/dev/null 2>&1 &
+  qz_take_display || return 1
+  export DISPLAY=:$qz_display_number
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   qz_xvfb=$!
-  for _ in $(seq 100); do [ -s "$qz_tmp/display" ] && break; sleep 0.1; done
-  export DISPLAY=:$(head -n 1 "$qz_tmp/display" 2>/dev/null)
-  for _ in $(seq 50); do
+  for _ in $(seq 100); do
     kill -0 "$qz_xvfb" 2>/dev/null || return 1
     xdpyinfo >/dev/null 2>&1 && return 0
     sleep 0.1
@@ -40,6 +48,7 @@ qz_start_xvfb() {
 for attempt in 1 2 3; do
   qz_start_xvfb && break
   kill -9 "$qz_xvfb" 2>/dev/null; wait "$qz_xvfb" 2>/dev/null
+  [ -n "${qz_lock_fd:-}" ] && exec {qz_lock_fd}>&-
   [ "$attempt" -eq 3 ] && { echo "FAIL: no X display could be started"; exit 1; }
 done
 
