@@ -189,7 +189,7 @@ void CaveObject::freezeAfterTeleport() {
 }
 
 void CaveObject::advanceFrame() {
-    if (frameCount == 0 || nextFrameTime >= currentTime()) return;
+    if (!frameDue(currentTime())) return;
     nextFrameTime = currentTime() + frameDelay;
     if (++frame >= frameCount) frame = 0;
 }

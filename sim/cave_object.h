@@ -109,6 +109,8 @@ struct CaveObject {
     // The player bumps the object.
     void touch();
     void freezeAfterTeleport();
+    // Whether the object's own animation has a frame due before `now`; most are not.
+    bool frameDue(int32_t now) const { return frameCount != 0 && nextFrameTime < now; }
     // Steps the object's own animation once it is due.
     void advanceFrame();
     // One simulation step; true when the world step must remove the object (sim/world_step.cpp).

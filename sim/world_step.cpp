@@ -255,16 +255,37 @@ void fallOrRollOn(CaveObject& o) {
 [[gnu::always_inline]] inline bool canRollOff(const CaveObject& o, int dc) {
     int side = o.col + dc;
     int below = o.row + 1;
-    return o.dx == 0 && o.dy == 0 && freeCell(side, o.row) && freeCell(side, below) &&
-           holdsNoMover(side, o.row - 1) == 1 && canBeRolledOff(categoryIn(o.col, below)) &&
-           !isPlayerAt(o.col, below) && !isPlayerOrMonsterAt(side, o.row) && !isPlayerOrMonsterAt(side, below);
+    return freeCell(side, o.row) && freeCell(side, below) && holdsNoMover(side, o.row - 1) == 1 &&
+           canBeRolledOff(categoryIn(o.col, below)) && !isPlayerAt(o.col, below) &&
+           !isPlayerOrMonsterAt(side, o.row) && !isPlayerOrMonsterAt(side, below);
 }
 
 // Left first, right only if it is still at rest.
 void rollOff(CaveObject& o) {
-    if (o.dx != 0) return;
+    if (o.isMoving()) return;
     if (canRollOff(o, -1)) o.startMoveLeft();
-    if (canRollOff(o, +1)) o.startMoveRight();
+    else if (canRollOff(o, +1)) o.startMoveRight();
+}
+
+// The end of every full update: only a rolling boulder remembers its way.
+void forgetLastMove(CaveObject& o) {
+    if (o.kind != Kind::RollingBoulder) o.lastDx = 0;
+    o.lastDy = 0;
+}
+
+// Whether the whole rule set would leave the object in its cell and change nothing but its
+// memory of the last move: at rest, unarmed, not frozen, no raised lift waiting to lower,
+// and for the loose kinds nothing below to fall into, ride or roll off, or no way to either
+// side. Most of a cave is such objects, so the scan spares them the rule set.
+bool hasNothingToDo(const CaveObject& o) {
+    if (o.isMoving() || o.triggerTime != 0 || o.frozenUntil != 0 || o.kind == Kind::LiftRaised) return false;
+    if (!isLoose(o.category)) return true;
+    if (o.kind == Kind::RollingBoulder && o.lastDx != 0) return false;  // it may roll on
+    const Cell* below = gridCell(o.col, o.row + 1);
+    if (!below) return true;                         // the bottom row holds it up
+    if (!below->object) return below->used != 0;     // a cell still being left is no gap
+    if (below->object->kind == Kind::LiftLowered) return false;
+    return !canBeRolledOff(below->object->category) || (!freeCell(o.col - 1, o.row) && !freeCell(o.col + 1, o.row));
 }
 
 void hitCell(int col, int row) {
@@ -281,8 +302,9 @@ void removeObject(CaveObject& object) {
 }
 
 void advanceGridFrames(Level& level) {
+    int32_t now = clockNow();
     for (Cell& cell : level.cells) {
-        if (cell.object) cell.object->advanceFrame();
+        if (cell.object && cell.object->frameDue(now)) cell.object->advanceFrame();
     }
 }
 
@@ -315,8 +337,7 @@ bool CaveObject::update() {
         fallOrRollOn(*this);
         rollOff(*this);
     }
-    if (kind != Kind::RollingBoulder) lastDx = 0;  // a rolling boulder remembers its way
-    lastDy = 0;
+    forgetLastMove(*this);
     return false;
 }
 
@@ -348,7 +369,9 @@ void runWorldStep() {
     for (int row = GridRows - 1; row >= 0; --row) {
         for (int col = 0; col < GridColumns; ++col) {
             CaveObject* object = level->cells[cellIndex(col, row)].object;
-            if (object && object->update()) removeObject(*object);
+            if (!object) continue;
+            if (hasNothingToDo(*object)) forgetLastMove(*object);
+            else if (object->update()) removeObject(*object);
         }
     }
     if (game.monsters) updateMonsters(*game.monsters);
