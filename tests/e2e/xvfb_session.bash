@@ -63,20 +63,29 @@ trap qz_cleanup EXIT
 
 qz_fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$qz_log"; echo "--- stderr"; cat "$qz_err"; exit 1; }
 
-# Starts the game in the scratch folder and waits for its window.
+# Starts the game in the scratch folder and waits for its window. A game that finds no
+# display (seen now and then on a loaded machine, with the server up a moment before) is
+# started again on a fresh server, at most twice.
 qz_start() {
   # Xvfb keeps its pointer at the centre of the screen, over the middle of the game's window,
   # and the game sees it arrive there: a menu item under it is hovered from the start.
-  (cd "$qz_dir" && exec ./quarzel >"$qz_log" 2>"$qz_err") &
-  qz_game=$!
-  qz_window=
-  for _ in $(seq 100); do
-    qz_window=$(xdotool search --name "Quarzel 1.8" 2>/dev/null | head -n 1)
-    [ -n "$qz_window" ] && break
-    sleep 0.1
+  for attempt in 1 2 3; do
+    (cd "$qz_dir" && exec ./quarzel >"$qz_log" 2>"$qz_err") &
+    qz_game=$!
+    qz_window=
+    for _ in $(seq 100); do
+      qz_window=$(xdotool search --name "Quarzel 1.8" 2>/dev/null | head -n 1)
+      [ -n "$qz_window" ] && break
+      kill -0 "$qz_game" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -n "$qz_window" ]; then sleep 0.5; return 0; fi
+    kill -9 "$qz_game" 2>/dev/null; wait "$qz_game" 2>/dev/null; qz_game=
+    echo "attempt $attempt: no window on $DISPLAY (server $(kill -0 "$qz_xvfb" 2>/dev/null && echo up || echo gone)): $(tail -n 1 "$qz_log")"
+    kill "$qz_xvfb" 2>/dev/null; wait "$qz_xvfb" 2>/dev/null
+    qz_start_xvfb || qz_fail "no X display could be started again"
   done
-  [ -n "$qz_window" ] || qz_fail "no window captioned 'Quarzel 1.8'"
-  sleep 0.5
+  qz_fail "no window captioned 'Quarzel 1.8'"
 }
 
 # Presses keys one after another in the game's window.
