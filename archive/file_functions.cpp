@@ -102,3 +102,13 @@ int packClose(PackFile& f) {
     f = {};
     return result;
 }
+
+std::vector<uint8_t> readWholeFile(const char* path, long maxBytes) {
+    PackFileOwner in(path, "rb");
+    if (!in.file || packSeek(in.file, 0, SEEK_END) != 0) return {};
+    long size = packTell(in.file);
+    if (size <= 0 || size > maxBytes || packSeek(in.file, 0, SEEK_SET) != 0) return {};
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (packRead(bytes.data(), 1, bytes.size(), in.file) != bytes.size()) return {};
+    return bytes;
+}

@@ -2,7 +2,9 @@
 // archive member (a stream slot of the mounted archives) or a plain disk file.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 struct PackFile {
     FILE* disk = nullptr;  // a disk file; callers may use the C library's formatted I/O on it
@@ -23,3 +25,17 @@ int packClose(PackFile& f);
 
 // Opens a plain disk file the way packOpen does for disk files (text-mode CR LF handling included).
 PackFile openDiskFile(const char* path, const char* mode);
+
+// Closes a file opened through the file functions when it goes out of scope, so a reader
+// cannot leak a stream slot on an early return.
+struct PackFileOwner {
+    PackFile file;
+    PackFileOwner(const char* path, const char* mode) : file(packOpen(path, mode)) {}
+    ~PackFileOwner() { packClose(file); }
+    PackFileOwner(const PackFileOwner&) = delete;
+    PackFileOwner& operator=(const PackFileOwner&) = delete;
+};
+
+// A whole data file as raw bytes (archive member or disk file); nothing when it cannot be
+// read completely, is empty, or is larger than maxBytes.
+std::vector<uint8_t> readWholeFile(const char* path, long maxBytes);

@@ -14,6 +14,7 @@
 namespace {
 constexpr Uint32 InitFlags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE;
 constexpr int KeysClearedAtStart = 256;
+constexpr long MaxPictureBytes = 64L * 1024 * 1024;  // far above any sheet, far below a runaway size
 
 void installIcon() {
     // Read straight from the disk: the icon is never part of an archive.
@@ -23,20 +24,6 @@ void installIcon() {
     SDL_FreeSurface(icon);
 }
 
-std::vector<unsigned char> readWholeFile(const char* path) {
-    std::vector<unsigned char> bytes;
-    PackFile f = packOpen(path, "rb");
-    if (!f) return bytes;
-    if (packSeek(f, 0, SEEK_END) == 0) {
-        long size = packTell(f);
-        if (size > 0 && packSeek(f, 0, SEEK_SET) == 0) {
-            bytes.resize(static_cast<size_t>(size));
-            bytes.resize(packRead(bytes.data(), 1, bytes.size(), f));
-        }
-    }
-    packClose(f);
-    return bytes;
-}
 // Cells and glyphs are most of what a frame draws. For the usual case, a keyed 16-bit
 // picture without surface alpha on a 16-bit screen of the same layout, a plain keyed copy
 // is several times faster than the library's generic keyed blit and draws the same pixels.
@@ -136,7 +123,7 @@ int setVideoMode() {
 }
 
 SDL_Surface* loadBitmap(const char* path) {
-    std::vector<unsigned char> bytes = readWholeFile(path);
+    std::vector<uint8_t> bytes = readWholeFile(path, MaxPictureBytes);
     SDL_Surface* decoded = nullptr;
     if (!bytes.empty()) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "archive/file_functions.h"
-#include "sound/pack_file_owner.h"
 
 namespace {
 using Line = std::array<char, SampleLineLength>;

@@ -10,7 +10,6 @@
 
 #include "archive/file_functions.h"
 #include "music/music_player.h"
-#include "sound/pack_file_owner.h"
 #include "sound/wav_image.h"
 
 namespace {
@@ -29,16 +28,6 @@ constexpr const char* SampleLoadLabel = "nemohu nahrat test.wav";
 
 void reportSampleFailure(int alutError) { std::printf("%s: %d\n", SampleLoadLabel, alutError); }
 
-// The whole file as raw bytes, or nothing when it cannot be read.
-std::vector<uint8_t> readWholeFile(const char* path) {
-    PackFileOwner in(path, "rb");
-    if (!in.file || packSeek(in.file, 0, SEEK_END) != 0) return {};
-    long size = packTell(in.file);
-    if (size <= 0 || size > MaxSampleFileBytes || packSeek(in.file, 0, SEEK_SET) != 0) return {};
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    if (packRead(bytes.data(), 1, bytes.size(), in.file) != bytes.size()) return {};
-    return bytes;
-}
 }  // namespace
 
 SoundSystem::SoundSystem() {
@@ -93,7 +82,7 @@ void SoundSystem::loadSample(const char* wavPath) {
 }
 
 bool SoundSystem::fillBuffer(int sample, const char* wavPath) {
-    std::vector<uint8_t> file = readWholeFile(wavPath);
+    std::vector<uint8_t> file = readWholeFile(wavPath, MaxSampleFileBytes);
     if (file.empty()) {
         reportSampleFailure(ALUT_ERROR_IO_ERROR);
         return false;
