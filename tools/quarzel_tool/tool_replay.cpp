@@ -1,7 +1,6 @@
 // quarzel-tool replay LEVEL SOLUTION [--save OUT]: plays a level headless with the held
 // keys of a solution file and prints one line: "solved N", "dead N" or "unsolved N".
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -101,11 +100,10 @@ bool readTextFile(const char* path, std::vector<char>& text) {
 
 // The level can come from the archives, as in the game; asked first so a missing
 // file gets the tool's own one-line answer.
+// The file functions open only plain files for reading, so a directory or pipe fails here.
 bool levelReadable(const char* path) {
     PackFile f = packOpen(path, "r");
-    if (!f) return false;
-    struct stat info {};
-    bool readable = f.isMember() || (fstat(fileno(f.disk), &info) == 0 && S_ISREG(info.st_mode));
+    bool readable = static_cast<bool>(f);
     packClose(f);
     return readable;
 }
