@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/keys.h"
 #include "app/main_loop.h"
 #include "menu/menu.h"
 #include "tests/support/cave_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 uint32_t fakeTicks = 0;
@@ -15,16 +17,17 @@ uint32_t advancingTicks() { return fakeTicks += 10; }  // waits end without real
 
 class SaveHotKey : public CaveTest {
 protected:
+    std::optional<ScratchFolder> folder;
+
     void SetUp() override {
-        std::filesystem::create_directories("data");
-        std::filesystem::remove(SaveFile);
+        folder.emplace("qz_savekey_");
         setTickSource(advancingTicks);
         game.keys.fill(0);
     }
     void TearDown() override {
         game.keys.fill(0);
         setTickSource(nullptr);
-        std::filesystem::remove(SaveFile);
+        folder.reset();
     }
     void pressControlS() {
         game.keys[Key::LeftControl] = 1;

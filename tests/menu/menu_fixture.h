@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "menu/menu_control.h"
 #include "sim/player.h"
 #include "sound/sound_play.h"
+#include "tests/support/scratch_folder.h"
 
 namespace menutest {
 
@@ -56,17 +58,13 @@ inline std::string levelText(const std::string& title, const std::string& keywor
 }
 
 struct MenuTest : ::testing::Test {
-    fs::path oldDir;
-    fs::path dir;
+    std::optional<ScratchFolder> folder;
+    fs::path dir;  // the scratch game folder, the working directory during the test
 
     void SetUp() override {
-        oldDir = fs::current_path();
-        dir = fs::temp_directory_path() /
-              ("qz_menu_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data" / "menu");
-        fs::current_path(dir);
+        folder.emplace("qz_menu_");
+        dir = folder->dir;
+        fs::create_directories("data/menu");
         closeAllMenus();
         game = GameState{};
         levelList = LevelList{};
@@ -84,8 +82,7 @@ struct MenuTest : ::testing::Test {
         game.player = nullptr;
         setSampleListener(nullptr);
         setTickSource(nullptr);
-        fs::current_path(oldDir);
-        fs::remove_all(dir);
+        folder.reset();
     }
 
     // The real menu files of the game, so flow tests also check what the data offers.
