@@ -10,6 +10,7 @@
 #include "app/input.h"
 #include "app/intro.h"
 #include "app/keys.h"
+#include "app/notice.h"
 #include "archive/archive.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
@@ -196,6 +197,7 @@ void runFrame(FrameLoopState& loop) {
     drawMenusAndPointer();
     loadBackdropBehindMainMenu();  // after the menus have run
     drawStatusText(loop);
+    drawNotice(game);
     flipScreen();
     pollInput();
     if (quitKeysHeld()) game.quit = 1;
