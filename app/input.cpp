@@ -5,6 +5,7 @@
 
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "app/quit_request.h"
 
 namespace {
 constexpr int LeftButton = 1;
@@ -32,7 +33,8 @@ void handleInputEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == LeftButton) game.mouseLeftDown = 0;
         break;
-    default: break;  // the window system's close request included: only the game's own keys quit
+    case SDL_QUIT: requestQuit(); break;  // the window's close button
+    default: break;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/input.h"
 #include "app/intro.h"
 #include "app/keys.h"
+#include "app/quit_request.h"
 #include "archive/archive.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
@@ -20,6 +21,7 @@
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "menu/menu_options.h"
 #include "menu/menu_screens.h"
 #include "sim/player.h"
 #include "sim/world_step.h"
@@ -150,6 +152,7 @@ void handleHotKeys(FrameLoopState& loop) {
     if ((held(Key::LeftAlt) || held(Key::RightAlt)) && held(Key::Return)) {
         game.fullscreen = game.fullscreen ? 0 : 1;
         setVideoMode();
+        refreshOptionTexts();  // the options menu may be open, showing the old setting
         waitMs(FullScreenWait);
         game.keys[Key::Return] = 0;  // one toggle per press
     }
@@ -168,6 +171,8 @@ void drawStatusText(FrameLoopState& loop) {
 
 bool quitKeysHeld() { return held(Key::F10) || (held(Key::LeftAlt) && held(Key::F4)); }
 
+bool quitAsked() { return quitKeysHeld() || quitRequested(); }
+
 int startUp() {
     std::printf("Initializing SDL.\n");
     game.showFps = 0;
@@ -176,6 +181,7 @@ int startUp() {
     mountArchive(PatchArchiveFile, WholeFile);
     mountArchive(GameArchiveFile, WholeFile);
     if (initVideo() != 0) return -1;
+    catchQuitSignals();
     initGameState();
     startSound();
     if (game.playDemo) runIntro();
@@ -198,7 +204,7 @@ void runFrame(FrameLoopState& loop) {
     drawStatusText(loop);
     flipScreen();
     pollInput();
-    if (quitKeysHeld()) game.quit = 1;
+    if (quitAsked()) game.quit = 1;
 }
 
 void shutDown() {
@@ -219,7 +225,10 @@ void shutDown() {
 int runGame() {
     if (startUp() != 0) return -1;
     FrameLoopState loop;
-    while (!game.quit) runFrame(loop);
+    while (!game.quit) {
+        runFrame(loop);
+        if (!game.quit) loop.pacer.waitForNextFrame(game.fpsLimit);
+    }
     shutDown();
     return 0;
 }
