@@ -23,6 +23,7 @@
 #include "menu/menu_control.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
+#include "music/midi_output.h"
 #include "sim/player.h"
 #include "sim/world_step.h"
 #include "sound/samples.h"
@@ -177,6 +178,7 @@ int startUp() {
     std::printf("Initializing SDL.\n");
     game.showFps = 0;
     readConfig();
+    setSoundFont(game.soundFont.data());
     // Results ignored: a missing archive adds no members. patch.dat first, so it overrides.
     mountArchive(PatchArchiveFile, WholeFile);
     mountArchive(GameArchiveFile, WholeFile);
