@@ -100,6 +100,7 @@ void copyKeyed16(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy,
 
 int initVideo() {
     askForVerticalSync();
+    askForSharpScaling();
     if (SDL_Init(InitFlags) < 0) {
         std::printf("Could not initialize SDL: %s.\n", SDL_GetError());
         return -1;

@@ -1,6 +1,7 @@
 // Window enlargement through sdl12-compat: it reads SDL12COMPAT_WINDOW_SCALING each time a
 // mode is set and scales a windowed picture by it, mouse positions included (events still
-// come in the picture's 800 by 600 coordinates); SDL12COMPAT_SCALE_METHOD picks the filter.
+// come in the picture's 800 by 600 coordinates); SDL12COMPAT_SCALE_METHOD, read as SDL
+// starts, picks the filter, and full screen keeps the picture's shape with black borders.
 #include "gfx/window_scale.h"
 
 #include <SDL.h>
@@ -25,7 +26,7 @@ int32_t validWindowScale(int32_t value) {
 }
 
 int32_t windowScaleFactor(int32_t setting, int32_t desktopW, int32_t desktopH, int32_t width, int32_t height) {
-    if (setting != FitTheDesktop) return validWindowScale(setting);
+    if (validWindowScale(setting) != FitTheDesktop) return setting;
     if (desktopW <= 0 || desktopH <= 0 || width <= 0 || height <= 0) return 1;
     int32_t across = desktopW / width;
     int32_t down = (desktopH - DesktopMarginY) / height;
@@ -48,7 +49,9 @@ void requestWindowScale() {
     char text[8];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(factorInUse));
     setenv(ScalingVariable, text, 1);
-    setenv(MethodVariable, "nearest", 0);  // a player who asks for smooth scaling gets it
 }
+
+// sdl12-compat reads the method once, as SDL starts; a player who asks for smooth scaling gets it.
+void askForSharpScaling() { setenv(MethodVariable, "nearest", 0); }
 
 int32_t currentWindowFactor() { return factorInUse; }

@@ -14,6 +14,8 @@ int32_t validWindowScale(int32_t value);
 int32_t windowScaleFactor(int32_t setting, int32_t desktopWidth, int32_t desktopHeight, int32_t width,
                           int32_t height);
 
+// Asks for nearest-neighbour scaling; before SDL starts.
+void askForSharpScaling();
 // Notes the desktop's size while no window is open (the size SDL then reports is the desktop's).
 void noteDesktopSize();
 // Tells the SDL layer, before a mode is set, how to enlarge a window for game.scale.
