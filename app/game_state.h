@@ -13,6 +13,10 @@ struct SoundSystem;
 
 constexpr int KeyTableSize = 324;
 constexpr int FontCount = 3;
+constexpr int SoundFontPathSize = 256;
+constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+constexpr int32_t DefaultFramesPerSecond = 60;
+constexpr int32_t FitTheDesktop = 0;  // the window scale that picks the largest whole factor
 
 struct GameState {
     int32_t screenWidth = 800;
@@ -44,6 +48,15 @@ struct GameState {
     uint32_t now = 0;
     uint32_t lastTicks = 0;
     int32_t mouseLeftDown = 0;
+    int32_t fpsLimit = DefaultFramesPerSecond;  // 0: as many frames as the machine draws
+    int32_t scale = FitTheDesktop;              // the window's whole-number enlargement
+    std::array<char, SoundFontPathSize> soundFont = defaultSoundFont();
+
+    static std::array<char, SoundFontPathSize> defaultSoundFont() {
+        std::array<char, SoundFontPathSize> path{};
+        for (int i = 0; DefaultSoundFont[i] && i < SoundFontPathSize - 1; ++i) path[i] = DefaultSoundFont[i];
+        return path;
+    }
 };
 
 extern GameState game;
@@ -58,3 +71,10 @@ void waitMs(uint32_t ms);
 using TickSource = uint32_t (*)();
 void setTickSource(TickSource source);
 uint32_t currentTicks();
+
+// How the program gives the processor away for a while. With SDL's clock it is SDL's
+// sleep; a fake clock gets a sleeper that does nothing (such clocks move as they are
+// read) unless a test puts one of its own here after setting the clock.
+using Sleeper = void (*)(uint32_t ms);
+void setSleeper(Sleeper sleeper);
+void sleepMs(uint32_t ms);

@@ -7,7 +7,9 @@
 
 #include "app/game_state.h"
 #include "app/input.h"
+#include "app/frame_pacer.h"
 #include "app/keys.h"
+#include "app/quit_request.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
@@ -78,11 +80,13 @@ void runIntro() {
     updateClock();
     Intro intro;
     intro.start = game.now;
+    FramePacer pacer;
     for (;;) {
         intro.drawPass();
         updateClock();
         flipScreen();
+        pacer.waitForNextFrame(game.fpsLimit);
         pollInput();
-        if (skipKeyHeld() || intro.done) break;
+        if (skipKeyHeld() || intro.done || quitRequested()) break;
     }
 }

@@ -11,6 +11,7 @@
 #include "app/intro.h"
 #include "app/keys.h"
 #include "app/notice.h"
+#include "app/quit_request.h"
 #include "archive/archive.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
@@ -21,7 +22,9 @@
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "menu/menu_options.h"
 #include "menu/menu_screens.h"
+#include "music/midi_output.h"
 #include "sim/player.h"
 #include "sim/world_step.h"
 #include "sound/samples.h"
@@ -151,6 +154,7 @@ void handleHotKeys(FrameLoopState& loop) {
     if ((held(Key::LeftAlt) || held(Key::RightAlt)) && held(Key::Return)) {
         game.fullscreen = game.fullscreen ? 0 : 1;
         setVideoMode();
+        refreshOptionTexts();  // the options menu may be open, showing the old setting
         waitMs(FullScreenWait);
         game.keys[Key::Return] = 0;  // one toggle per press
     }
@@ -169,14 +173,18 @@ void drawStatusText(FrameLoopState& loop) {
 
 bool quitKeysHeld() { return held(Key::F10) || (held(Key::LeftAlt) && held(Key::F4)); }
 
+bool quitAsked() { return quitKeysHeld() || quitRequested(); }
+
 int startUp() {
     std::printf("Initializing SDL.\n");
     game.showFps = 0;
     readConfig();
+    setSoundFont(game.soundFont.data());
     // Results ignored: a missing archive adds no members. patch.dat first, so it overrides.
     mountArchive(PatchArchiveFile, WholeFile);
     mountArchive(GameArchiveFile, WholeFile);
     if (initVideo() != 0) return -1;
+    catchQuitSignals();
     initGameState();
     startSound();
     if (game.playDemo) runIntro();
@@ -200,7 +208,7 @@ void runFrame(FrameLoopState& loop) {
     drawNotice(game);
     flipScreen();
     pollInput();
-    if (quitKeysHeld()) game.quit = 1;
+    if (quitAsked()) game.quit = 1;
 }
 
 void shutDown() {
@@ -221,7 +229,10 @@ void shutDown() {
 int runGame() {
     if (startUp() != 0) return -1;
     FrameLoopState loop;
-    while (!game.quit) runFrame(loop);
+    while (!game.quit) {
+        runFrame(loop);
+        if (!game.quit) loop.pacer.waitForNextFrame(game.fpsLimit);
+    }
     shutDown();
     return 0;
 }

@@ -2,11 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "app/frame_pacer.h"
+
 // The frame loop's own bookkeeping, not shared with the rest of the game.
 struct FrameLoopState {
     uint32_t fpsSince = 0;
     int32_t fpsFrames = 0;
     uint32_t volumeShownUntil = 0;
+    FramePacer pacer;
 };
 
 constexpr uint32_t FpsInterval = 500;
@@ -25,3 +28,4 @@ void measureFrameRate(FrameLoopState& loop);
 void handleHotKeys(FrameLoopState& loop);
 void drawStatusText(FrameLoopState& loop);
 bool quitKeysHeld();
+bool quitAsked();  // a quit key, the close button or a termination signal

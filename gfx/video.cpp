@@ -4,17 +4,24 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "app/game_state.h"
 #include "archive/file_functions.h"
 #include "gfx/font.h"
+#include "gfx/window_scale.h"
 
 namespace {
 constexpr Uint32 InitFlags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE;
 constexpr int KeysClearedAtStart = 256;
 constexpr long MaxPictureBytes = 64L * 1024 * 1024;  // far above any sheet, far below a runaway size
+constexpr const char* VsyncVariable = "SDL12COMPAT_SYNC_TO_VBLANK";
+
+// sdl12-compat reads this once, as SDL starts; where the player's environment says
+// otherwise, that wins. Without vertical sync the frame loop's own sleep paces it.
+void askForVerticalSync() { setenv(VsyncVariable, "1", 0); }
 
 void installIcon() {
     // Read straight from the disk: the icon is never part of an archive.
@@ -92,11 +99,14 @@ void copyKeyed16(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy,
 }  // namespace
 
 int initVideo() {
+    askForVerticalSync();
+    askForSharpScaling();
     if (SDL_Init(InitFlags) < 0) {
         std::printf("Could not initialize SDL: %s.\n", SDL_GetError());
         return -1;
     }
     std::printf("SDL initialized.\n");
+    noteDesktopSize();
     setVideoMode();
     SDL_ShowCursor(SDL_DISABLE);  // the menus draw their own pointer
     for (int i = 0; i < KeysClearedAtStart; ++i) game.keys[i] = 0;
@@ -106,6 +116,7 @@ int initVideo() {
 
 int setVideoMode() {
     Uint32 flags = game.fullscreen ? SDL_FULLSCREEN : 0;
+    requestWindowScale();
     game.screen = SDL_SetVideoMode(game.screenWidth, game.screenHeight, game.colorDepth, flags);
     if (!game.screen) {
         std::fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
@@ -113,6 +124,7 @@ int setVideoMode() {
     }
     std::printf("Set %dx%d at %d bits-per-pixel mode\n", game.screen->w, game.screen->h,
                 game.screen->format->BitsPerPixel);
+    std::printf("WINDOW_SCALE: %d\n", static_cast<int>(currentWindowFactor()));
     SDL_WM_SetCaption(WindowCaption, nullptr);
     installIcon();
     char driver[80] = "";

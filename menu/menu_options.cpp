@@ -6,6 +6,7 @@
 
 #include "app/game_state.h"
 #include "gfx/video.h"
+#include "gfx/window_scale.h"
 #include "level/level.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
@@ -24,6 +25,10 @@ void setItemText(Menu& menu, int item, const char* text) {
 const char* figureText() { return game.playerFigure ? "PLAYER: WOMAN" : "PLAYER: MAN"; }
 const char* musicText() { return game.musicOn ? "MUSIC ON" : "MUSIC OFF"; }
 const char* fullScreenText() { return game.fullscreen ? "FULLSCREEN YES" : "FULLSCREEN NO"; }
+const char* scaleText() {
+    constexpr const char* Texts[MaxWindowScale + 1] = {"SCALE AUTO", "SCALE 1X", "SCALE 2X", "SCALE 3X", "SCALE 4X"};
+    return Texts[validWindowScale(game.scale)];
+}
 
 int toggleFigure(Menu& menu) {
     game.playerFigure = game.playerFigure ? 0 : 1;
@@ -53,6 +58,15 @@ int toggleFullScreen(Menu& menu) {
     return MenuResult::Stay;
 }
 
+// Auto, then 1 to 4 times, then auto again; a full-screen picture keeps filling the screen.
+int nextScale(Menu& menu) {
+    game.scale = validWindowScale(game.scale) == MaxWindowScale ? FitTheDesktop : validWindowScale(game.scale) + 1;
+    setItemText(menu, OptionItem::Scale, scaleText());
+    if (!game.fullscreen) setVideoMode();
+    waitMs(ActionWait);
+    return MenuResult::Stay;
+}
+
 // The volume items play the crystal chime so the player hears the new loudness.
 int changeVolume(int delta) {
     game.volume += delta;
@@ -69,6 +83,11 @@ void showOptionTexts(Menu& menu) {
     setItemText(menu, OptionItem::Figure, figureText());
     setItemText(menu, OptionItem::Music, musicText());
     setItemText(menu, OptionItem::FullScreen, fullScreenText());
+    setItemText(menu, OptionItem::Scale, scaleText());
+}
+
+void refreshOptionTexts() {
+    if (game.menu && game.menu->id == MenuId::Options) showOptionTexts(*game.menu);
 }
 
 int confirmOption(Menu& menu) {
@@ -78,6 +97,7 @@ int confirmOption(Menu& menu) {
     case OptionItem::FullScreen: return toggleFullScreen(menu);
     case OptionItem::VolumeUp: return changeVolume(+VolumeStep);
     case OptionItem::VolumeDown: return changeVolume(-VolumeStep);
+    case OptionItem::Scale: return nextScale(menu);
     case OptionItem::Back:
         waitMs(ActionWait);
         return MenuId::Main;

@@ -1,4 +1,4 @@
-// The options menu: player figure, music, full screen and volume, and the item texts
+// The options menu: player figure, music, full screen, volume and window scale, and the item texts
 // that show each setting.
 #pragma once
 
@@ -10,13 +10,16 @@ constexpr int Music = 2;
 constexpr int FullScreen = 3;
 constexpr int VolumeUp = 4;
 constexpr int VolumeDown = 5;
+constexpr int Scale = 6;
 constexpr int Back = 9;
 }  // namespace OptionItem
 
 constexpr int OptionMaxVolume = 100;
 constexpr float VolumeToGain = 0.01f;
 
-// Writes the current settings into the texts of items 1 to 3.
+// Writes the current settings into the texts of items 1 to 3 and 6.
 void showOptionTexts(Menu& menu);
+// The same for the options menu when it is the open one: a hot key changed a setting under it.
+void refreshOptionTexts();
 // The confirmation of the selected option; returns the menu result.
 int confirmOption(Menu& menu);

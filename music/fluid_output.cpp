@@ -1,27 +1,40 @@
 // The FluidSynth output: a General MIDI synthesizer playing through FluidSynth's own
 // audio driver. Made once, on the first piece, and kept for the whole run: it is never
 // torn down, so a stream still stopping during the program's exit cannot reach a freed synth.
+//
+// Loading a General MIDI SoundFont takes about half a second, so it is set up on a thread
+// of its own: the game thread only starts that thread, and a stream's playback thread
+// waits for it before its piece begins. The audio driver is opened first, and the
+// SoundFont is loaded only when there is an output to play it.
 #include <fluidsynth.h>
+#include <pthread.h>
 
+#include <array>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 
 #include "music/midi_file.h"
 #include "music/midi_output.h"
 
 namespace {
-constexpr const char* SoundFontPath = "/usr/share/sounds/sf2/default-GM.sf2";
 // Tried in this order; naming the driver keeps FluidSynth from probing devices that may hang.
 constexpr const char* AudioDrivers[] = {"pulseaudio", "alsa"};
 constexpr double FullVolume = 0xFFFF;
 // FluidSynth's own default leaves the General MIDI set far quieter than the game's samples.
 constexpr double SynthGain = 0.5;
+constexpr int SoundFontPathSize = 256;
+constexpr const char* DefaultSoundFontPath = "/usr/share/sounds/sf2/default-GM.sf2";
 
 struct FluidSynthOutput {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_audio_driver_t* driver = nullptr;
     float baseGain = static_cast<float>(SynthGain);
-    bool tried = false;
+    std::array<char, SoundFontPathSize> soundFont{};
+    bool started = false;                     // game thread only
+    std::atomic<bool> settled{false};         // the set-up is over, with a synth or without
+    std::atomic<uint16_t> volume{0xFFFF};     // the latest volume asked for
 
     void close() {
         if (driver) delete_fluid_audio_driver(driver);
@@ -42,17 +55,26 @@ struct FluidSynthOutput {
     }
 
     bool open() {
-        tried = true;
         settings = new_fluid_settings();
         if (!settings) return false;
         fluid_settings_setnum(settings, "synth.gain", SynthGain);
         synth = new_fluid_synth(settings);
-        if (!synth || fluid_synth_sfload(synth, SoundFontPath, 1) == FLUID_FAILED || !openDriver()) {
+        if (!synth || !openDriver() || fluid_synth_sfload(synth, soundFont.data(), 1) == FLUID_FAILED) {
             close();
             return false;
         }
         baseGain = fluid_synth_get_gain(synth);
         return true;
+    }
+
+    void applyVolume(uint16_t louder) {
+        if (synth) fluid_synth_set_gain(synth, static_cast<float>(baseGain * (louder / FullVolume)));
+    }
+
+    void setUp() {
+        if (!open()) std::printf("Music plays silently: no SoundFont or audio output\n");
+        settled.store(true, std::memory_order_release);
+        applyVolume(volume.load());  // a volume set while loading
     }
 };
 
@@ -62,8 +84,17 @@ void quietFluidSynth() {
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
 }
 
-void sendToSynth(void* context, uint32_t message, MusicClock::time_point) {
-    auto* synth = static_cast<fluid_synth_t*>(context);
+void* setUpFluidSynth(void*) {
+    fluid.setUp();
+    return nullptr;
+}
+
+bool fluidSettled(void*) { return fluid.settled.load(std::memory_order_acquire); }
+
+// Until the set-up is over nothing reaches the synth; the playback thread holds the piece back till then.
+void sendToSynth(void*, uint32_t message, MusicClock::time_point) {
+    if (!fluidSettled(nullptr) || !fluid.synth) return;
+    fluid_synth_t* synth = fluid.synth;
     int channel = shortStatus(message) & 0x0F;
     int data1 = shortData1(message);
     int data2 = shortData2(message);
@@ -79,18 +110,34 @@ void sendToSynth(void* context, uint32_t message, MusicClock::time_point) {
     }
 }
 
-void setSynthVolume(void* context, uint16_t left, uint16_t right) {
-    auto* synth = static_cast<fluid_synth_t*>(context);
+void setSynthVolume(void*, uint16_t left, uint16_t right) {
     uint16_t louder = left > right ? left : right;
-    fluid_synth_set_gain(synth, static_cast<float>(fluid.baseGain * (louder / FullVolume)));
+    fluid.volume.store(louder);
+    if (fluidSettled(nullptr)) fluid.applyVolume(louder);
+}
+
+// A thread that cannot be made leaves the music silent; the game goes on.
+void startSetUp() {
+    fluid.started = true;
+    if (!fluid.soundFont[0]) setSoundFont(DefaultSoundFontPath);
+    quietFluidSynth();
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, setUpFluidSynth, nullptr) != 0) {
+        std::printf("Music plays silently: no thread to set it up\n");
+        fluid.settled.store(true, std::memory_order_release);
+        return;
+    }
+    pthread_detach(thread);  // it ends by itself; nothing waits for it
 }
 }  // namespace
 
+void setSoundFont(const char* path) {
+    if (fluid.started || !path) return;  // the synth loads one SoundFont, once
+    std::snprintf(fluid.soundFont.data(), fluid.soundFont.size(), "%s", path);
+}
+
 MidiOutput fluidSynthOutput() {
-    if (!fluid.tried) {
-        quietFluidSynth();
-        if (!fluid.open()) std::printf("Music plays silently: no SoundFont or audio output\n");
-    }
-    if (!fluid.synth) return silentMidiOutput();
-    return MidiOutput{fluid.synth, sendToSynth, setSynthVolume};
+    if (!fluid.started) startSetUp();
+    if (fluidSettled(nullptr) && !fluid.synth) return silentMidiOutput();
+    return MidiOutput{&fluid, sendToSynth, setSynthVolume, fluidSettled};
 }

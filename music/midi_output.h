@@ -12,12 +12,17 @@ struct MidiOutput {
     void* context = nullptr;
     void (*send)(void* context, uint32_t shortMessage, MusicClock::time_point due) = nullptr;
     void (*setVolume)(void* context, uint16_t left, uint16_t right) = nullptr;
+    // Null, or false while the output is still being set up: a piece starts once it is true.
+    // Until then `send` and `setVolume` must return at once (they may drop what they get).
+    bool (*ready)(void* context) = nullptr;
 };
 
 MidiOutput silentMidiOutput();
-// The FluidSynth output, made on first use; the silent output when there is no SoundFont
-// or no audio output to be had.
+// The FluidSynth output, set up on a thread of its own from the first use; the silent
+// output once it is known there is no SoundFont or no audio output to be had.
 MidiOutput fluidSynthOutput();
+// The SoundFont the synthesizer loads; the Debian General MIDI one unless set before the first piece.
+void setSoundFont(const char* path);
 
 // The output new streams open on: FluidSynth-or-silent unless a test or benchmark put
 // another in place.

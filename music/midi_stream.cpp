@@ -3,12 +3,13 @@
 // back, so callbacks may queue the next buffer and a stop can always interrupt a wait.
 #include "music/midi_stream.h"
 
+#include <pthread.h>
+
 #include <array>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <thread>
 
 #include "music/midi_file.h"
 #include "music/midi_output.h"
@@ -31,6 +32,8 @@ constexpr auto StarvedAfter = std::chrono::milliseconds(50);
 // A sleeping thread wakes late, by milliseconds on a busy machine; the playback thread
 // sleeps until this long before an event and watches the clock for the rest.
 constexpr auto SpinAhead = std::chrono::microseconds(500);
+// How often a playback thread looks whether an output still being set up is ready.
+constexpr auto OutputPollInterval = std::chrono::milliseconds(5);
 
 void spinUntil(MusicClock::time_point due) {
     while (MusicClock::now() < due) {
@@ -60,7 +63,7 @@ struct MidiStream {
     std::mutex mutex;
     std::condition_variable wake;        // the playback thread waits here
     std::condition_variable calledBack;  // a stop waits here for a callback to return
-    std::thread thread;
+    pthread_t thread{};
     MidiOutput output;
     MidiStreamCallback callback = nullptr;
     uintptr_t instance = 0;
@@ -81,7 +84,8 @@ struct MidiStream {
     MusicClock::time_point pendingDue;
 
     void run();
-    bool onPlaybackThread() const { return std::this_thread::get_id() == thread.get_id(); }
+    void waitForOutput(std::unique_lock<std::mutex>& lock);
+    bool onPlaybackThread() const { return pthread_equal(pthread_self(), thread) != 0; }
     void microsPerTick(uint64_t& numerator, uint64_t& denominator) const;
     MusicClock::time_point dueAfter(uint32_t deltaTicks);
     bool peekEvent(const MIDIHDR* header, StreamEvent& event) const;
@@ -185,8 +189,19 @@ void MidiStream::silenceAllChannels() {
     }
 }
 
+// An output still being set up is waited for here, off the game thread, and the piece
+// starts from its beginning once it is ready instead of rushing the stretch it missed.
+void MidiStream::waitForOutput(std::unique_lock<std::mutex>& lock) {
+    if (!output.ready || output.ready(output.context)) return;
+    while (!closing && !output.ready(output.context)) wake.wait_for(lock, OutputPollInterval);
+    lastDue = MusicClock::now();
+    fraction = 0;
+    eventPending = false;
+}
+
 void MidiStream::run() {
     std::unique_lock<std::mutex> lock(mutex);
+    waitForOutput(lock);
     while (!closing) {
         if (!running || queueCount == 0) {
             wake.wait(lock);
@@ -236,7 +251,14 @@ uint32_t midiStreamOpen(HMIDISTRM* stream, uint32_t* deviceId, uint32_t deviceCo
     if (!opened->output.send) opened->output = silentMidiOutput();
     if (flags == CALLBACK_FUNCTION) opened->callback = reinterpret_cast<MidiStreamCallback>(callback);
     opened->instance = instance;
-    opened->thread = std::thread([opened] { opened->run(); });
+    auto runStream = [](void* stream) -> void* {
+        static_cast<MidiStream*>(stream)->run();
+        return nullptr;
+    };
+    if (pthread_create(&opened->thread, nullptr, runStream, opened) != 0) {
+        delete opened;  // no playback thread: the caller plays nothing
+        return MMSYSERR_NOMEM;
+    }
     *stream = opened;
     return MMSYSERR_NOERROR;
 }
@@ -324,7 +346,7 @@ uint32_t midiStreamClose(HMIDISTRM stream) {
         stream->closing = true;
         stream->wake.notify_all();
     }
-    stream->thread.join();
+    pthread_join(stream->thread, nullptr);
     delete stream;
     return MMSYSERR_NOERROR;
 }

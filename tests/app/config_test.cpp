@@ -1,4 +1,5 @@
-// game.cfg: keys read only in table order, defaults kept, seven lines written back.
+// game.cfg: the seven first keys read only in table order, the added keys found on lines of
+// their own wherever they are, defaults kept, every line written back.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -76,15 +77,73 @@ TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaysSo) {
     EXPECT_EQ(game.volume, 0);
 }
 
-TEST_F(ConfigTest, WritesSevenLinesThatReadBack) {
+TEST_F(ConfigTest, WritesTheSevenLinesThenTheAddedOnesThatReadBack) {
     game.fullscreen = 1, game.playerFigure = 1, game.musicOn = 1, game.volume = 73;
+    game.fpsLimit = 0, game.scale = 3;
+    std::snprintf(game.soundFont.data(), game.soundFont.size(), "/home/me/My Fonts/piano.sf2");
     ASSERT_TRUE(writeConfig(path.c_str()));
-    EXPECT_EQ(read(), "FULLSCREEN 1\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 1\nMUSIC 1\nVOLUME 73\n");
+    EXPECT_EQ(read(),
+              "FULLSCREEN 1\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 1\nMUSIC 1\nVOLUME 73\n"
+              "FPS_LIMIT 0\nSCALE 3\nSOUNDFONT /home/me/My Fonts/piano.sf2\n");
     EXPECT_FALSE(fs::exists(path + ".new"));
     game = GameState{};
     readConfig(path.c_str());
     EXPECT_EQ(game.volume, 73);
     EXPECT_EQ(game.musicOn, 1);
+    EXPECT_EQ(game.fpsLimit, 0);
+    EXPECT_EQ(game.scale, 3);
+    EXPECT_STREQ(game.soundFont.data(), "/home/me/My Fonts/piano.sf2");
+}
+
+namespace {
+constexpr const char* OldSeven = "FULLSCREEN 0\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 1\nMUSIC 1\nVOLUME 20\n";
+
+struct AddedCase {
+    const char* name;
+    std::string file;
+    int fpsLimit, scale;
+    const char* soundFont;
+};
+}  // namespace
+
+TEST_F(ConfigTest, AddedKeysKeepTheirDefaultsUnlessALineGivesAGoodValue) {
+    const std::string tooLong(400, 'x');
+    const AddedCase cases[] = {
+        {"OldSevenLineFile", OldSeven, 60, 0, DefaultSoundFont},
+        {"AllGiven", std::string(OldSeven) + "FPS_LIMIT 144\nSCALE 2\nSOUNDFONT /a/b.sf2\n", 144, 2, "/a/b.sf2"},
+        {"UnlimitedFrames", std::string(OldSeven) + "FPS_LIMIT 0\n", 0, 0, DefaultSoundFont},
+        {"AnyOrderAndWindowsLineEnds", std::string(OldSeven) + "SCALE 4\r\nFPS_LIMIT 30\r\n", 30, 4, DefaultSoundFont},
+        {"FpsBelowTheFloor", std::string(OldSeven) + "FPS_LIMIT 5\n", 60, 0, DefaultSoundFont},
+        {"FpsAboveTheCeiling", std::string(OldSeven) + "FPS_LIMIT 100000\n", 60, 0, DefaultSoundFont},
+        {"FpsNegative", std::string(OldSeven) + "FPS_LIMIT -60\n", 60, 0, DefaultSoundFont},
+        {"FpsNotANumber", std::string(OldSeven) + "FPS_LIMIT fast\nSCALE 2x\n", 60, 0, DefaultSoundFont},
+        {"FpsHugeNumber", std::string(OldSeven) + "FPS_LIMIT 99999999999999999999\n", 60, 0, DefaultSoundFont},
+        {"ScaleOutOfRange", std::string(OldSeven) + "SCALE 5\n", 60, 0, DefaultSoundFont},
+        {"ScaleNegative", std::string(OldSeven) + "SCALE -1\n", 60, 0, DefaultSoundFont},
+        {"EmptySoundFont", std::string(OldSeven) + "SOUNDFONT \n", 60, 0, DefaultSoundFont},
+        {"SoundFontTooLong", std::string(OldSeven) + "SOUNDFONT /" + tooLong + "\nSCALE 1\n", 60, 1, DefaultSoundFont},
+        {"OverlongUnknownLineThenAKey", std::string(OldSeven) + tooLong + "\nSCALE 2\n", 60, 2, DefaultSoundFont},
+        {"UnknownLinesIgnored", std::string(OldSeven) + "WIDESCREEN 1\nSCALEX 3\n# note\nSCALE 2\n", 60, 2, DefaultSoundFont},
+        {"LastLineWithoutLineEnd", std::string(OldSeven) + "SCALE 3", 60, 3, DefaultSoundFont},
+        {"AddedKeysWithoutTheOldOnes", "SCALE 2\nFPS_LIMIT 120\n", 120, 2, DefaultSoundFont},
+    };
+    for (const AddedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game = GameState{};
+        write(c.file);
+        readConfig(path.c_str());
+        EXPECT_EQ(game.fpsLimit, c.fpsLimit);
+        EXPECT_EQ(game.scale, c.scale);
+        EXPECT_STREQ(game.soundFont.data(), c.soundFont);
+    }
+}
+
+TEST_F(ConfigTest, TheAddedLinesLeaveTheOldKeysAsTheyRead) {
+    write(std::string(OldSeven) + "FPS_LIMIT 30\nSCALE 2\nSOUNDFONT /x.sf2\n");
+    readConfig(path.c_str());
+    EXPECT_EQ(game.playerFigure, 1);
+    EXPECT_EQ(game.musicOn, 1);
+    EXPECT_EQ(game.volume, 20);
 }
 
 TEST_F(ConfigTest, FailedWriteKeepsThePreviousFile) {

@@ -36,7 +36,7 @@ qz_take_display() {
 qz_start_xvfb() {
   qz_take_display || return 1
   export DISPLAY=:$qz_display_number
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$DISPLAY" -screen 0 "${QZ_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
   qz_xvfb=$!
   for _ in $(seq 100); do
     kill -0 "$qz_xvfb" 2>/dev/null || return 1
@@ -52,9 +52,16 @@ for attempt in 1 2 3; do
   [ "$attempt" -eq 3 ] && { echo "FAIL: no X display could be started"; exit 1; }
 done
 
+# A game still running at the end is asked to end, and killed if it will not.
+qz_stop_game() {
+  [ -n "${qz_game:-}" ] || return 0
+  kill -TERM "$qz_game" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$qz_game" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$qz_game" 2>/dev/null
+  qz_game=
+}
 qz_cleanup() {
-  # The game ignores a polite termination request (only its own keys quit it).
-  [ -n "${qz_game:-}" ] && kill -9 "$qz_game" 2>/dev/null
+  qz_stop_game
   kill "$qz_xvfb" 2>/dev/null
   wait 2>/dev/null
   [ -z "${QZ_KEEP:-}" ] && rm -rf "$qz_tmp"

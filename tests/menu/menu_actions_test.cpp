@@ -7,6 +7,7 @@
 
 #include "app/doc_opener.h"
 #include "app/keys.h"
+#include "app/main_loop.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -342,6 +343,32 @@ TEST_F(MenuActionTest, TheOptionsMenuOpensShowingTheSettings) {
     EXPECT_STREQ(game.menu->items[1].text, "PLAYER: WOMAN");
     EXPECT_STREQ(game.menu->items[2].text, "MUSIC ON");
     EXPECT_STREQ(game.menu->items[3].text, "FULLSCREEN NO");
+}
+
+TEST_F(MenuActionTest, ScaleGoesAutoThenOneToFourTimesThenAutoAgain) {
+    game.scale = FitTheDesktop;
+    openMenu(MenuId::Options);
+    EXPECT_STREQ(game.menu->items[OptionItem::Scale].text, "SCALE AUTO");
+    for (const char* text : {"SCALE 1X", "SCALE 2X", "SCALE 3X", "SCALE 4X", "SCALE AUTO"}) {
+        EXPECT_EQ(confirm(MenuId::Options, OptionItem::Scale), MenuResult::Stay);
+        EXPECT_STREQ(game.menu->items[OptionItem::Scale].text, text);
+    }
+    EXPECT_EQ(game.scale, FitTheDesktop);
+}
+
+TEST_F(MenuActionTest, AltReturnUnderTheOpenOptionsMenuUpdatesItsFullScreenText) {
+    game.fullscreen = 0;
+    openMenu(MenuId::Options);
+    FrameLoopState loop;
+    press(Key::LeftAlt);
+    press(Key::Return);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    handleHotKeys(loop);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.fullscreen, 1);
+    EXPECT_STREQ(game.menu->items[OptionItem::FullScreen].text, "FULLSCREEN YES");
 }
 
 TEST_F(DocumentOpenerTest, RulesAndWebsiteOpenInTheViewerAndComeBackToTheMainMenu) {

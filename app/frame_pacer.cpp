@@ -1,0 +1,42 @@
+// The frame loop's pacing: a schedule of due times and a sleep until the next one.
+#include "app/frame_pacer.h"
+
+#include "app/game_state.h"
+
+namespace {
+constexpr int64_t MsPerSecond = 1000;
+
+uint32_t dueAfter(uint32_t start, int32_t frames, int32_t limit) {
+    return start + static_cast<uint32_t>(frames * MsPerSecond / limit);
+}
+}  // namespace
+
+void FramePacer::waitForNextFrame(int32_t fpsLimit) {
+    uint32_t now = currentTicks();
+    if (fpsLimit <= 0) {
+        limit = UnlimitedFps;
+        return;
+    }
+    if (fpsLimit != limit) {
+        limit = fpsLimit;
+        start = now;
+        frames = 0;
+    }
+    ++frames;
+    auto early = static_cast<int32_t>(dueAfter(start, frames, limit) - now);
+    if (early > 0) {
+        sleepMs(static_cast<uint32_t>(early));
+    } else if (-early > static_cast<int32_t>(MsPerSecond / limit)) {
+        start = now;
+        frames = 0;
+    }
+    if (frames >= limit) {  // a whole second: keep the numbers small
+        start += static_cast<uint32_t>(MsPerSecond);
+        frames -= limit;
+    }
+}
+
+int32_t validFpsLimit(int32_t value) {
+    if (value == UnlimitedFps || (value >= MinFpsLimit && value <= MaxFpsLimit)) return value;
+    return DefaultFpsLimit;
+}

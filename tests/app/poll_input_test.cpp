@@ -1,0 +1,86 @@
+// Polling the SDL queue: a press released before the next frame still shows for one frame,
+// and the window's close request becomes the game's quit request.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <csignal>
+
+#include "app/game_state.h"
+#include "app/input.h"
+#include "app/keys.h"
+#include "app/quit_request.h"
+
+namespace {
+struct PollInputTest : ::testing::Test {
+    static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError(); }
+    static void TearDownTestSuite() { SDL_Quit(); }
+    void SetUp() override {
+        game = GameState{};
+        pollInput();  // nothing left over from another test
+        pollInput();
+        clearQuitRequest();
+    }
+    void TearDown() override { clearQuitRequest(); }
+    static void push(Uint8 type, int key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = static_cast<SDLKey>(key);
+        SDL_PushEvent(&e);
+    }
+    static void pushButton(Uint8 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        SDL_PushEvent(&e);
+    }
+};
+}  // namespace
+
+TEST_F(PollInputTest, AQuickPressShowsForOneFrame) {
+    push(SDL_KEYDOWN, Key::Return);
+    push(SDL_KEYUP, Key::Return);
+    pushButton(SDL_MOUSEBUTTONDOWN);
+    pushButton(SDL_MOUSEBUTTONUP);
+    pollInput();
+    EXPECT_EQ(game.keys[Key::Return], 1);
+    EXPECT_EQ(game.mouseLeftDown, 1);
+    pollInput();
+    EXPECT_EQ(game.keys[Key::Return], 0);
+    EXPECT_EQ(game.mouseLeftDown, 0);
+}
+
+TEST_F(PollInputTest, AKeyPressedAgainBeforeTheFrameStaysHeld) {
+    push(SDL_KEYDOWN, Key::Right);
+    push(SDL_KEYUP, Key::Right);
+    push(SDL_KEYDOWN, Key::Right);
+    pollInput();
+    pollInput();
+    EXPECT_EQ(game.keys[Key::Right], 1);
+}
+
+TEST_F(PollInputTest, AReleaseOfAKeyHeldSinceAnEarlierFrameActsAtOnce) {
+    push(SDL_KEYDOWN, Key::Left);
+    pollInput();
+    push(SDL_KEYUP, Key::Left);
+    pollInput();
+    EXPECT_EQ(game.keys[Key::Left], 0);
+}
+
+TEST_F(PollInputTest, TheCloseButtonAsksTheGameToQuit) {
+    EXPECT_FALSE(quitRequested());
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    pollInput();
+    EXPECT_TRUE(quitRequested());
+}
+
+TEST_F(PollInputTest, ATerminationSignalOnlyRaisesTheQuitRequest) {
+    catchQuitSignals();
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        clearQuitRequest();
+        std::raise(signal);  // the test goes on: the handler only notes it
+        EXPECT_TRUE(quitRequested()) << signal;
+    }
+}
