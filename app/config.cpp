@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/notice.h"
 #include "archive/file_functions.h"
 
 namespace {
@@ -46,6 +47,7 @@ bool writeConfig(const char* path) {
     PackFile f = packOpen(temp.c_str(), "w");
     if (!f.disk) {
         std::printf("I cannont read game.cfg for writing\n");
+        showNotice(game, "Could not write game.cfg");
         return false;
     }
     bool ok = true;
@@ -54,6 +56,7 @@ bool writeConfig(const char* path) {
     if (!ok || std::rename(temp.c_str(), path) != 0) {
         std::remove(temp.c_str());
         std::printf("I cannont read game.cfg for writing\n");
+        showNotice(game, "Could not write game.cfg");
         return false;
     }
     return true;

@@ -117,7 +117,7 @@ void releasePlayer() {
 // Ctrl+S repeats once per wait while held, like every Control hot key.
 void saveOnControlS() {
     if (!controlWith(Key::S)) return;
-    if (game.level) game.level->saveLevel(SaveFile);
+    saveRunningGame();
     waitMs(HotKeyWait);
 }
 

@@ -115,7 +115,7 @@ int confirmInGame(int selected) {
         return MenuResult::CloseAll;
     case 2: return loadSavedGame() ? helpOrPlay() : MenuResult::Stay;
     case 3:
-        if (game.level) game.level->saveLevel(SavedGameFile);
+        saveRunningGame();
         click();
         waitMs(ActionWait);
         return MenuResult::CloseAll;
