@@ -32,6 +32,8 @@ void readConfig(const char* path) {
     PackFile f = packOpen(path, "r");
     if (!f.disk) {
         std::printf("I cannont read game.cfg\n");
+        game.volume = FirstStartVolume;
+        game.musicOn = FirstStartMusic;
         packClose(f);
         return;
     }

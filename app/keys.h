@@ -5,6 +5,9 @@ namespace Key {
 constexpr int Return = 13;
 constexpr int Escape = 27;
 constexpr int Space = 32;
+constexpr int Plus = 43;    // a '+' key of its own, on layouts that have one
+constexpr int Minus = 45;
+constexpr int Equals = 61;  // '+' with Shift on US-style keyboards: read as plus unshifted too
 constexpr int L = 108;
 constexpr int N = 110;
 constexpr int S = 115;

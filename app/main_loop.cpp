@@ -154,8 +154,8 @@ void handleHotKeys(FrameLoopState& loop) {
         waitMs(FullScreenWait);
         game.keys[Key::Return] = 0;  // one toggle per press
     }
-    if (held(Key::KeypadPlus)) changeVolume(loop, +1);
-    if (held(Key::KeypadMinus)) changeVolume(loop, -1);
+    if (held(Key::KeypadPlus) || held(Key::Plus) || held(Key::Equals)) changeVolume(loop, +1);
+    if (held(Key::KeypadMinus) || held(Key::Minus)) changeVolume(loop, -1);
 }
 
 void drawStatusText(FrameLoopState& loop) {

@@ -66,14 +66,15 @@ TEST_F(ConfigTest, ReadsKeysInTableOrder) {
     }
 }
 
-TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaysSo) {
+TEST_F(ConfigTest, MissingFileStartsWithSoundAndMusicOnAndSaysSo) {
     game.showFps = 1;
     ::testing::internal::CaptureStdout();
     readConfig((dir / "absent.cfg").string().c_str());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "I cannont read game.cfg\n");
     EXPECT_EQ(game.showFps, 0);
     EXPECT_EQ(game.colorDepth, 16);
-    EXPECT_EQ(game.volume, 0);
+    EXPECT_EQ(game.volume, 60);
+    EXPECT_EQ(game.musicOn, 1);
 }
 
 TEST_F(ConfigTest, WritesSevenLinesThatReadBack) {
