@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/config.h"
+#include "app/doc_opener.h"
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/intro.h"
@@ -187,6 +188,7 @@ int startUp() {
 
 void runFrame(FrameLoopState& loop) {
     updateClock();
+    reapDocumentOpeners();
     measureFrameRate(loop);
     handleHotKeys(loop);
     clearScreen();

@@ -72,12 +72,11 @@ void dropLevelAndPlayer() {
     game.player = nullptr;
 }
 
-// An outside viewer held the game: the keys and the click that led there are stale.
+// The viewer starts beside the game, which goes on at once; the click that led there is spent.
 int showDocument(const char* path) {
     leaveFullScreen();
     openDocument(path);
     waitMs(ActionWait);
-    waitMs(DocumentWait);
     game.keys[Key::Return] = 0;
     game.mouseLeftDown = 0;
     return MenuId::Main;

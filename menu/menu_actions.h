@@ -7,7 +7,6 @@ struct Menu;
 
 constexpr uint32_t ActionWait = 160;     // ms after a click: the pace of a held Return
 constexpr uint32_t VolumeWait = 120;
-constexpr uint32_t DocumentWait = 1000;  // after an outside viewer returned
 constexpr int VolumeStep = 5;
 
 constexpr const char* RulesDocument = "doc/rules.html";

@@ -2,11 +2,18 @@
 // preparation of freshly read menus, and the flow through levels and their progress.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/doc_opener.h"
 #include "app/keys.h"
+#include "app/notice.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -69,6 +76,14 @@ struct DocumentOpenerTest : MenuActionTest {
         MenuActionTest::TearDown();
     }
     std::string opened() { return readFile(dir / "bin" / (std::string(DocumentOpener) + ".log")); }
+    // The openers run beside the test as they run beside the game: real time passes here.
+    bool openersFinish() {
+        for (int i = 0; i < 500; ++i) {
+            if (reapDocumentOpeners() == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
 };
 }  // namespace
 
@@ -352,24 +367,50 @@ TEST_F(DocumentOpenerTest, RulesAndWebsiteOpenInTheViewerAndComeBackToTheMainMen
     for (const Case& c : cases) {
         fs::remove(dir / "bin" / (std::string(DocumentOpener) + ".log"));
         game.mouseLeftDown = 1;
-        uint32_t before = fakeTicks;
         EXPECT_EQ(confirm(MenuId::Main, c.item), MenuId::Main);
+        ASSERT_TRUE(openersFinish());
         EXPECT_EQ(opened(), c.document);
-        EXPECT_GE(fakeTicks - before, 2 * ActionWait + DocumentWait);
         EXPECT_EQ(game.mouseLeftDown, 0);
         EXPECT_EQ(game.keys[Key::Return], 0);
+        EXPECT_EQ(currentNotice(game), nullptr);
     }
 }
 
-TEST_F(DocumentOpenerTest, AMissingViewerChangesNothingElse) {
+TEST_F(DocumentOpenerTest, TheGameDoesNotWaitForTheViewerAndReapsItOnceItEnds) {
+    writeFile(dir / "bin" / DocumentOpener, "#!/bin/sh\nexec sleep 10\n");
+    auto before = std::chrono::steady_clock::now();
+    int pid = openDocument("doc/rules.html");
+    ASSERT_GT(pid, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_EQ(reapDocumentOpeners(), 1);
+    kill(pid, SIGTERM);
+    ASSERT_TRUE(openersFinish());
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), -1);  // reaped already: no zombie is left
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(DocumentOpenerTest, AMissingOrFailingViewerNamesTheFileToOpenByHand) {
     fs::remove(dir / "bin" / DocumentOpener);
-    EXPECT_EQ(openDocument("doc/rules.html"), 127);
-    EXPECT_EQ(confirm(MenuId::Main, 3), MenuId::Main);
-    EXPECT_EQ(openDocument("doc/rules.html", "/nonexistent/opener"), 127);
+    EXPECT_EQ(openDocument("doc/rules.html"), -1);
+    EXPECT_STREQ(currentNotice(game), "No viewer found: open doc/rules.html");
+    EXPECT_EQ(confirm(MenuId::Main, 5), MenuId::Main);
+    EXPECT_STREQ(currentNotice(game), "No viewer found: open doc/website.html");
+    EXPECT_EQ(openDocument("doc/rules.html", "/nonexistent/opener"), -1);
+    writeFile(dir / "bin" / DocumentOpener, "#!/bin/sh\nexit 3\n");  // xdg-open finding no viewer
+    fs::permissions(dir / "bin" / DocumentOpener, fs::perms::owner_all);
+    clearNotice();
+    testing::internal::CaptureStdout();
+    EXPECT_GT(openDocument("doc/rules.html"), 0);
+    ASSERT_TRUE(openersFinish());
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(currentNotice(game), "The viewer failed: open doc/rules.html");
+    EXPECT_NE(printed.find((dir / "doc/rules.html").string()), std::string::npos) << printed;
 }
 
 TEST_F(DocumentOpenerTest, ThePathReachesTheViewerAsOneArgumentWithoutAShell) {
-    EXPECT_EQ(openDocument("doc/a b;touch hacked"), 0);
+    EXPECT_GT(openDocument("doc/a b;touch hacked"), 0);
+    ASSERT_TRUE(openersFinish());
     EXPECT_EQ(opened(), "doc/a b;touch hacked|");
     EXPECT_FALSE(fs::exists(dir / "hacked"));
 }
