@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/key_bindings.h"
 #include "app/notice.h"
 #include "archive/file_functions.h"
 
@@ -25,6 +26,17 @@ constexpr std::array<ConfigKey, 7> ConfigKeys{{
     {"MUSIC %d\n", &GameState::musicOn},
     {"VOLUME %d\n", &GameState::volume},
 }};
+
+constexpr int ExtraLineSize = 80;
+
+// The lines after the seven settings, in any order: unknown ones are skipped, so a file
+// written by a later version still reads.
+void readExtraLines(std::FILE* file) {
+    KeyBindings read = defaultBindings();
+    char line[ExtraLineSize];
+    while (std::fgets(line, sizeof line, file)) readBindingLine(line, read);
+    useReadBindings(read);
+}
 }  // namespace
 
 void readConfig(const char* path) {
@@ -34,6 +46,7 @@ void readConfig(const char* path) {
         std::printf("I cannont read game.cfg\n");
         game.volume = FirstStartVolume;
         game.musicOn = FirstStartMusic;
+        keyBindings = defaultBindings();
         packClose(f);
         return;
     }
@@ -41,6 +54,7 @@ void readConfig(const char* path) {
         int value = 0;
         if (std::fscanf(f.disk, key.format, &value) == 1) game.*key.field = value;
     }
+    readExtraLines(f.disk);
     packClose(f);
 }
 
@@ -54,6 +68,7 @@ bool writeConfig(const char* path) {
     }
     bool ok = true;
     for (const ConfigKey& key : ConfigKeys) ok = std::fprintf(f.disk, key.format, game.*key.field) > 0 && ok;
+    writeBindingLines(f.disk);
     ok = packClose(f) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), path) != 0) {
         std::remove(temp.c_str());

@@ -1,4 +1,4 @@
-// The player's settings in game.cfg: seven keys in a fixed order.
+// The player's settings in game.cfg: seven keys in a fixed order, then the key bindings.
 #pragma once
 
 constexpr const char* ConfigFile = "game.cfg";

@@ -8,8 +8,10 @@
 #include "app/config.h"
 #include "app/doc_opener.h"
 #include "app/game_state.h"
+#include "app/gamepad.h"
 #include "app/input.h"
 #include "app/intro.h"
+#include "app/key_bindings.h"
 #include "app/keys.h"
 #include "app/notice.h"
 #include "archive/archive.h"
@@ -21,6 +23,7 @@
 #include "level/level_file.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
+#include "menu/menu_actions.h"
 #include "menu/menu_control.h"
 #include "menu/menu_screens.h"
 #include "sim/player.h"
@@ -33,7 +36,7 @@ namespace {
 bool held(int key) { return game.keys[key] != 0; }
 
 // The in-game help screen covers the whole cave, so the cave is not drawn behind it.
-bool caveHidden() { return game.menu && game.menu->id == MenuId::GameHelp; }
+bool caveHidden() { return game.menu && (game.menu->id == MenuId::GameHelp || game.menu->id == MenuId::Help); }
 
 void initGameState() {
     game.quit = 0;
@@ -78,6 +81,33 @@ void openInGameMenuOnEscape() {
     openMenu(MenuId::InGame);
     waitMs(HotKeyWait);
     game.keys[Key::Escape] = 0;
+}
+
+// F1 opens the key help over whatever is on screen, once per press.
+void openHelpOnF1() {
+    if (!held(Key::F1)) return;
+    game.keys[Key::F1] = 0;
+    openHelpOver();
+}
+
+// R restarts the running cave; a restart throws away the attempt, so the first press only
+// asks for a second one while its notice shows.
+void restartOnR(FrameLoopState& loop) {
+    if (!held(Key::R)) return;
+    game.keys[Key::R] = 0;
+    if (game.menu || !game.player || !isListedLevel(game.levelIndex)) return;
+    bool confirmed = loop.restartAskedAt != 0 && currentTicks() - loop.restartAskedAt < NoticeShownFor;
+    if (!confirmed) {
+        loop.restartAskedAt = currentTicks() | 1;  // never 0, which means "not asked"
+        char key[KeyNameSize], text[NoticeTextSize];
+        keyName(keyBindings.keys[Action::Restart][0], key);
+        std::snprintf(text, sizeof text, "Press %s again to restart the cave", key);
+        showNotice(game, text);
+        return;
+    }
+    loop.restartAskedAt = 0;
+    clearNotice();
+    restartLevel();
 }
 
 // Ctrl+L repeats once per wait while held; a missing saved game changes nothing.
@@ -146,7 +176,9 @@ void measureFrameRate(FrameLoopState& loop) {
 
 void handleHotKeys(FrameLoopState& loop) {
     // Control keys act only while the cave is played; Ctrl+L (load the saved game) goes first.
+    openHelpOnF1();
     openInGameMenuOnEscape();
+    restartOnR(loop);
     if (!game.menu) loadOnControlL();
     if (!game.menu) saveOnControlS();
     if ((held(Key::LeftAlt) || held(Key::RightAlt)) && held(Key::Return)) {
@@ -172,12 +204,14 @@ bool quitKeysHeld() { return held(Key::F10) || (held(Key::LeftAlt) && held(Key::
 
 int startUp() {
     std::printf("Initializing SDL.\n");
+    prepareGamepads();
     game.showFps = 0;
     readConfig();
     // Results ignored: a missing archive adds no members. patch.dat first, so it overrides.
     mountArchive(PatchArchiveFile, WholeFile);
     mountArchive(GameArchiveFile, WholeFile);
     if (initVideo() != 0) return -1;
+    startGamepads();
     initGameState();
     startSound();
     if (game.playDemo) runIntro();
@@ -189,6 +223,7 @@ int startUp() {
 void runFrame(FrameLoopState& loop) {
     updateClock();
     reapDocumentOpeners();
+    watchGamepads();
     measureFrameRate(loop);
     handleHotKeys(loop);
     clearScreen();
@@ -215,6 +250,7 @@ void shutDown() {
     freeCellBitmaps();
     unmountArchives();
     std::printf("Quiting SDL.\n");
+    stopGamepads();
     shutDownVideo();
     std::printf("Quiting....\n");
     std::fflush(stdout);

@@ -7,6 +7,7 @@ struct FrameLoopState {
     uint32_t fpsSince = 0;
     int32_t fpsFrames = 0;
     uint32_t volumeShownUntil = 0;
+    uint32_t restartAskedAt = 0;  // tick of the first R press, 0 when none waits for a second
 };
 
 constexpr uint32_t FpsInterval = 500;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/config.h"
 #include "app/game_state.h"
 #include "gfx/video.h"
 #include "level/level.h"
@@ -63,6 +64,24 @@ int changeVolume(int delta) {
     waitMs(VolumeWait);
     return MenuResult::Stay;
 }
+
+int applyOption(Menu& menu) {
+    switch (menu.selected) {
+    case OptionItem::Figure: return toggleFigure(menu);
+    case OptionItem::Music: return toggleMusic(menu);
+    case OptionItem::FullScreen: return toggleFullScreen(menu);
+    case OptionItem::VolumeUp: return changeVolume(+VolumeStep);
+    case OptionItem::VolumeDown: return changeVolume(-VolumeStep);
+    case OptionItem::Controls:
+        playSample(Sample::MenuClick);
+        waitMs(ActionWait);
+        return MenuId::Controls;
+    case OptionItem::Back:
+        waitMs(ActionWait);
+        return MenuId::Main;
+    default: return MenuResult::Stay;
+    }
+}
 }  // namespace
 
 void showOptionTexts(Menu& menu) {
@@ -72,15 +91,9 @@ void showOptionTexts(Menu& menu) {
 }
 
 int confirmOption(Menu& menu) {
-    switch (menu.selected) {
-    case OptionItem::Figure: return toggleFigure(menu);
-    case OptionItem::Music: return toggleMusic(menu);
-    case OptionItem::FullScreen: return toggleFullScreen(menu);
-    case OptionItem::VolumeUp: return changeVolume(+VolumeStep);
-    case OptionItem::VolumeDown: return changeVolume(-VolumeStep);
-    case OptionItem::Back:
-        waitMs(ActionWait);
-        return MenuId::Main;
-    default: return MenuResult::Stay;
-    }
+    int result = applyOption(menu);
+    // Each change is kept at once, so a failure to write it shows while the player is here.
+    if (result == MenuResult::Stay) writeConfig();
+    return result;
 }
+

@@ -10,6 +10,7 @@ constexpr int Music = 2;
 constexpr int FullScreen = 3;
 constexpr int VolumeUp = 4;
 constexpr int VolumeDown = 5;
+constexpr int Controls = 6;
 constexpr int Back = 9;
 }  // namespace OptionItem
 

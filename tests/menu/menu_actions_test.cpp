@@ -92,7 +92,7 @@ TEST_F(MenuActionTest, EscapeClicksWaitsAndLeavesByMenu) {
         int id, result;
     } cases[] = {
         {1, 0},   {2, 1},   {4, -1},  {5, 1},   {6, -1},  {7, -1},  {8, -1},  {9, -1},  {10, 1}, {11, 1},
-        {12, 1},  {13, -1}, {14, 1},  {15, 5},  {16, 1},  {17, -1}, {18, -1}, {0, -1},  {42, -1},
+        {12, -3}, {13, -1}, {14, 1},  {15, 5},  {16, 1},  {17, 16}, {18, -1}, {0, -1},  {42, -1},
     };
     for (const Case& c : cases) {
         Menu& m = menuWithButtons({1, 2}, c.id);
@@ -309,7 +309,7 @@ TEST_F(MenuActionTest, VolumeStepsByFiveWithinItsBoundsAndChimes) {
 TEST_F(MenuActionTest, TextScreensConsumeReturnAndLeave) {
     struct Case {
         int id, result;
-    } cases[] = {{MenuId::Help, 1}, {MenuId::About, 1}, {MenuId::GameHelp, -1}};
+    } cases[] = {{MenuId::Help, MenuResult::Back}, {MenuId::About, 1}, {MenuId::GameHelp, -1}};
     for (const Case& c : cases) {
         Menu& m = menuWithButtons({1}, c.id);
         press(Key::Return);
