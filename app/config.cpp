@@ -13,6 +13,8 @@
 
 #include "app/frame_pacer.h"
 #include "app/game_state.h"
+#include "app/key_bindings.h"
+#include "app/notice.h"
 #include "gfx/window_scale.h"
 #include "archive/file_functions.h"
 
@@ -90,18 +92,25 @@ bool wholeLine(char* line, FILE* f) {
     return true;
 }
 
+// The key bindings are taken only when the file's set is whole, so they are gathered first.
 void readAddedKeys(FILE* f) {
     std::rewind(f);
+    KeyBindings read = defaultBindings();
     std::array<char, LineCapacity> line{};
     while (std::fgets(line.data(), LineCapacity, f)) {
-        if (wholeLine(line.data(), f)) readAddedKey(line.data());
+        if (!wholeLine(line.data(), f)) continue;
+        readAddedKey(line.data());
+        readBindingLine(line.data(), read);
     }
+    useReadBindings(read);
 }
 
 bool writeAddedKeys(FILE* f) {
     bool ok = true;
     for (const NumberKey& key : NumberKeys) ok = std::fprintf(f, "%s %d\n", key.name, game.*key.field) > 0 && ok;
-    return std::fprintf(f, "%s %s\n", SoundFontKey, game.soundFont.data()) > 0 && ok;
+    ok = std::fprintf(f, "%s %s\n", SoundFontKey, game.soundFont.data()) > 0 && ok;
+    writeBindingLines(f);
+    return ok;
 }
 }  // namespace
 
@@ -110,6 +119,9 @@ void readConfig(const char* path) {
     PackFile f = packOpen(path, "r");
     if (!f.disk) {
         std::printf("I cannont read game.cfg\n");
+        game.volume = FirstStartVolume;
+        game.musicOn = FirstStartMusic;
+        keyBindings = defaultBindings();
         packClose(f);
         return;
     }
@@ -126,6 +138,7 @@ bool writeConfig(const char* path) {
     PackFile f = packOpen(temp.c_str(), "w");
     if (!f.disk) {
         std::printf("I cannont read game.cfg for writing\n");
+        showNotice(game, "Could not write game.cfg");
         return false;
     }
     bool ok = true;
@@ -135,6 +148,7 @@ bool writeConfig(const char* path) {
     if (!ok || std::rename(temp.c_str(), path) != 0) {
         std::remove(temp.c_str());
         std::printf("I cannont read game.cfg for writing\n");
+        showNotice(game, "Could not write game.cfg");
         return false;
     }
     return true;

@@ -1,16 +1,32 @@
-// Drains SDL's event queue into GameState.keys, the mouse position and the left button.
+// Drains SDL's event queue into GameState.keys, the mouse position and the left button;
+// bound keys and the pad press their actions' entries, and a key capture takes a press whole.
 #include "app/input.h"
 
 #include <SDL.h>
 
 #include <array>
 
+#include "app/config.h"
 #include "app/game_state.h"
+#include "app/gamepad.h"
+#include "app/key_bindings.h"
 #include "app/keys.h"
 #include "app/quit_request.h"
 
 namespace {
 constexpr int LeftButton = 1;
+
+// What holds each action, kept per source: letting go of one key must not release the
+// action while its other key or the pad still holds it.
+std::array<std::array<uint8_t, KeysPerAction>, Action::Count> keyHolds{};
+std::array<uint8_t, Action::Count> padHolds{};
+uint32_t keyPresses = 0;
+
+struct KeyCapture {
+    bool active = false;
+    int action = 0;
+};
+KeyCapture capture;
 
 void setKey(int code, uint8_t held) {
     if (code < 0 || code >= KeyTableSize) return;
@@ -19,12 +35,57 @@ void setKey(int code, uint8_t held) {
     if (code == Key::LeftControl) game.keys[Key::RightControl] = held;
     if (code == Key::RightControl) game.keys[Key::LeftControl] = held;
 }
+
+void refreshAction(int action) {
+    bool held = keyHolds[action][0] || keyHolds[action][1] || padHolds[action];
+    game.keys[actionEntry(action)] = held ? 1 : 0;
+}
+
+void applyBindings(const SDL_keysym& key, uint8_t held) {
+    bool control = game.keys[Key::LeftControl] != 0;
+    for (int a = 0; a < Action::Count; ++a) {
+        for (int s = 0; s < KeysPerAction; ++s) {
+            int32_t code = keyBindings.keys[a][s];
+            if (!pressMatches(code, key.sym, key.scancode)) continue;
+            // Control with a letter is a hot key (Ctrl+S saves): it moves nobody.
+            if (held && control && code >= PositionBase) continue;
+            keyHolds[a][s] = held;
+            refreshAction(a);
+        }
+    }
+}
+
+void handleKey(const SDL_keysym& key, uint8_t held) {
+    if (held) ++keyPresses;
+    applyBindings(key, held);
+    // An action's entry is pressed only through its bindings, or a key moved to another
+    // action would keep doing its old job as well.
+    if (!isActionEntry(key.sym)) setKey(key.sym, held);
+}
+
+// The press a capture waits for: Escape gives up, a key that cannot be bound is passed
+// over, any other key becomes the action's first key.
+void captureKey(const SDL_keysym& key) {
+    if (key.sym == Key::Escape) {
+        capture.active = false;
+        return;
+    }
+    int32_t code = bindingCodeFor(key.sym, key.scancode);
+    if (code == NoKey) return;
+    keyBindings.rebind(capture.action, code);
+    capture.active = false;
+    releaseBoundInput();
+    writeConfig();
+}
 }  // namespace
 
 void handleInputEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_KEYDOWN: setKey(event.key.keysym.sym, 1); break;
-    case SDL_KEYUP: setKey(event.key.keysym.sym, 0); break;
+    case SDL_KEYDOWN:
+        if (capture.active) captureKey(event.key.keysym);
+        else handleKey(event.key.keysym, 1);
+        break;
+    case SDL_KEYUP: handleKey(event.key.keysym, 0); break;
     case SDL_MOUSEMOTION:
         game.mouseX = event.motion.x;
         game.mouseY = event.motion.y;
@@ -36,7 +97,9 @@ void handleInputEvent(const SDL_Event& event) {
         if (event.button.button == LeftButton) game.mouseLeftDown = 0;
         break;
     case SDL_QUIT: requestQuit(); break;  // the window's close button
-    default: break;
+    default:
+        handlePadEvent(event);
+        break;
     }
 }
 
@@ -101,3 +164,31 @@ void pollInput() {
         if (!quickPresses.holdBack(event)) handleInputEvent(event);
     }
 }
+
+uint32_t keyPressCount() { return keyPresses; }
+
+void holdActionFromPad(int action, bool held) {
+    if (action < 0 || action >= Action::Count) return;
+    padHolds[action] = held ? 1 : 0;
+    refreshAction(action);
+}
+
+void holdKeyFromPad(int code, bool held) {
+    if (held) ++keyPresses;
+    setKey(code, held ? 1 : 0);
+}
+
+void releaseBoundInput() {
+    for (auto& holds : keyHolds) holds.fill(0);
+    padHolds.fill(0);
+    for (int a = 0; a < Action::Count; ++a) refreshAction(a);
+}
+
+void startKeyCapture(int action) {
+    if (action < 0 || action >= Action::Count) return;
+    capture.active = true;
+    capture.action = action;
+}
+
+bool keyCaptureActive() { return capture.active; }
+int keyCaptureAction() { return capture.action; }

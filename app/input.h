@@ -1,8 +1,25 @@
-// Keyboard and mouse, polled once per frame into the held-key table and the mouse fields.
+// Keyboard, mouse and gamepad, polled once per frame into the held-key table and the mouse
+// fields. Bound keys and the pad press the entries of their actions (key_bindings.h).
 #pragma once
+#include <cstdint>
 
 union SDL_Event;
 
 void pollInput();
 // One event as pollInput handles it; separate so tests can feed events directly.
 void handleInputEvent(const SDL_Event& event);
+
+// Key presses (and pad buttons) seen so far: a screen that goes on at any key compares it.
+uint32_t keyPressCount();
+// The pad holds or lets go of an action's entry, apart from the keys bound to it.
+void holdActionFromPad(int action, bool held);
+// A pad button standing for a key of the table (A for Return, B and Start for Escape).
+void holdKeyFromPad(int code, bool held);
+// Lets go of everything bound keys and the pad hold (bindings changed, pad gone).
+void releaseBoundInput();
+
+// The controls page waits for the key to give `action`: the next key press goes to it,
+// Escape cancels. The new binding is written to game.cfg at once.
+void startKeyCapture(int action);
+bool keyCaptureActive();
+int keyCaptureAction();

@@ -6,9 +6,12 @@
 #include <ctime>
 
 #include "app/config.h"
+#include "app/doc_opener.h"
 #include "app/game_state.h"
+#include "app/gamepad.h"
 #include "app/input.h"
 #include "app/intro.h"
+#include "app/key_bindings.h"
 #include "app/keys.h"
 #include "app/notice.h"
 #include "app/quit_request.h"
@@ -21,6 +24,7 @@
 #include "level/level_file.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
+#include "menu/menu_actions.h"
 #include "menu/menu_control.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
@@ -35,7 +39,7 @@ namespace {
 bool held(int key) { return game.keys[key] != 0; }
 
 // The in-game help screen covers the whole cave, so the cave is not drawn behind it.
-bool caveHidden() { return game.menu && game.menu->id == MenuId::GameHelp; }
+bool caveHidden() { return game.menu && (game.menu->id == MenuId::GameHelp || game.menu->id == MenuId::Help); }
 
 void initGameState() {
     game.quit = 0;
@@ -82,6 +86,33 @@ void openInGameMenuOnEscape() {
     game.keys[Key::Escape] = 0;
 }
 
+// F1 opens the key help over whatever is on screen, once per press.
+void openHelpOnF1() {
+    if (!held(Key::F1)) return;
+    game.keys[Key::F1] = 0;
+    openHelpOver();
+}
+
+// R restarts the running cave; a restart throws away the attempt, so the first press only
+// asks for a second one while its notice shows.
+void restartOnR(FrameLoopState& loop) {
+    if (!held(Key::R)) return;
+    game.keys[Key::R] = 0;
+    if (game.menu || !game.player || !isListedLevel(game.levelIndex)) return;
+    bool confirmed = loop.restartAskedAt != 0 && currentTicks() - loop.restartAskedAt < NoticeShownFor;
+    if (!confirmed) {
+        loop.restartAskedAt = currentTicks() | 1;  // never 0, which means "not asked"
+        char key[KeyNameSize], text[NoticeTextSize];
+        keyName(keyBindings.keys[Action::Restart][0], key);
+        std::snprintf(text, sizeof text, "Press %s again to restart the cave", key);
+        showNotice(game, text);
+        return;
+    }
+    loop.restartAskedAt = 0;
+    clearNotice();
+    restartLevel();
+}
+
 // Ctrl+L repeats once per wait while held; a missing saved game changes nothing.
 void loadOnControlL() {
     if (!controlWith(Key::L)) return;
@@ -120,7 +151,7 @@ void releasePlayer() {
 // Ctrl+S repeats once per wait while held, like every Control hot key.
 void saveOnControlS() {
     if (!controlWith(Key::S)) return;
-    if (game.level) game.level->saveLevel(SaveFile);
+    saveRunningGame();
     waitMs(HotKeyWait);
 }
 
@@ -148,7 +179,9 @@ void measureFrameRate(FrameLoopState& loop) {
 
 void handleHotKeys(FrameLoopState& loop) {
     // Control keys act only while the cave is played; Ctrl+L (load the saved game) goes first.
+    openHelpOnF1();
     openInGameMenuOnEscape();
+    restartOnR(loop);
     if (!game.menu) loadOnControlL();
     if (!game.menu) saveOnControlS();
     if ((held(Key::LeftAlt) || held(Key::RightAlt)) && held(Key::Return)) {
@@ -158,8 +191,8 @@ void handleHotKeys(FrameLoopState& loop) {
         waitMs(FullScreenWait);
         game.keys[Key::Return] = 0;  // one toggle per press
     }
-    if (held(Key::KeypadPlus)) changeVolume(loop, +1);
-    if (held(Key::KeypadMinus)) changeVolume(loop, -1);
+    if (held(Key::KeypadPlus) || held(Key::Plus) || held(Key::Equals)) changeVolume(loop, +1);
+    if (held(Key::KeypadMinus) || held(Key::Minus)) changeVolume(loop, -1);
 }
 
 void drawStatusText(FrameLoopState& loop) {
@@ -177,6 +210,7 @@ bool quitAsked() { return quitKeysHeld() || quitRequested(); }
 
 int startUp() {
     std::printf("Initializing SDL.\n");
+    prepareGamepads();
     game.showFps = 0;
     readConfig();
     setSoundFont(game.soundFont.data());
@@ -185,6 +219,7 @@ int startUp() {
     mountArchive(GameArchiveFile, WholeFile);
     if (initVideo() != 0) return -1;
     catchQuitSignals();
+    startGamepads();
     initGameState();
     startSound();
     if (game.playDemo) runIntro();
@@ -195,6 +230,8 @@ int startUp() {
 
 void runFrame(FrameLoopState& loop) {
     updateClock();
+    reapDocumentOpeners();
+    watchGamepads();
     measureFrameRate(loop);
     handleHotKeys(loop);
     clearScreen();
@@ -221,6 +258,7 @@ void shutDown() {
     freeCellBitmaps();
     unmountArchives();
     std::printf("Quiting SDL.\n");
+    stopGamepads();
     shutDownVideo();
     std::printf("Quiting....\n");
     std::fflush(stdout);

@@ -10,6 +10,7 @@ struct FrameLoopState {
     int32_t fpsFrames = 0;
     uint32_t volumeShownUntil = 0;
     FramePacer pacer;
+    uint32_t restartAskedAt = 0;  // tick of the first R press, 0 when none waits for a second
 };
 
 constexpr uint32_t FpsInterval = 500;

@@ -56,7 +56,7 @@ struct Level {
     // 0 when read, 1 when the file cannot be opened (level/level_file.cpp).
     int loadLevel(const char* path);
     // Writes this level as a saved game (level/level_file.cpp).
-    void saveLevel(const char* path) const;
+    bool saveLevel(const char* path) const;  // false when the old file had to stay
     // Destroys the objects, the monsters and the timed effects that belong to the level;
     // the caller releases the record itself.
     void freeLevel();

@@ -483,7 +483,7 @@ bool writeLevel(const Level& level, FILE* file) {
 // Written to a new file beside the old one, which is replaced only once everything is
 // on the disk: a failed save leaves the previous saved game as it was. Binary mode, so
 // the raw monster records go out byte for byte.
-void Level::saveLevel(const char* path) const {
+bool Level::saveLevel(const char* path) const {
     std::array<char, 512> temporary{};
     int n = std::snprintf(temporary.data(), temporary.size(), "%s.new", path);
     bool ok = n > 0 && n < static_cast<int>(temporary.size());
@@ -495,4 +495,5 @@ void Level::saveLevel(const char* path) const {
         if (!ok) std::remove(temporary.data());
     }
     if (!file || !ok) std::printf("I cannot write saved game %s\n", path);
+    return file && ok;
 }

@@ -7,6 +7,7 @@
 
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "app/notice.h"
 #include "archive/file_functions.h"
 #include "level/level.h"
 #include "menu/menu_actions.h"
@@ -116,13 +117,14 @@ void loadLevelList(const char* path) {
     packClose(f);
 }
 
-void saveLevelList() {
+bool saveLevelList() {
     char temporary[ListFileNameSize + 8];
     std::snprintf(temporary, sizeof temporary, "%s%s", levelList.fileName, NewFileSuffix);
     PackFile f = packOpen(temporary, "w");
     if (!f || !f.disk) {
         std::printf("ERROR: I cannot write to %s\n", levelList.fileName);
-        return;
+        showNotice(game, "Could not write the level list");
+        return false;
     }
     bool written = writeEntries(f.disk) && std::fflush(f.disk) == 0;
     written = packClose(f) == 0 && written;
@@ -130,13 +132,17 @@ void saveLevelList() {
     if (!written || std::rename(temporary, levelList.fileName) != 0) {
         std::remove(temporary);
         std::printf("ERROR: I cannot write to %s\n", levelList.fileName);
+        showNotice(game, "Could not write the level list");
+        return false;
     }
+    return true;
 }
 
 bool loadSavedGame() {
     PackFile probe = packOpen(SavedGameFile, "r");
     if (!probe) {
         std::printf("I cannot read level file %s\n", SavedGameFile);
+        showNotice(game, "No saved game to load");
         return false;
     }
     packClose(probe);
@@ -148,4 +154,11 @@ bool loadSavedGame() {
     playSample(Sample::MenuClick);
     waitMs(ActionWait);
     return true;
+}
+
+bool saveRunningGame() {
+    if (!game.level) return false;
+    bool saved = game.level->saveLevel(SavedGameFile);
+    showNotice(game, saved ? "Game saved" : "Could not save the game");
+    return saved;
 }

@@ -42,11 +42,14 @@ int32_t solvedCode(const char* title);
 
 // Replaces the list and GameState.levelCount; cursor, scenario and level index stay.
 void loadLevelList(const char* path);
-// Writes the list back to its file, replacing the old file only once the new one is complete.
-void saveLevelList();
+// Writes the list back to its file, replacing the old file only once the new one is complete;
+// a failure keeps the old file, says so on screen, and gives false.
+bool saveLevelList();
 // True when `index` names an entry of the loaded list.
 bool isListedLevel(int index);
 
 // Restores data/save.dat with its scenario, level index, crystals and list. When the file
 // cannot be read the running game stays as it was and the result is false.
 bool loadSavedGame();
+// Saves the running cave to data/save.dat and tells the player on screen how it went.
+bool saveRunningGame();

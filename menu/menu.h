@@ -21,6 +21,7 @@ constexpr int NewTopScore = 13;
 constexpr int About = 14;
 constexpr int SelectLevel = 15;
 constexpr int Options = 16;
+constexpr int Controls = 17;
 constexpr int GameHelp = 18;
 }  // namespace MenuId
 
@@ -28,6 +29,7 @@ constexpr int GameHelp = 18;
 namespace MenuResult {
 constexpr int CloseAll = -1;  // close the whole chain and return to play
 constexpr int Stay = 0;
+constexpr int Back = -3;      // close this menu and bring back what it was opened over
 }  // namespace MenuResult
 
 constexpr int MenuItemCount = 10;

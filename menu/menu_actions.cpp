@@ -11,6 +11,7 @@
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
+#include "menu/menu_controls.h"
 #include "menu/menu_options.h"
 #include "sim/player.h"
 #include "sound/samples.h"
@@ -36,12 +37,12 @@ constexpr std::array<int, 19> EscapeResults = {
     MenuResult::CloseAll,  // 9 end of game: likewise
     MenuId::Main,          // 10
     MenuId::Main,          // 11
-    MenuId::Main,          // 12 help
+    MenuResult::Back,      // 12 help: what it was opened over comes back
     MenuResult::CloseAll,  // 13
     MenuId::Main,          // 14 credits
     MenuId::SelectScenario,  // 15 level selection
     MenuId::Main,          // 16 options
-    MenuResult::CloseAll,  // 17
+    MenuId::Options,       // 17 controls
     MenuResult::CloseAll,  // 18 game help: play begins
 };
 
@@ -72,12 +73,11 @@ void dropLevelAndPlayer() {
     game.player = nullptr;
 }
 
-// An outside viewer held the game: the keys and the click that led there are stale.
+// The viewer starts beside the game, which goes on at once; the click that led there is spent.
 int showDocument(const char* path) {
     leaveFullScreen();
     openDocument(path);
     waitMs(ActionWait);
-    waitMs(DocumentWait);
     game.keys[Key::Return] = 0;
     game.mouseLeftDown = 0;
     return MenuId::Main;
@@ -115,7 +115,7 @@ int confirmInGame(int selected) {
         return MenuResult::CloseAll;
     case 2: return loadSavedGame() ? helpOrPlay() : MenuResult::Stay;
     case 3:
-        if (game.level) game.level->saveLevel(SavedGameFile);
+        saveRunningGame();
         click();
         waitMs(ActionWait);
         return MenuResult::CloseAll;
@@ -138,9 +138,7 @@ int confirmGameOver(int selected) {
     switch (selected) {
     case 1:
         click();
-        startLevel(game.levelIndex);
-        stopPlayer();
-        if (game.player) game.player->dead = 0;
+        restartLevel();
         waitMs(ActionWait);
         return MenuResult::CloseAll;
     case 2: return loadSavedGame() ? MenuResult::CloseAll : MenuResult::Stay;
@@ -244,8 +242,9 @@ int confirm(Menu& menu) {
     case MenuId::SelectScenario: return confirmScenario(menu.selected);
     case MenuId::SelectLevel: return confirmSelectLevel(menu.selected);
     case MenuId::Options: return confirmOption(menu);
-    case MenuId::Help:
+    case MenuId::Help: return leaveTextScreen(MenuResult::Back);
     case MenuId::About: return leaveTextScreen(MenuId::Main);
+    case MenuId::Controls: return confirmControl(menu);
     case MenuId::GameHelp: return leaveTextScreen(MenuResult::CloseAll);
     default: return MenuResult::Stay;  // screens no transition opens have no action
     }
@@ -282,6 +281,13 @@ void prepareMenu(Menu& menu) {
         menu.selected = LevelStartItem;
     }
     if (menu.id == MenuId::Options) showOptionTexts(menu);
+    if (menu.id == MenuId::Controls) showControlTexts(menu);
+}
+
+void restartLevel() {
+    startLevel(game.levelIndex);
+    stopPlayer();
+    if (game.player) game.player->dead = 0;
 }
 
 void startLevel(int index) {

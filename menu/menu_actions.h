@@ -7,7 +7,6 @@ struct Menu;
 
 constexpr uint32_t ActionWait = 160;     // ms after a click: the pace of a held Return
 constexpr uint32_t VolumeWait = 120;
-constexpr uint32_t DocumentWait = 1000;  // after an outside viewer returned
 constexpr int VolumeStep = 5;
 
 constexpr const char* RulesDocument = "doc/rules.html";
@@ -19,6 +18,8 @@ void prepareMenu(Menu& menu);
 // Replaces the current level by entry `index` of the level list. An index outside the
 // list loads nothing and leaves no current level (the main menu then takes over).
 void startLevel(int index);
+// Starts the running level of the list afresh, as retrying after a death does.
+void restartLevel();
 
 // Escape on the game-over menu gives no result: it retries the level instead.
 constexpr int EscapeRetries = -2;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/game_state.h"
+#include "app/input.h"
 #include "app/keys.h"
 #include "gfx/animation.h"
 #include "menu/level_list.h"
@@ -104,11 +105,39 @@ void moveLevelCursor(Menu& menu) {
     if (cursor > last) cursor = 0;
 }
 
+// The chain (or the cave, for an empty chain) the help page was opened over.
+struct Suspended {
+    bool active = false;
+    Menu* chain = nullptr;
+    uint32_t now = 0;        // the game clock when the help page opened
+    uint32_t savedTick = 0;  // what the chain's own return to play will restore
+};
+Suspended suspended;
+
+// A key pressed since the head menu opened, past the grace time.
+bool newKeyPressed() {
+    if (game.now - menuControl.savedTick < AnyKeyGrace) menuControl.pressesAtOpen = keyPressCount();
+    return keyPressCount() != menuControl.pressesAtOpen;
+}
+
 void freeChain() {
     if (!game.menu) return;
     game.menu->releaseChain();
     delete game.menu;
     game.menu = nullptr;
+}
+
+// The help page closes: the chain behind it takes input again, or the cave runs on from
+// the moment the page opened, as if no time had passed.
+void bringBackSuspended() {
+    freeChain();
+    game.menu = suspended.chain;
+    menuControl.savedTick = suspended.savedTick;
+    restartClock();
+    if (suspended.active) game.now = suspended.now;
+    menuControl.pressesAtOpen = keyPressCount();
+    suspended = Suspended{};
+    game.keys[Key::Escape] = 0;  // the Escape that closed the page must not open the game menu
 }
 }  // namespace
 
@@ -140,7 +169,16 @@ int Menu::prevSelectable() const {
     return lastSelectable();
 }
 
+bool continuesOnAnyKey(int menuId) {
+    return menuId == MenuId::EndOfLevel || menuId == MenuId::EndOfGame || menuId == MenuId::GameHelp;
+}
+
 int Menu::update() {
+    if (keyCaptureActive()) {  // the controls page waits for a key: nothing else acts
+        game.mouseLeftDown = 0;
+        return MenuResult::Stay;
+    }
+    if (continuesOnAnyKey(id) && newKeyPressed()) return act();
     navigateWithKeys(*this);
     hoverWithPointer(*this);
     if (id == MenuId::SelectLevel) moveLevelCursor(*this);
@@ -158,6 +196,7 @@ void openMenu(int id) {
     menu->load(menuFileFor(id));
     menu->id = id;
     // New menus wait at the tail: only the first one opened takes input.
+    if (!game.menu) menuControl.pressesAtOpen = keyPressCount();
     Menu** tail = &game.menu;
     while (*tail) tail = &(*tail)->next;
     *tail = menu;
@@ -170,12 +209,29 @@ void runMenus() {
         freeChain();
         restartClock();
         game.now = menuControl.savedTick;
+    } else if (result == MenuResult::Back) {
+        bringBackSuspended();
     } else if (result >= 1) {
         freeChain();
         openMenu(result);
     }
 }
 
-void closeAllMenus() { freeChain(); }
+void closeAllMenus() {
+    freeChain();
+    if (suspended.chain) {
+        suspended.chain->releaseChain();
+        delete suspended.chain;
+    }
+    suspended = Suspended{};
+}
+
+void openHelpOver() {
+    if (headMenuId() == MenuId::Help) return;
+    if (suspended.active) freeChain();  // help is already waiting to return somewhere
+    else suspended = Suspended{true, game.menu, game.now, menuControl.savedTick};
+    game.menu = nullptr;
+    openMenu(MenuId::Help);
+}
 
 int headMenuId() { return game.menu ? game.menu->id : 0; }

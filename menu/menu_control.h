@@ -12,7 +12,13 @@ struct MenuControl {
     int32_t deadline = 0;          // keys may move the selection once now is past it
     int32_t lastMouseX = 0;
     int32_t lastMouseY = 0;
+    uint32_t pressesAtOpen = 0;    // key presses counted when the head menu opened
 };
+
+constexpr uint32_t AnyKeyGrace = 400;  // ms in which a key still held from play does not go on
+
+// The screens that say "press a key" go on at any key, not just Return.
+bool continuesOnAnyKey(int menuId);
 
 extern MenuControl menuControl;
 
@@ -24,3 +30,6 @@ void runMenus();
 void closeAllMenus();
 // The menu currently taking input, or 0 when no menu is open.
 int headMenuId();
+// Opens the key help page over what is on screen: the open menus, or the running cave,
+// wait behind it and come back as they were when it closes (MenuResult::Back).
+void openHelpOver();

@@ -14,7 +14,7 @@ struct MenuFileEntry {
 
 constexpr const char* GameOverFile = "data/menu/gameover.mnu";
 
-constexpr std::array<MenuFileEntry, 16> MenuFiles = {{
+constexpr std::array<MenuFileEntry, 17> MenuFiles = {{
     {MenuId::Main, "data/menu/main.mnu"},
     {MenuId::Quit, "data/menu/quit.mnu"},
     {MenuId::PlayerChoice, "data/menu/player.mnu"},
@@ -30,6 +30,7 @@ constexpr std::array<MenuFileEntry, 16> MenuFiles = {{
     {MenuId::About, "data/menu/about.mnu"},
     {MenuId::SelectLevel, "data/menu/selectlevel.mnu"},
     {MenuId::Options, "data/menu/option.mnu"},
+    {MenuId::Controls, "data/menu/controls.mnu"},
     {MenuId::GameHelp, "data/menu/gamehelp.mnu"},
 }};
 

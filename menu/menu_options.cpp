@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/config.h"
 #include "app/game_state.h"
 #include "gfx/video.h"
 #include "gfx/window_scale.h"
@@ -77,6 +78,25 @@ int changeVolume(int delta) {
     waitMs(VolumeWait);
     return MenuResult::Stay;
 }
+
+int applyOption(Menu& menu) {
+    switch (menu.selected) {
+    case OptionItem::Figure: return toggleFigure(menu);
+    case OptionItem::Music: return toggleMusic(menu);
+    case OptionItem::FullScreen: return toggleFullScreen(menu);
+    case OptionItem::VolumeUp: return changeVolume(+VolumeStep);
+    case OptionItem::VolumeDown: return changeVolume(-VolumeStep);
+    case OptionItem::Scale: return nextScale(menu);
+    case OptionItem::Controls:
+        playSample(Sample::MenuClick);
+        waitMs(ActionWait);
+        return MenuId::Controls;
+    case OptionItem::Back:
+        waitMs(ActionWait);
+        return MenuId::Main;
+    default: return MenuResult::Stay;
+    }
+}
 }  // namespace
 
 void showOptionTexts(Menu& menu) {
@@ -91,16 +111,9 @@ void refreshOptionTexts() {
 }
 
 int confirmOption(Menu& menu) {
-    switch (menu.selected) {
-    case OptionItem::Figure: return toggleFigure(menu);
-    case OptionItem::Music: return toggleMusic(menu);
-    case OptionItem::FullScreen: return toggleFullScreen(menu);
-    case OptionItem::VolumeUp: return changeVolume(+VolumeStep);
-    case OptionItem::VolumeDown: return changeVolume(-VolumeStep);
-    case OptionItem::Scale: return nextScale(menu);
-    case OptionItem::Back:
-        waitMs(ActionWait);
-        return MenuId::Main;
-    default: return MenuResult::Stay;
-    }
+    int result = applyOption(menu);
+    // Each change is kept at once, so a failure to write it shows while the player is here.
+    if (result == MenuResult::Stay) writeConfig();
+    return result;
 }
+

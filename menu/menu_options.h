@@ -11,6 +11,7 @@ constexpr int FullScreen = 3;
 constexpr int VolumeUp = 4;
 constexpr int VolumeDown = 5;
 constexpr int Scale = 6;
+constexpr int Controls = 7;
 constexpr int Back = 9;
 }  // namespace OptionItem
 

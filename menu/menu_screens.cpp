@@ -4,14 +4,18 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/game_state.h"
+#include "app/key_bindings.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
+#include "menu/menu_controls.h"
 
 namespace {
 constexpr double WobblePerMs = 0.01;
@@ -41,9 +45,47 @@ struct ScreenText {
     const char* text;
 };
 
-constexpr const char* FullScreenHint = "ALT-ENTER TO SWITCH FULLSCREEN";
-constexpr int FullScreenHintX = 300;
-constexpr int FullScreenHintFromBottom = 32;
+// The main menu's bottom line: the keys a new player looks for first.
+constexpr const char* WindowKeysHint = "F1 HELP   F10 QUIT   ALT+RETURN FULL SCREEN";
+constexpr const char* FullScreenKeysHint = "F1 HELP   F10 QUIT   ALT+RETURN WINDOW";
+constexpr int KeysHintFromBottom = 32;
+
+// The key help page: the goal, every key and pad button, and where progress is kept.
+constexpr std::array<const char*, 3> GoalLines = {
+    "DIG THROUGH THE CAVE AND COLLECT THE CRYSTALS",
+    "IT ASKS FOR. MIND FALLING BOULDERS, MONSTERS",
+    "AND BOMBS. A SOLVED CAVE OPENS THE NEXT ONE.",
+};
+struct KeyLine {
+    const char* what;
+    const char* keys;  // nullptr: the keys come from the bindings
+    int action;
+};
+constexpr std::array<KeyLine, 9> KeyLines = {{
+    {"MOVE", nullptr, Action::Up},
+    {"RESTART", nullptr, Action::Restart},
+    {"THIS HELP", nullptr, Action::Help},
+    {"GAME MENU", "ESCAPE", 0},
+    {"CONFIRM", "RETURN OR A CLICK", 0},
+    {"SAVE, LOAD", "CTRL+S, CTRL+L", 0},
+    {"VOLUME", "+ AND - (KEYPAD TOO)", 0},
+    {"FULL SCREEN", "ALT+RETURN", 0},
+    {"QUIT", "F10", 0},
+}};
+constexpr std::array<const char*, 2> PadLines = {
+    "GAMEPAD: D-PAD OR LEFT STICK MOVE, A CONFIRMS,",
+    "B GOES BACK, START OPENS THE GAME MENU",
+};
+constexpr std::array<const char*, 2> ProgressLines = {
+    "PROGRESS: DATA/LEVELS_*.TXT (SOLVED CAVES) AND",
+    "DATA/SAVE.DAT (SAVED GAME) IN THE GAME FOLDER",
+};
+constexpr int HelpTop = 76;
+constexpr int HelpStep = 26;
+constexpr int HelpGap = 10;
+constexpr int HelpLabelX = 80;
+constexpr int HelpKeysX = 300;
+constexpr int HelpTextX = 40;
 
 // The credits name the makers as a group and the free libraries the game stands on.
 constexpr std::array<ScreenText, 6> CreditTexts = {{
@@ -154,25 +196,85 @@ void drawVolumeValue(const Menu& menu) {
     selectFont(0);
 }
 
+// The moves read as one line: "ARROWS OR W A S D" for the keys a game is shipped with.
+std::string moveKeys(int slot) {
+    constexpr std::array<int, 4> Order = {Action::Up, Action::Left, Action::Down, Action::Right};
+    std::string text;
+    for (int action : Order) {
+        char name[KeyNameSize];
+        keyName(keyBindings.keys[action][slot], name);
+        if (!name[0]) continue;
+        if (!text.empty()) text += ' ';
+        text += name;
+    }
+    return text == "UP LEFT DOWN RIGHT" ? "ARROWS" : text;
+}
+
+std::string boundKeys(int action) {
+    std::string first, second;
+    if (action == Action::Up) {
+        first = moveKeys(0);
+        second = moveKeys(1);
+    } else {
+        char a[KeyNameSize], b[KeyNameSize];
+        keyName(keyBindings.keys[action][0], a);
+        keyName(keyBindings.keys[action][1], b);
+        first = a;
+        second = b;
+    }
+    std::string text = second.empty() ? first : first + " OR " + second;
+    return action == Action::Restart ? text + " TWICE" : text;
+}
+
+template <size_t N>
+int drawHelpLines(const std::array<const char*, N>& lines, int y) {
+    for (const char* line : lines) {
+        drawText(HelpTextX, y, "%s", line);
+        y += HelpStep;
+    }
+    return y + HelpGap;
+}
+
+void drawKeysHint() {
+    const char* hint = game.fullscreen ? FullScreenKeysHint : WindowKeysHint;
+    int width = GlyphAdvance * static_cast<int>(std::strlen(hint));
+    selectFont(SelectedFont);
+    drawText((game.screenWidth - width) / 2, game.screenHeight - KeysHintFromBottom, "%s", hint);
+    selectFont(TextFont);
+}
+
+void drawKeyHelp() {
+    selectFont(TextFont);
+    int y = drawHelpLines(GoalLines, HelpTop);
+    for (const KeyLine& line : KeyLines) {
+        std::string keys = line.keys ? line.keys : boundKeys(line.action);
+        selectFont(SelectedFont);
+        drawText(HelpLabelX, y, "%s", line.what);
+        selectFont(TextFont);
+        drawText(HelpKeysX, y, "%s", keys.c_str());
+        y += HelpStep;
+    }
+    y = drawHelpLines(PadLines, y + HelpGap);
+    drawHelpLines(ProgressLines, y);
+}
+
 void drawScreenContent(const Menu& menu, int wobble) {
     switch (menu.id) {
     case MenuId::SelectLevel: drawLevelRows(wobble); break;
-    case MenuId::Main:
-        if (game.fullscreen) break;
-        selectFont(SelectedFont);
-        drawText(FullScreenHintX, game.screenHeight - FullScreenHintFromBottom, "%s", FullScreenHint);
-        selectFont(TextFont);
-        break;
+    case MenuId::Main: drawKeysHint(); break;
     case MenuId::About: drawTexts(CreditTexts); break;
     case MenuId::EndOfLevel: drawTexts(EndOfLevelTexts); break;
     case MenuId::EndOfGame: drawTexts(EndOfGameTexts); break;
     case MenuId::Options: drawVolumeValue(menu); break;
+    case MenuId::Controls: drawControlsPrompt(menu); break;
+    case MenuId::Help: drawKeyHelp(); break;
     case MenuId::GameHelp:
         if (game.level) drawLevelHelp();
         break;
     default: break;
     }
 }
+
 
 void drawMenu(const Menu& menu) {
     int wobble = menuWobble();

@@ -10,6 +10,8 @@
 
 #include "app/config.h"
 #include "app/game_state.h"
+#include "app/key_bindings.h"
+#include "app/keys.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -67,24 +69,28 @@ TEST_F(ConfigTest, ReadsKeysInTableOrder) {
     }
 }
 
-TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaysSo) {
+TEST_F(ConfigTest, MissingFileStartsWithSoundAndMusicOnAndSaysSo) {
     game.showFps = 1;
     ::testing::internal::CaptureStdout();
     readConfig((dir / "absent.cfg").string().c_str());
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "I cannont read game.cfg\n");
     EXPECT_EQ(game.showFps, 0);
     EXPECT_EQ(game.colorDepth, 16);
-    EXPECT_EQ(game.volume, 0);
+    EXPECT_EQ(game.volume, 60);
+    EXPECT_EQ(game.musicOn, 1);
 }
 
 TEST_F(ConfigTest, WritesTheSevenLinesThenTheAddedOnesThatReadBack) {
     game.fullscreen = 1, game.playerFigure = 1, game.musicOn = 1, game.volume = 73;
     game.fpsLimit = 0, game.scale = 3;
     std::snprintf(game.soundFont.data(), game.soundFont.size(), "/home/me/My Fonts/piano.sf2");
+    keyBindings = defaultBindings();
     ASSERT_TRUE(writeConfig(path.c_str()));
     EXPECT_EQ(read(),
               "FULLSCREEN 1\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 1\nMUSIC 1\nVOLUME 73\n"
-              "FPS_LIMIT 0\nSCALE 3\nSOUNDFONT /home/me/My Fonts/piano.sf2\n");
+              "FPS_LIMIT 0\nSCALE 3\nSOUNDFONT /home/me/My Fonts/piano.sf2\n"
+              "KEY_UP 273 1025\nKEY_DOWN 274 1039\nKEY_LEFT 276 1038\nKEY_RIGHT 275 1040\n"
+              "KEY_RESTART 1027 0\nKEY_HELP 282 0\n");
     EXPECT_FALSE(fs::exists(path + ".new"));
     game = GameState{};
     readConfig(path.c_str());
@@ -154,4 +160,45 @@ TEST_F(ConfigTest, FailedWriteKeepsThePreviousFile) {
     EXPECT_FALSE(writeConfig(path.c_str()));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "I cannont read game.cfg for writing\n");
     EXPECT_EQ(read(), "VOLUME 12\n");
+}
+
+TEST_F(ConfigTest, RemappedKeysSurviveAWriteAndARead) {
+    keyBindings = defaultBindings();
+    keyBindings.rebind(Action::Up, 'i');
+    keyBindings.rebind(Action::Restart, PositionBase + 40);  // D's position: right takes R in exchange
+    keyBindings.rebind(Action::Help, Key::Space);
+    KeyBindings remapped = keyBindings;
+    ASSERT_TRUE(writeConfig(path.c_str()));
+    keyBindings = defaultBindings();
+    readConfig(path.c_str());
+    EXPECT_EQ(keyBindings.keys, remapped.keys);
+    EXPECT_EQ(keyBindings.keys[Action::Right][1], PositionBase + 27);
+}
+
+TEST_F(ConfigTest, BindingLinesThatCannotBeTrustedLeaveTheDefaults) {
+    const std::string seven = "FULLSCREEN 0\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 0\nMUSIC 1\nVOLUME 5\n";
+    struct Case {
+        const char* name;
+        const char* lines;
+        int32_t up0, up1;
+    } cases[] = {
+        {"OnlyTheSeven", "", Key::Up, PositionBase + 25},
+        {"OneChanged", "KEY_UP 105 0\n", 105, NoKey},
+        {"UnknownLinesSkipped", "FPS_LIMIT 60\nKEY_JUMP 1 2\nKEY_UP 105 273\n", 105, Key::Up},
+        {"AKeyBoundTwice", "KEY_UP 274 0\n", Key::Up, PositionBase + 25},
+        {"NoFirstKey", "KEY_UP 0 273\n", Key::Up, PositionBase + 25},
+        {"CodesOutOfRange", "KEY_UP 999 0\nKEY_DOWN -5 0\nKEY_LEFT 1256 0\n", Key::Up, PositionBase + 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(seven + c.lines);
+        keyBindings.rebind(Action::Up, 'x');
+        ::testing::internal::CaptureStdout();
+        readConfig(path.c_str());
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(game.volume, 5);
+        EXPECT_EQ(keyBindings.keys[Action::Up][0], c.up0);
+        EXPECT_EQ(keyBindings.keys[Action::Up][1], c.up1);
+        EXPECT_TRUE(keyBindings.isSound());
+    }
 }

@@ -42,6 +42,9 @@ TEST_F(FrameLoopTest, VolumeKeysStepOncePerFrameWithinBounds) {
         {0, Key::KeypadMinus, 2, 0},
         {500, Key::KeypadMinus, 1, 100},  // an out-of-range file value comes back at the first use
         {40, Key::KeypadPlus, 5, 45},
+        {40, Key::Equals, 2, 42},  // the main keyboard's plus, unshifted
+        {40, Key::Plus, 1, 41},
+        {40, Key::Minus, 3, 37},
     };
     for (const Case& c : cases) {
         game = GameState{};

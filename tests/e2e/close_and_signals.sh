@@ -19,7 +19,7 @@ check_clean_end() {
   [ "$qz_status" -eq 0 ] || qz_fail "$1: exit status $qz_status"
   [ "$(tail -n 1 "$qz_log")" = "Quiting...." ] || qz_fail "$1: the game did not shut down in order"
   [ -f "$qz_dir/game.cfg" ] || qz_fail "$1: no game.cfg written"
-  [ "$(wc -l < "$qz_dir/game.cfg")" -eq 10 ] || qz_fail "$1: game.cfg does not have ten lines"
+  [ "$(head -n 7 "$qz_dir/game.cfg" | cut -d" " -f1 | tr "\n" " ")" = "FULLSCREEN COLOR_DEPTH SHOW_FPS PLAY_DEMO PLAYER MUSIC VOLUME " ] || qz_fail "$1: game.cfg does not start with its seven lines"
   grep -qx 'FPS_LIMIT 60' "$qz_dir/game.cfg" || qz_fail "$1: no FPS_LIMIT line"
   grep -qx 'SCALE 0' "$qz_dir/game.cfg" || qz_fail "$1: no SCALE line"
   grep -q '^SOUNDFONT /' "$qz_dir/game.cfg" || qz_fail "$1: no SOUNDFONT line"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real game heard through OpenAL's wave-file backend: moving the main menu's
-# selection clicks, and the volume keys decide whether that click is heard (a new
-# player starts at volume 0; even a single step up is heard).
+# selection clicks. A new game folder (no game.cfg) is heard at once; a player who set
+# the volume to 0 hears nothing, and one step of the main keyboard's plus is heard again.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.bash" "$1"
@@ -24,13 +24,21 @@ run_heard() {
   [ -s "$out" ] || qz_fail "no mixed output in $out"
 }
 
+muted_cfg() { printf 'FULLSCREEN 0\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 0\nMUSIC 0\nVOLUME 0\n' > "$qz_dir/game.cfg"; }
+
+rm -f "$qz_dir/game.cfg"
+run_heard "$qz_tmp/first.wav" Down
+first=$(peak_of "$qz_tmp/first.wav")
+grep -qx 'VOLUME 60' "$qz_dir/game.cfg" || qz_fail "a first start did not keep volume 60"
+muted_cfg
 run_heard "$qz_tmp/muted.wav" Down
 muted=$(peak_of "$qz_tmp/muted.wav")
-rm -f "$qz_dir/game.cfg"
-run_heard "$qz_tmp/heard.wav" KP_Add Down
+muted_cfg
+run_heard "$qz_tmp/heard.wav" equal Down
 heard=$(peak_of "$qz_tmp/heard.wav")
-grep -qx 'VOLUME 0' "$qz_dir/game.cfg" && qz_fail "keypad plus did not raise the volume"
+grep -qx 'VOLUME 0' "$qz_dir/game.cfg" && qz_fail "the main keyboard's plus did not raise the volume"
 
+awk -v f="$first" 'BEGIN { exit !(f > 0.0003) }' || qz_fail "a new game folder plays its menu click silently (peak $first)"
 awk -v m="$muted" 'BEGIN { exit !(m == 0) }' || qz_fail "the click is heard at volume 0 (peak $muted)"
-awk -v h="$heard" 'BEGIN { exit !(h > 0.0003) }' || qz_fail "the menu click was not heard after keypad plus (peak $heard)"
-echo "sound heard: ok (peak $muted at volume 0, $heard after keypad plus; $(grep VOLUME "$qz_dir/game.cfg"))"
+awk -v h="$heard" 'BEGIN { exit !(h > 0.0003) }' || qz_fail "the menu click was not heard after plus (peak $heard)"
+echo "sound heard: ok (peak $first on a first start, $muted at volume 0, $heard after plus; $(grep VOLUME "$qz_dir/game.cfg"))"

@@ -2,12 +2,19 @@
 // preparation of freshly read menus, and the flow through levels and their progress.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "app/doc_opener.h"
 #include "app/keys.h"
 #include "app/main_loop.h"
+#include "app/notice.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -70,6 +77,14 @@ struct DocumentOpenerTest : MenuActionTest {
         MenuActionTest::TearDown();
     }
     std::string opened() { return readFile(dir / "bin" / (std::string(DocumentOpener) + ".log")); }
+    // The openers run beside the test as they run beside the game: real time passes here.
+    bool openersFinish() {
+        for (int i = 0; i < 500; ++i) {
+            if (reapDocumentOpeners() == 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
 };
 }  // namespace
 
@@ -78,7 +93,7 @@ TEST_F(MenuActionTest, EscapeClicksWaitsAndLeavesByMenu) {
         int id, result;
     } cases[] = {
         {1, 0},   {2, 1},   {4, -1},  {5, 1},   {6, -1},  {7, -1},  {8, -1},  {9, -1},  {10, 1}, {11, 1},
-        {12, 1},  {13, -1}, {14, 1},  {15, 5},  {16, 1},  {17, -1}, {18, -1}, {0, -1},  {42, -1},
+        {12, -3}, {13, -1}, {14, 1},  {15, 5},  {16, 1},  {17, 16}, {18, -1}, {0, -1},  {42, -1},
     };
     for (const Case& c : cases) {
         Menu& m = menuWithButtons({1, 2}, c.id);
@@ -295,7 +310,7 @@ TEST_F(MenuActionTest, VolumeStepsByFiveWithinItsBoundsAndChimes) {
 TEST_F(MenuActionTest, TextScreensConsumeReturnAndLeave) {
     struct Case {
         int id, result;
-    } cases[] = {{MenuId::Help, 1}, {MenuId::About, 1}, {MenuId::GameHelp, -1}};
+    } cases[] = {{MenuId::Help, MenuResult::Back}, {MenuId::About, 1}, {MenuId::GameHelp, -1}};
     for (const Case& c : cases) {
         Menu& m = menuWithButtons({1}, c.id);
         press(Key::Return);
@@ -379,24 +394,50 @@ TEST_F(DocumentOpenerTest, RulesAndWebsiteOpenInTheViewerAndComeBackToTheMainMen
     for (const Case& c : cases) {
         fs::remove(dir / "bin" / (std::string(DocumentOpener) + ".log"));
         game.mouseLeftDown = 1;
-        uint32_t before = fakeTicks;
         EXPECT_EQ(confirm(MenuId::Main, c.item), MenuId::Main);
+        ASSERT_TRUE(openersFinish());
         EXPECT_EQ(opened(), c.document);
-        EXPECT_GE(fakeTicks - before, 2 * ActionWait + DocumentWait);
         EXPECT_EQ(game.mouseLeftDown, 0);
         EXPECT_EQ(game.keys[Key::Return], 0);
+        EXPECT_EQ(currentNotice(game), nullptr);
     }
 }
 
-TEST_F(DocumentOpenerTest, AMissingViewerChangesNothingElse) {
+TEST_F(DocumentOpenerTest, TheGameDoesNotWaitForTheViewerAndReapsItOnceItEnds) {
+    writeFile(dir / "bin" / DocumentOpener, "#!/bin/sh\nexec sleep 10\n");
+    auto before = std::chrono::steady_clock::now();
+    int pid = openDocument("doc/rules.html");
+    ASSERT_GT(pid, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_EQ(reapDocumentOpeners(), 1);
+    kill(pid, SIGTERM);
+    ASSERT_TRUE(openersFinish());
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), -1);  // reaped already: no zombie is left
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(DocumentOpenerTest, AMissingOrFailingViewerNamesTheFileToOpenByHand) {
     fs::remove(dir / "bin" / DocumentOpener);
-    EXPECT_EQ(openDocument("doc/rules.html"), 127);
-    EXPECT_EQ(confirm(MenuId::Main, 3), MenuId::Main);
-    EXPECT_EQ(openDocument("doc/rules.html", "/nonexistent/opener"), 127);
+    EXPECT_EQ(openDocument("doc/rules.html"), -1);
+    EXPECT_STREQ(currentNotice(game), "No viewer found: open doc/rules.html");
+    EXPECT_EQ(confirm(MenuId::Main, 5), MenuId::Main);
+    EXPECT_STREQ(currentNotice(game), "No viewer found: open doc/website.html");
+    EXPECT_EQ(openDocument("doc/rules.html", "/nonexistent/opener"), -1);
+    writeFile(dir / "bin" / DocumentOpener, "#!/bin/sh\nexit 3\n");  // xdg-open finding no viewer
+    fs::permissions(dir / "bin" / DocumentOpener, fs::perms::owner_all);
+    clearNotice();
+    testing::internal::CaptureStdout();
+    EXPECT_GT(openDocument("doc/rules.html"), 0);
+    ASSERT_TRUE(openersFinish());
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_STREQ(currentNotice(game), "The viewer failed: open doc/rules.html");
+    EXPECT_NE(printed.find((dir / "doc/rules.html").string()), std::string::npos) << printed;
 }
 
 TEST_F(DocumentOpenerTest, ThePathReachesTheViewerAsOneArgumentWithoutAShell) {
-    EXPECT_EQ(openDocument("doc/a b;touch hacked"), 0);
+    EXPECT_GT(openDocument("doc/a b;touch hacked"), 0);
+    ASSERT_TRUE(openersFinish());
     EXPECT_EQ(opened(), "doc/a b;touch hacked|");
     EXPECT_FALSE(fs::exists(dir / "hacked"));
 }

@@ -209,18 +209,18 @@ TEST_F(MenuControlTest, ClosingTheChainSetsTheClockBack) {
 }
 
 TEST_F(MenuControlTest, OnlyTheFirstMenuTakesInputAndItsResultDropsTheRest) {
-    writeFile(dir / "data/menu/help.mnu", "BUTTON 1 0 0 0\nNAME BACK\nEND\n");
+    writeFile(dir / "data/menu/about.mnu", "BUTTON 1 0 0 0\nNAME BACK\nEND\n");
     writeFile(dir / "data/menu/gameover.mnu", "BUTTON 1 0 0 0\nNAME RETRY\nEND\n");
     writeFile(dir / "data/menu/main.mnu", "BUTTON 1 0 0 0\nNAME PLAY\nEND\n");
-    openMenu(MenuId::Help);
+    openMenu(MenuId::About);
     openMenu(MenuId::GameOver);
     ASSERT_NE(game.menu->next, nullptr);
-    EXPECT_EQ(headMenuId(), MenuId::Help);
+    EXPECT_EQ(headMenuId(), MenuId::About);
     runMenus();  // no key: the chain stays
-    EXPECT_EQ(headMenuId(), MenuId::Help);
+    EXPECT_EQ(headMenuId(), MenuId::About);
     press(Key::Return);
     runMenus();
     EXPECT_EQ(headMenuId(), MenuId::Main);
     EXPECT_EQ(game.menu->next, nullptr);
-    EXPECT_EQ(game.keys[Key::Return], 0);  // the help page consumed its Return
+    EXPECT_EQ(game.keys[Key::Return], 0);  // the credits consumed their Return
 }

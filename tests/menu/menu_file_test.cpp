@@ -173,7 +173,7 @@ TEST_F(MenuFileTest, EachIdReadsItsFileAndEveryOtherIdTheGameOverFile) {
         {11, "data/menu/levelcode.mnu"},    {12, "data/menu/help.mnu"},
         {13, "data/menu/newtopscore.mnu"},  {14, "data/menu/about.mnu"},
         {15, "data/menu/selectlevel.mnu"},  {16, "data/menu/option.mnu"},
-        {18, "data/menu/gamehelp.mnu"},     {17, "data/menu/gameover.mnu"},
+        {18, "data/menu/gamehelp.mnu"},     {17, "data/menu/controls.mnu"},
         {0, "data/menu/gameover.mnu"},      {-4, "data/menu/gameover.mnu"},
         {99, "data/menu/gameover.mnu"},
     };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "app/notice.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -72,6 +73,7 @@ struct MenuTest : ::testing::Test {
         fakeTicks = 0;
         setTickSource(stepTicks);
         samplesPlayed.clear();
+        clearNotice();
         setSampleListener([](int sample, bool) { samplesPlayed.push_back(sample); });
     }
 

@@ -5,6 +5,10 @@
 #include <SDL.h>
 
 #include <cstring>
+#include <string>
+
+#include "app/key_bindings.h"
+#include "app/keys.h"
 
 #include "app/game_state.h"
 #include "gfx/animation.h"
@@ -31,6 +35,20 @@ Uint32 pixelAt(int x, int y) {
 Uint32 glyphColour(int font, unsigned char c) {
     int cell = (c - 32) & 0xFF;
     return SDL_MapRGB(game.screen->format, Uint8((cell & 15) << 4), Uint8((cell >> 4) << 5), Uint8(font << 6));
+}
+
+// The characters of font `font` drawn from (x, y), one glyph each 16 pixels; '?' for none.
+std::string textAt(int x, int y, int font, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) {
+        Uint32 seen = pixelAt(x + 16 * i + 1, y + 10);  // below the cells of a line 26 pixels above
+        char c = '?';
+        for (int g = 32; g < 127; ++g)
+            if (glyphColour(font, static_cast<unsigned char>(g)) == seen) c = static_cast<char>(g);
+        if (seen == 0) c = ' ';
+        text += c;
+    }
+    return text;
 }
 
 SDL_Surface* makeFont(int font) {
@@ -197,14 +215,29 @@ TEST_F(MenuScreenTest, HelpLinesStandCentredAroundTheMiddle) {
     EXPECT_EQ(pixelAt(392, 296), glyphColour(1, 'C'));
 }
 
-TEST_F(MenuScreenTest, TheFullScreenHintShowsOnlyInAWindow) {
+TEST_F(MenuScreenTest, TheMainMenusBottomLineNamesHelpQuitAndTheFullScreenKey) {
     menu->id = MenuId::Main;
     drawMenus();
-    EXPECT_EQ(pixelAt(300, 569), glyphColour(2, 'A'));
+    EXPECT_EQ(textAt(56, 568, 2, 43), "F1 HELP   F10 QUIT   ALT+RETURN FULL SCREEN");
     SDL_FillRect(game.screen, nullptr, 0);
     game.fullscreen = 1;
     drawMenus();
-    EXPECT_EQ(pixelAt(300, 569), 0u);
+    EXPECT_EQ(textAt(96, 568, 2, 38), "F1 HELP   F10 QUIT   ALT+RETURN WINDOW");
+}
+
+TEST_F(MenuScreenTest, TheHelpPageShowsTheKeysAsTheyAreBound) {
+    menu->id = MenuId::Help;
+    keyBindings = defaultBindings();
+    drawMenus();
+    EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10, 1, 17), "ARROWS OR W A S D");
+    EXPECT_EQ(textAt(80, 76 + 3 * 26 + 10 + 26, 2, 7), "RESTART");
+    EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10 + 26, 1, 7), "R TWICE");
+    keyBindings.rebind(Action::Restart, Key::F1);  // a swap: help takes R in exchange
+    SDL_FillRect(game.screen, nullptr, 0);
+    drawMenus();
+    EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10 + 26, 1, 9), "F1 TWICE ");
+    EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10 + 52, 1, 2), "R ");
+    keyBindings = defaultBindings();
 }
 
 TEST_F(MenuScreenTest, GraphicItemsShowNoMarkAndBackgroundsDrawInFileOrder) {
