@@ -7,6 +7,7 @@
 
 #include "app/config.h"
 #include "app/game_state.h"
+#include "app/lost_notice.h"
 #include "app/input.h"
 #include "app/intro.h"
 #include "app/keys.h"
@@ -97,6 +98,7 @@ void runCave() {
         playSample(Sample::PlayerDead);
         openMenu(MenuId::GameOver);
     }
+    if (!game.menu) warnWhenBeyondCompletion();
 }
 
 // The open menus and the pointer on top; with neither menu nor level the main menu returns.

@@ -61,6 +61,19 @@ TEST(Bypass, FindsTheWayRoundTheFirstEditionForgeFloor) {
     EXPECT_EQ(replay.output.rfind("solved ", 0), 0u) << replay.output;
 }
 
+// The first moves are a player's own: holding one arrow key from the start for eight
+// seconds runs into no trap, whichever key it is.
+TEST(Bypass, NoLevelKillsAPlayerWhoHoldsOneKeyFromTheStart) {
+    const std::string solution = ::testing::TempDir() + "one_key.txt";
+    for (const char* key : {"D", "U", "L", "R"}) {
+        std::ofstream(solution) << "400 " << key << "\n";
+        for (const std::string& level : listedLevels()) {
+            ToolRun run = runTool("replay " + level + " " + solution);
+            EXPECT_EQ(run.output.rfind("dead", 0), std::string::npos) << level << " holding " << key << ": " << run.output;
+        }
+    }
+}
+
 TEST(Bypass, RefusesBadArguments) {
     EXPECT_EQ(runTool("bypass").status, 2);
     EXPECT_EQ(runTool("bypass a.dat b.dat").status, 2);
