@@ -11,6 +11,7 @@ static const ToolEntry Commands[] = {
     {"cat", "write an archive member to standard output", toolCat},
     {"replay", "play a level with a solution file and tell how it ends", toolReplay},
     {"bypass", "try to finish a level with the crystals that move nothing loose", toolBypass},
+    {"shot", "draw the first frame of a level into a BMP picture", toolShot},
     {"lint", "report what makes level files broken", toolLint},
     {nullptr, nullptr, nullptr},
 };
