@@ -17,3 +17,4 @@ int toolReplay(int argc, char** argv);  // tool_replay.cpp
 int toolLint(int argc, char** argv);    // tool_lint.cpp
 int toolBypass(int argc, char** argv);    // tool_bypass.cpp
 int toolShot(int argc, char** argv);      // tool_shot.cpp
+int toolMeasure(int argc, char** argv);   // tool_measure.cpp
