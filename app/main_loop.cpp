@@ -9,6 +9,7 @@
 #include "app/doc_opener.h"
 #include "app/game_state.h"
 #include "app/gamepad.h"
+#include "app/lost_notice.h"
 #include "app/input.h"
 #include "app/intro.h"
 #include "app/key_bindings.h"
@@ -131,6 +132,7 @@ void runCave() {
         playSample(Sample::PlayerDead);
         openMenu(MenuId::GameOver);
     }
+    if (!game.menu) warnWhenBeyondCompletion();
 }
 
 // The open menus and the pointer on top; with neither menu nor level the main menu returns.

@@ -9,6 +9,7 @@
 #include "app/keys.h"
 #include "gfx/video.h"
 #include "level/level.h"
+#include "menu/help_seen.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_controls.h"
@@ -50,9 +51,19 @@ bool held(int key) { return game.keys[key] != 0; }
 
 void click() { playSample(Sample::MenuClick); }
 
+bool levelHasHelp() { return game.level && game.level->helpLineCount != 0; }
+
 // The game-help screen comes first for a level that has help lines.
 int helpOrPlay() {
-    return (game.level && game.level->helpLineCount != 0) ? MenuId::GameHelp : MenuResult::CloseAll;
+    if (!levelHasHelp()) return MenuResult::CloseAll;
+    markHelpSeen(game.scenario, game.levelIndex);
+    return MenuId::GameHelp;
+}
+
+// A player who plays straight through sees each level's help too, but only the first time.
+int helpOnceOrPlay() {
+    if (helpSeen(game.scenario, game.levelIndex)) return MenuResult::CloseAll;
+    return helpOrPlay();
 }
 
 void stopPlayer() {
@@ -165,7 +176,7 @@ int confirmEndOfLevel() {
     startLevel(game.levelIndex);
     game.crystalsCollected = 0;
     waitMs(ActionWait);
-    return MenuResult::CloseAll;
+    return helpOnceOrPlay();
 }
 
 // The last level of the pack counts as solved too, before the list is written.

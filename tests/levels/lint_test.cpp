@@ -2,12 +2,12 @@
 // the exit status is 0 only for a cave with nothing to report.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/levels/tool_run.h"
 
 namespace {
 const std::string Border = "XXXXXXXXXXXXXXXXXXXX";
@@ -27,22 +27,8 @@ std::string writeLevel(const std::string& name, const std::string& text) {
     return path;
 }
 
-struct LintRun {
-    int status = -1;
-    std::string output;
-};
-
-LintRun lint(const std::string& args) {
-    LintRun run;
-    std::string command = std::string(QZ_GAME_DIR) + "/quarzel-tool lint " + args;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+// Paths are absolute, so the tool may run from the game folder.
+ToolRun lint(const std::string& args) { return runTool("lint " + args); }
 
 std::string repeated(const std::string& line, int times) {
     std::string text;
@@ -56,7 +42,7 @@ TEST(Lint, ACleanCaveGivesNoOutputAndExitsZero) {
     std::string path = writeLevel("lint_clean.dat",
                                   caveWith({"XS----1-----------EX", "X-P----------------X"},
                                            "TELEPORT 2 2 5 5\n   \nDECO 3 3 187 0\n\nHELP SHORT\nHELPICON 70\nCRYSTALS 2"));
-    LintRun run = lint(path);
+    ToolRun run = lint(path);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.status, 0);
 }
@@ -92,7 +78,7 @@ TEST(Lint, EachBrokenCaveIsReportedAtItsLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = writeLevel(std::string("lint_") + c.name + ".dat", c.text);
-        LintRun run = lint(path);
+        ToolRun run = lint(path);
         EXPECT_NE(run.output.find(path + c.finding + "\n"), std::string::npos) << run.output;
         EXPECT_EQ(run.status, 1);
     }
@@ -104,14 +90,14 @@ TEST(Lint, TheLimitsThemselvesAreAllowed) {
         caveWith({"XS-----------------X", "Xmmmmmmmmmmmmmmmmm-X", "Xmmmmmmmmmmmmm-----X"},
                  repeated("DECO 2 2 187 1\n", 31) + repeated("HELP " + std::string(58, 'A') + "\n", 24) + "CRYSTALS 0\n",
                  std::string(78, 'T')));
-    LintRun run = lint(path);
+    ToolRun run = lint(path);
     // A cave that asks for no crystals is over at once; that is the only thing wrong here.
     EXPECT_EQ(run.output, path + ":72: asks for no crystals, so the level is over at once\n");
 }
 
 TEST(Lint, ThePlayerlessBackdropNeedsNoStartAndLinesAfterCrystalsAreNotRead) {
     std::string path = writeLevel("lint_demo.dat", caveWith({"X1-----------------X"}, "DEMO\nCRYSTALS 1\nNONSENSE\n"));
-    LintRun run = lint(path);
+    ToolRun run = lint(path);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.status, 0);
 }
@@ -120,7 +106,7 @@ TEST(Lint, SeveralFilesAreEachReportedAndAnUnreadableOneCounts) {
     std::string clean = writeLevel("lint_many_clean.dat", caveWith({"XS1----------------X"}, "CRYSTALS 1\n"));
     std::string broken = writeLevel("lint_many_broken.dat", caveWith({}, "CRYSTALS 1\n"));
     std::string missing = ::testing::TempDir() + "lint_no_such_level.dat";
-    LintRun run = lint(clean + " " + broken + " " + missing);
+    ToolRun run = lint(clean + " " + broken + " " + missing);
     EXPECT_EQ(run.output, broken + ":17: needs 1 crystals, the cave can give at most 0\n" + missing +
                               ":0: cannot read level\n");
     EXPECT_EQ(run.status, 1);

@@ -16,6 +16,7 @@
 #include "app/main_loop.h"
 #include "app/notice.h"
 #include "level/level.h"
+#include "menu/help_seen.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
@@ -200,6 +201,19 @@ TEST_F(MenuActionTest, EndOfLevelMarksWritesAndStartsTheNextLevel) {
     std::string list = readFile(dir / "data/levels_easy.txt");
     EXPECT_EQ(list, std::to_string(solvedCode("ONE\n")) +
                         " data/level/l0.dat 0\n0 data/level/l1.dat 0\n0 data/level/l2.dat 0\nEND\n");
+}
+
+// A player who plays straight through is shown a level's help the first time it is reached.
+TEST_F(MenuActionTest, NextLevelShowsItsHelpOncePerSession) {
+    forgetHelpSeen();
+    playing({"ONE", "TWO", "THREE"}, 0);
+    withHelpLines(1);
+    EXPECT_EQ(confirm(MenuId::EndOfLevel, 0), MenuId::GameHelp);
+    EXPECT_EQ(title(), "HELPFUL\n");
+    game.levelIndex = 0;
+    EXPECT_EQ(confirm(MenuId::EndOfLevel, 0), MenuResult::CloseAll) << "seen once already";
+    EXPECT_EQ(game.levelIndex, 1);
+    forgetHelpSeen();
 }
 
 TEST_F(MenuActionTest, EndOfGameMarksTheLastLevelAndStartsAgainAtTheFirst) {

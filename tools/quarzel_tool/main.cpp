@@ -10,6 +10,9 @@ static const ToolEntry Commands[] = {
     {"list", "list the members of an archive", toolList},
     {"cat", "write an archive member to standard output", toolCat},
     {"replay", "play a level with a solution file and tell how it ends", toolReplay},
+    {"bypass", "try to finish a level with the crystals that move nothing loose", toolBypass},
+    {"shot", "draw the first frame of a level into a BMP picture", toolShot},
+    {"measure", "measure how hard a level is: solution, reactions, random deaths", toolMeasure},
     {"lint", "report what makes level files broken", toolLint},
     {nullptr, nullptr, nullptr},
 };

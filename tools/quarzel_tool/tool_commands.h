@@ -15,3 +15,6 @@ int toolList(int argc, char** argv);  // tool_pack.cpp
 int toolCat(int argc, char** argv);   // tool_pack.cpp
 int toolReplay(int argc, char** argv);  // tool_replay.cpp
 int toolLint(int argc, char** argv);    // tool_lint.cpp
+int toolBypass(int argc, char** argv);    // tool_bypass.cpp
+int toolShot(int argc, char** argv);      // tool_shot.cpp
+int toolMeasure(int argc, char** argv);   // tool_measure.cpp

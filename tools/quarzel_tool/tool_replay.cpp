@@ -1,8 +1,5 @@
 // quarzel-tool replay LEVEL SOLUTION [--save OUT]: plays a level headless with the held
 // keys of a solution file and prints one line: "solved N", "dead N" or "unsolved N".
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -17,6 +14,7 @@
 #include "sim/replay.h"
 #include "sim/solution_file.h"
 #include "tools/quarzel_tool/tool_commands.h"
+#include "tools/quarzel_tool/tool_support.h"
 
 namespace {
 constexpr int ExitSolved = 0;
@@ -49,41 +47,6 @@ bool parseArgs(int argc, char** argv, ReplayArgs& args) {
     return positional == 2;
 }
 
-// The loaders report on standard output as the game does; the tool's answer is one line,
-// so their chatter goes nowhere while they run.
-class QuietOutput {
-public:
-    QuietOutput() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        savedOut = dup(STDOUT_FILENO);
-        savedErr = dup(STDERR_FILENO);
-        int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietOutput() {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        restore(savedOut, STDOUT_FILENO);
-        restore(savedErr, STDERR_FILENO);
-    }
-    QuietOutput(const QuietOutput&) = delete;
-    QuietOutput& operator=(const QuietOutput&) = delete;
-
-private:
-    static void restore(int saved, int fd) {
-        if (saved < 0) return;
-        dup2(saved, fd);
-        close(saved);
-    }
-    int savedOut = -1;
-    int savedErr = -1;
-};
-
 bool readTextFile(const char* path, std::vector<char>& text) {
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
@@ -96,16 +59,6 @@ bool readTextFile(const char* path, std::vector<char>& text) {
     bool ok = !std::ferror(f) && std::feof(f);
     std::fclose(f);
     return ok;
-}
-
-// The level can come from the archives, as in the game; asked first so a missing
-// file gets the tool's own one-line answer.
-// The file functions open only plain files for reading, so a directory or pipe fails here.
-bool levelReadable(const char* path) {
-    PackFile f = packOpen(path, "r");
-    bool readable = static_cast<bool>(f);
-    packClose(f);
-    return readable;
 }
 
 // Asked before playing, so a replay never runs for nothing; an existing file is left as it is.
@@ -171,19 +124,12 @@ int toolReplay(int argc, char** argv) {
     if (!parseSolution(text.data(), text.size(), *solution, badLine)) {
         return reportBadInput(args.solution, badLine, "malformed line, expected COUNT KEYS");
     }
-    int cellTable = 0;
-    {
-        QuietOutput quiet;
-        mountArchive(PatchArchiveFile, WholeFile);
-        mountArchive(GameArchiveFile, WholeFile);
-        cellTable = loadCellTable(CellTableFile);  // trigger times come from its frame counts and delays
-    }
+    int cellTable = openGameData();
     int status = ExitBadInput;
     if (cellTable != 0) status = reportBadInput(CellTableFile, 0, "cannot read cell table");
     else if (!levelReadable(args.level)) status = reportBadInput(args.level, 0, "cannot read level");
     else if (args.saveTo && !saveWritable(args.saveTo)) status = reportBadInput(args.saveTo, 0, "cannot write");
     else status = replayLevel(args, *solution);
-    freeCellBitmaps();
-    unmountArchives();
+    closeGameData();
     return status;
 }

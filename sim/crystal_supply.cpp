@@ -1,0 +1,41 @@
+#include "sim/crystal_supply.h"
+
+#include "app/game_state.h"
+#include "level/level.h"
+#include "sim/cave_object.h"
+#include "sim/monsters.h"
+
+namespace {
+constexpr int BurstCrystals = 9;  // a burst fills a block of three by three cells
+
+int crystalsInGrid() {
+    int count = 0;
+    for (int row = 0; row < GridRows; ++row)
+        for (int col = 0; col < GridColumns; ++col) {
+            const CaveObject* o = objectAt(col, row);
+            if (!o) continue;
+            if (o->category == Category::Crystal || o->kind == Kind::CrystalEgg || o->kind == Kind::CrackAnim) ++count;
+        }
+    return count;
+}
+
+int crystalsMonstersWouldLeave() {
+    if (!game.monsters) return 0;
+    int count = 0;
+    for (int i = 0; i < game.monsters->count && i < MonsterSlots; ++i) {
+        const Monster& m = game.monsters->slots[i];
+        if (!m.alive) continue;
+        if (m.type == MonsterType::Crystal) count += 1;
+        if (m.type == MonsterType::Burster) count += BurstCrystals;
+    }
+    return count;
+}
+}  // namespace
+
+int crystalsStillToBeHad() { return crystalsInGrid() + crystalsMonstersWouldLeave(); }
+
+bool levelBeyondCompletion() {
+    if (!game.level || game.level->demo) return false;
+    int needed = game.level->crystalsNeeded;
+    return game.crystalsCollected < needed && game.crystalsCollected + crystalsStillToBeHad() < needed;
+}

@@ -1,0 +1,81 @@
+// No listed level can be finished without its puzzle: quarzel-tool bypass --drops, which
+// takes only the crystals that move nothing (or let a lone boulder drop harmlessly), must
+// fail on every level but the first of the easy pack, which teaches digging and collecting.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/levels/tool_run.h"
+
+namespace {
+const char* const Lists[] = {"levels_easy.txt", "levels_medium.txt", "levels_hard.txt",
+                             "levels_pack1.txt", "levels_pack2.txt", "levels_pack3.txt"};
+const std::string FreeToFinish = "data/level/easy01.dat";
+
+std::vector<std::string> listedLevels() {
+    std::vector<std::string> levels;
+    for (const char* list : Lists) {
+        std::ifstream in(std::string(QZ_GAME_DIR) + "/data/" + list);
+        std::string line;
+        while (std::getline(in, line) && line != "END") {
+            std::istringstream words(line);
+            std::string code, level;
+            if (words >> code >> level) levels.push_back(level);
+        }
+    }
+    return levels;
+}
+}  // namespace
+
+TEST(Bypass, NoListedLevelButTheFirstIsFinishedByFreeCrystals) {
+    std::vector<std::string> levels = listedLevels();
+    ASSERT_GT(levels.size(), 60u);
+    for (const std::string& level : levels) {
+        ToolRun run = runTool("bypass --drops " + level);
+        if (level == FreeToFinish) {
+            EXPECT_EQ(run.status, 0) << level << ": " << run.output;  // the planner can finish a level
+        } else {
+            EXPECT_EQ(run.status, 1) << level << " is finished without its puzzle: " << run.output;
+            EXPECT_EQ(run.output.rfind("unsolved ", 0), 0u) << level << ": " << run.output;
+        }
+    }
+}
+
+// The first edition's Forge Floor: its top passage and the crystals under the boulders of the
+// lower gallery gave 6 of the 6 asked. Taking only what moves nothing at all gives 4; with the
+// drops the planner finishes it, and its route replays solved in the game with the monsters.
+TEST(Bypass, FindsTheWayRoundTheFirstEditionForgeFloor) {
+    const std::string level = std::string(QZ_TEST_DATA) + "/pack2_01_first_edition.dat";
+    ToolRun strict = runTool("bypass " + level);
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_NE(strict.output.find("free 4 of 6"), std::string::npos) << strict.output;
+
+    const std::string route = ::testing::TempDir() + "forge_floor_route.txt";
+    ToolRun drops = runTool("bypass --drops " + level + " --route " + route);
+    EXPECT_EQ(drops.status, 0) << drops.output;
+    ToolRun replay = runTool("replay " + level + " " + route);
+    EXPECT_EQ(replay.status, 0) << replay.output;
+    EXPECT_EQ(replay.output.rfind("solved ", 0), 0u) << replay.output;
+}
+
+// The first moves are a player's own: holding one arrow key from the start for eight
+// seconds runs into no trap, whichever key it is.
+TEST(Bypass, NoLevelKillsAPlayerWhoHoldsOneKeyFromTheStart) {
+    const std::string solution = ::testing::TempDir() + "one_key.txt";
+    for (const char* key : {"D", "U", "L", "R"}) {
+        std::ofstream(solution) << "400 " << key << "\n";
+        for (const std::string& level : listedLevels()) {
+            ToolRun run = runTool("replay " + level + " " + solution);
+            EXPECT_EQ(run.output.rfind("dead", 0), std::string::npos) << level << " holding " << key << ": " << run.output;
+        }
+    }
+}
+
+TEST(Bypass, RefusesBadArguments) {
+    EXPECT_EQ(runTool("bypass").status, 2);
+    EXPECT_EQ(runTool("bypass a.dat b.dat").status, 2);
+    EXPECT_EQ(runTool("bypass no_such_level.dat").status, 2);
+}

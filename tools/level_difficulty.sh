@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Measures every level of the six packs with `quarzel-tool measure` and prints, per pack, a
+# Markdown table in list order with a difficulty score, the pack's solution steps (median,
+# min, max), and the order the scores ask for. Usage: tools/level_difficulty.sh GAME_DIR
+# SOURCE_DIR [WALKS]. The score weighs a second of perfect play as 1, each reaction the
+# solution sets off as 4 and each tenth of the random walks that die as 2.
+set -euo pipefail
+game=$1
+source=$2
+walks=${3:-200}
+cd "$game"
+for pack in easy medium hard pack1 pack2 pack3; do
+  echo "### $pack"
+  echo
+  echo "| # | level | title | steps | reactions | random-walk deaths | score |"
+  echo "|---|---|---|---|---|---|---|"
+  rows=()
+  n=0
+  while read -r code level rest; do
+    [ "$code" = END ] && break
+    n=$((n + 1))
+    name=$(basename "$level" .dat)
+    read -r _ steps _ reactions _ deaths _ _ < <(./quarzel-tool measure "$level" "$source/data/solutions/$name.txt" "$walks")
+    score=$(( steps / 50 + 4 * reactions + 20 * deaths / walks ))
+    title=$(head -1 "$level")
+    echo "| $n | $name | $title | $steps | $reactions | $deaths/$walks | $score |"
+    rows+=("$score $steps $name")
+  done < "data/levels_$pack.txt"
+  echo
+  printf '%s\n' "${rows[@]}" | awk '{print $2}' | sort -n | awk '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "steps: median %s, min %s, max %s\n\n", m, a[1], a[NR]}'
+  echo "by score: $(printf '%s\n' "${rows[@]}" | sort -n -k1,1 -k2,2 | awk '{sep = (NR > 1) ? " < " : ""; printf "%s%s (%s)", sep, $3, $1}')"
+  echo
+done
