@@ -5,6 +5,7 @@
 
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "app/test_events.h"
 
 namespace {
 constexpr int LeftButton = 1;
@@ -20,8 +21,14 @@ void setKey(int code, uint8_t held) {
 
 void handleInputEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_KEYDOWN: setKey(event.key.keysym.sym, 1); break;
-    case SDL_KEYUP: setKey(event.key.keysym.sym, 0); break;
+    case SDL_KEYDOWN:
+        setKey(event.key.keysym.sym, 1);
+        testEvent("key %d down", event.key.keysym.sym);
+        break;
+    case SDL_KEYUP:
+        setKey(event.key.keysym.sym, 0);
+        testEvent("key %d up", event.key.keysym.sym);
+        break;
     case SDL_MOUSEMOTION:
         game.mouseX = event.motion.x;
         game.mouseY = event.motion.y;
@@ -39,4 +46,11 @@ void handleInputEvent(const SDL_Event& event) {
 void pollInput() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleInputEvent(event);
+}
+
+void pollInputAnsweringTests(uint32_t frame) {
+    // Taken before the poll: the answer proves the poll began after the request.
+    bool asked = takeFrameRequest();
+    pollInput();
+    if (asked) answerFrameRequest(frame);
 }

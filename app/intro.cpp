@@ -8,6 +8,7 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/keys.h"
+#include "app/test_events.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
@@ -78,11 +79,13 @@ void runIntro() {
     updateClock();
     Intro intro;
     intro.start = game.now;
+    testEvent("intro");
+    uint32_t frames = 0;
     for (;;) {
         intro.drawPass();
         updateClock();
         flipScreen();
-        pollInput();
+        pollInputAnsweringTests(++frames);
         if (skipKeyHeld() || intro.done) break;
     }
 }

@@ -10,6 +10,7 @@
 #include "app/input.h"
 #include "app/intro.h"
 #include "app/keys.h"
+#include "app/test_events.h"
 #include "archive/archive.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
@@ -65,6 +66,7 @@ void changeVolume(FrameLoopState& loop, int delta) {
     if (game.volume > MaxVolume) game.volume = MaxVolume;
     if (game.volume < 0) game.volume = 0;
     applyVolume();
+    testEvent("volume %d", game.volume);
     loop.volumeShownUntil = game.now + VolumeShownFor;
 }
 
@@ -90,9 +92,12 @@ void loadOnControlL() {
 void runCave() {
     if (!game.level || game.menu) return;
     updateLevel();
-    if (levelCompleted())
+    if (levelCompleted()) {
+        testEvent("solved %d", game.levelIndex);
         openMenu(game.levelIndex < game.levelCount - 1 ? MenuId::EndOfLevel : MenuId::EndOfGame);
+    }
     if (playerDied()) {
+        testEvent("dead %d", game.levelIndex);
         playSample(Sample::PlayerDead);
         openMenu(MenuId::GameOver);
     }
@@ -169,6 +174,7 @@ void drawStatusText(FrameLoopState& loop) {
 bool quitKeysHeld() { return held(Key::F10) || (held(Key::LeftAlt) && held(Key::F4)); }
 
 int startUp() {
+    initTestEvents();
     std::printf("Initializing SDL.\n");
     game.showFps = 0;
     readConfig();
@@ -176,6 +182,7 @@ int startUp() {
     mountArchive(PatchArchiveFile, WholeFile);
     mountArchive(GameArchiveFile, WholeFile);
     if (initVideo() != 0) return -1;
+    testEvent("video");
     initGameState();
     startSound();
     if (game.playDemo) runIntro();
@@ -197,11 +204,12 @@ void runFrame(FrameLoopState& loop) {
     loadBackdropBehindMainMenu();  // after the menus have run
     drawStatusText(loop);
     flipScreen();
-    pollInput();
+    pollInputAnsweringTests(++loop.frames);
     if (quitKeysHeld()) game.quit = 1;
 }
 
 void shutDown() {
+    testEvent("quit");
     writeConfig();
     freeFonts();
     closeAllMenus();

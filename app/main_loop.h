@@ -7,6 +7,7 @@ struct FrameLoopState {
     uint32_t fpsSince = 0;
     int32_t fpsFrames = 0;
     uint32_t volumeShownUntil = 0;
+    uint32_t frames = 0;  // frames run, for the tests' frame requests
 };
 
 constexpr uint32_t FpsInterval = 500;

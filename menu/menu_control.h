@@ -12,6 +12,8 @@ struct MenuControl {
     int32_t deadline = 0;          // keys may move the selection once now is past it
     int32_t lastMouseX = 0;
     int32_t lastMouseY = 0;
+    bool backHeld = false;         // Up or Left down in the previous update
+    bool forwardHeld = false;      // Down or Right likewise
 };
 
 extern MenuControl menuControl;
