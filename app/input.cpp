@@ -12,6 +12,7 @@
 #include "app/key_bindings.h"
 #include "app/keys.h"
 #include "app/quit_request.h"
+#include "app/test_events.h"
 
 namespace {
 constexpr int LeftButton = 1;
@@ -84,8 +85,12 @@ void handleInputEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (capture.active) captureKey(event.key.keysym);
         else handleKey(event.key.keysym, 1);
+        testEvent("key %d down", event.key.keysym.sym);
         break;
-    case SDL_KEYUP: handleKey(event.key.keysym, 0); break;
+    case SDL_KEYUP:
+        handleKey(event.key.keysym, 0);
+        testEvent("key %d up", event.key.keysym.sym);
+        break;
     case SDL_MOUSEMOTION:
         game.mouseX = event.motion.x;
         game.mouseY = event.motion.y;
@@ -192,3 +197,10 @@ void startKeyCapture(int action) {
 
 bool keyCaptureActive() { return capture.active; }
 int keyCaptureAction() { return capture.action; }
+
+void pollInputAnsweringTests(uint32_t frame) {
+    // Taken before the poll: the answer proves the poll began after the request.
+    bool asked = takeFrameRequest();
+    pollInput();
+    if (asked) answerFrameRequest(frame);
+}

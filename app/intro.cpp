@@ -10,6 +10,7 @@
 #include "app/frame_pacer.h"
 #include "app/keys.h"
 #include "app/quit_request.h"
+#include "app/test_events.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
@@ -81,12 +82,14 @@ void runIntro() {
     Intro intro;
     intro.start = game.now;
     FramePacer pacer;
+    testEvent("intro");
+    uint32_t frames = 0;
     for (;;) {
         intro.drawPass();
         updateClock();
         flipScreen();
         pacer.waitForNextFrame(game.fpsLimit);
-        pollInput();
+        pollInputAnsweringTests(++frames);
         if (skipKeyHeld() || intro.done || quitRequested()) break;
     }
 }

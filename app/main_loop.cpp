@@ -16,6 +16,7 @@
 #include "app/keys.h"
 #include "app/notice.h"
 #include "app/quit_request.h"
+#include "app/test_events.h"
 #include "archive/archive.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
@@ -74,6 +75,7 @@ void changeVolume(FrameLoopState& loop, int delta) {
     if (game.volume > MaxVolume) game.volume = MaxVolume;
     if (game.volume < 0) game.volume = 0;
     applyVolume();
+    testEvent("volume %d", game.volume);
     loop.volumeShownUntil = game.now + VolumeShownFor;
 }
 
@@ -126,9 +128,12 @@ void loadOnControlL() {
 void runCave() {
     if (!game.level || game.menu) return;
     updateLevel();
-    if (levelCompleted())
+    if (levelCompleted()) {
+        testEvent("solved %d", game.levelIndex);
         openMenu(game.levelIndex < game.levelCount - 1 ? MenuId::EndOfLevel : MenuId::EndOfGame);
+    }
     if (playerDied()) {
+        testEvent("dead %d", game.levelIndex);
         playSample(Sample::PlayerDead);
         openMenu(MenuId::GameOver);
     }
@@ -211,6 +216,7 @@ bool quitKeysHeld() { return held(Key::F10) || (held(Key::LeftAlt) && held(Key::
 bool quitAsked() { return quitKeysHeld() || quitRequested(); }
 
 int startUp() {
+    initTestEvents();
     std::printf("Initializing SDL.\n");
     prepareGamepads();
     game.showFps = 0;
@@ -222,6 +228,7 @@ int startUp() {
     if (initVideo() != 0) return -1;
     catchQuitSignals();
     startGamepads();
+    testEvent("video");
     initGameState();
     startSound();
     if (game.playDemo) runIntro();
@@ -246,11 +253,12 @@ void runFrame(FrameLoopState& loop) {
     drawStatusText(loop);
     drawNotice(game);
     flipScreen();
-    pollInput();
+    pollInputAnsweringTests(++loop.frames);
     if (quitAsked()) game.quit = 1;
 }
 
 void shutDown() {
+    testEvent("quit");
     writeConfig();
     freeFonts();
     closeAllMenus();

@@ -11,6 +11,7 @@ struct FrameLoopState {
     uint32_t volumeShownUntil = 0;
     FramePacer pacer;
     uint32_t restartAskedAt = 0;  // tick of the first R press, 0 when none waits for a second
+    uint32_t frames = 0;  // frames run, for the tests' frame requests
 };
 
 constexpr uint32_t FpsInterval = 500;

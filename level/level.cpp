@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/game_state.h"
+#include "app/test_events.h"
 #include "level/effects.h"
 #include "music/music_player.h"
 #include "sim/cave_object.h"
@@ -106,5 +107,7 @@ void releaseCurrentLevel() {
 int replaceCurrentLevel(const char* path) {
     releaseCurrentLevel();
     game.level = new Level;
-    return game.level->loadLevel(path);
+    int result = game.level->loadLevel(path);
+    testEvent("level %s %d", path, result);
+    return result;
 }

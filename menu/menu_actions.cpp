@@ -7,6 +7,7 @@
 #include "app/doc_opener.h"
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "app/test_events.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "menu/help_seen.h"
@@ -276,12 +277,14 @@ int escapeResult(int menuId) {
 
 int Menu::act() {
     if (held(Key::Escape)) {
+        testEvent("escape %d", id);
         click();
         waitMs(ActionWait);
         int result = escapeResult(id);
         if (result != EscapeRetries) return result;
         selected = RetryItem;
     }
+    testEvent("choose %d %d", id, selected);
     return confirm(*this);
 }
 

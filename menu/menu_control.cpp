@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/keys.h"
+#include "app/test_events.h"
 #include "gfx/animation.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -26,15 +27,26 @@ bool navigationAllowed() { return menuControl.deadline < clockNow(); }
 
 void stepSelection(Menu& menu, int newSelection) {
     menu.selected = newSelection;
+    testEvent("select %d %d", menu.id, newSelection);
     playSample(Sample::MenuClick);
     menuControl.deadline = static_cast<int32_t>(clockNow() + NavigationWait);
 }
 
+// A key pressed anew steps at once; a held one repeats once per deadline. Without the
+// first rule a quick second tap inside the 160 ms was lost.
 void navigateWithKeys(Menu& menu) {
     // A closed menu may have set the clock back behind a deadline set before.
     if (menuControl.deadline > clockNow() + NavigationWait) menuControl.deadline = 0;
-    if ((held(Key::Up) || held(Key::Left)) && navigationAllowed()) stepSelection(menu, menu.prevSelectable());
-    if ((held(Key::Down) || held(Key::Right)) && navigationAllowed()) stepSelection(menu, menu.nextSelectable());
+    bool back = held(Key::Up) || held(Key::Left);
+    bool forward = held(Key::Down) || held(Key::Right);
+    bool backAnew = back && !menuControl.backHeld;
+    bool forwardAnew = forward && !menuControl.forwardHeld;
+    menuControl.backHeld = back;
+    menuControl.forwardHeld = forward;
+    if (back && (backAnew || navigationAllowed()))
+        stepSelection(menu, menu.prevSelectable());
+    else if (forward && (forwardAnew || navigationAllowed()))
+        stepSelection(menu, menu.nextSelectable());
 }
 
 // The hit box of an item: its SIZE, or the size of its picture without one.
@@ -71,6 +83,7 @@ void hoverWithPointer(Menu& menu) {
         if (menu.selected != i) {
             playSample(Sample::MenuClick);
             menu.selected = i;
+            testEvent("select %d %d", menu.id, i);
         }
         return;
     }
@@ -183,8 +196,13 @@ int Menu::update() {
     hoverWithPointer(*this);
     if (id == MenuId::SelectLevel) moveLevelCursor(*this);
     if (game.mouseLeftDown || held(Key::Escape) || held(Key::Return)) {
-        game.mouseLeftDown = 0;  // a click acts once; held keys repeat at the pace of the actions
-        return act();
+        // A click or a key press acts once: a key still held must not act again on the
+        // menu the action opened (one long press ran through five screens).
+        game.mouseLeftDown = 0;
+        int result = act();
+        game.keys[Key::Return] = 0;
+        game.keys[Key::Escape] = 0;
+        return result;
     }
     return MenuResult::Stay;
 }
@@ -195,6 +213,7 @@ void openMenu(int id) {
     menu->id = id;
     menu->load(menuFileFor(id));
     menu->id = id;
+    testEvent("menu %d", id);
     // New menus wait at the tail: only the first one opened takes input.
     if (!game.menu) menuControl.pressesAtOpen = keyPressCount();
     Menu** tail = &game.menu;

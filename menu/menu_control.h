@@ -13,6 +13,8 @@ struct MenuControl {
     int32_t lastMouseX = 0;
     int32_t lastMouseY = 0;
     uint32_t pressesAtOpen = 0;    // key presses counted when the head menu opened
+    bool backHeld = false;         // Up or Left down in the previous update
+    bool forwardHeld = false;      // Down or Right likewise
 };
 
 constexpr uint32_t AnyKeyGrace = 400;  // ms in which a key still held from play does not go on

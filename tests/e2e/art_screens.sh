@@ -37,22 +37,28 @@ quit_game() {
 
 [ -f "$qz_dir/data/level/showcase.dat" ] || qz_fail "no showcase level in the game folder"
 
+# A shot of the cave, taken again (with a frame between) until it shows the tiles.
+cave_drawn() { [ "$(colours "$1")" -gt 200 ] && [ "$(colours_in "$1" 120x120+40+120)" -gt 20 ]; }
+
 for set in 0 1 2; do
   use_showcase "$set"
   write_config 0 $((set == 1))
-  qz_start
+  qz_start_at_main_menu
   # The pointer starts in the middle of the window, over an item: hover PLAY, then rest
   # where no item of any menu lies.
   xdotool mousemove --window "$qz_window" 380 252
-  sleep 0.2
+  qz_drawn
   xdotool mousemove --window "$qz_window" 795 595
-  if [ "$set" -eq 0 ]; then
-    sleep 0.8
-    art_shot main_menu
-  fi
-  qz_key Return Return Return  # PLAY, the easy pack, its only level
-  sleep 1.5
-  art_shot "showcase_$set"
+  qz_drawn
+  [ "$set" -eq 0 ] && art_shot main_menu
+  qz_key Return; qz_await 'menu 5'    # PLAY
+  qz_key Return; qz_await 'menu 15'   # the easy pack
+  qz_key Return; qz_await "level data/level/showcase_$set.dat [0-9-]+"   # its only level
+  for _ in $(seq 20); do
+    qz_drawn
+    art_shot "showcase_$set"
+    cave_drawn "showcase_$set" && break
+  done
   quit_game
   [ "$(colours "showcase_$set")" -gt 200 ] || qz_fail "showcase $set: too few colours for a cave"
   # The tile block at columns 1 to 3, rows 3 to 5, must be drawn.
@@ -72,25 +78,27 @@ done
 logo_shown() { [ "$(colours_in "$1" 290x110+255+230)" -gt 10 ]; }
 presents_shown() { [ "$(colours_in "$1" 160x40+320+345)" -gt 1 ]; }
 picture_shown() { [ "$(colours "$1")" -gt 500 ]; }
-# A shot at its nominal time, taken again a little later (at most twice) when a busy machine
-# started the intro late.
-intro_shot() {
-  art_shot "$1"
-  for _ in 1 2; do "$2" "$1" && return 0; sleep 0.4; art_shot "$1"; done
-  "$2" "$1" || qz_fail "$1: $3"
+# Shots of the running intro until one shows what the check asks for (at most 30 s).
+intro_shot() {  # NAME CHECK WHAT
+  for _ in $(seq 150); do
+    art_shot "$1"
+    "$2" "$1" && return 0
+    sleep 0.1
+  done
+  qz_fail "$1: $3"
 }
 
 write_config 1 0
-qz_start  # returns half a second after the window appears
-sleep 0.5
+qz_start
+qz_await intro
+# The logo fades in at once; PRESENTS follows it seconds later, then the picture.
 intro_shot intro_1s logo_shown "no logo"
-presents_shown intro_1s && qz_fail "intro at 1 s: PRESENTS too early"
-sleep 1.7
+presents_shown intro_1s && qz_fail "intro, first shot with the logo: PRESENTS too early"
 intro_shot intro_3s presents_shown "no PRESENTS"
-sleep 2.8
 intro_shot intro_6s picture_shown "no picture"
 qz_key Escape
-sleep 0.5
+qz_await 'menu 1'
+qz_drawn
 art_shot after_intro
 quit_game
 [ "$(colours after_intro)" -gt 100 ] || qz_fail "after the intro: no main menu"

@@ -14,23 +14,38 @@ top_rows_diff() {
   compare -metric AE "$qz_tmp/$1_top.png" "$qz_tmp/$2_top.png" null: 2>&1 | cut -d' ' -f1
 }
 
-qz_start
-xdotool mousemove --window "$qz_window" 400 252
-for _ in $(seq 50); do
-  sleep 0.2
-  qz_shot main
-  [ "$(qz_colours main)" -gt 8 ] && break
-done
-qz_key Return Return Return Return   # PLAY, EASY, the first level, past its help
-sleep 0.5
+qz_start_at_main_menu
+xdotool mousemove --window "$qz_window" 400 252   # rests on PLAY
+qz_drawn
+first=$(head -n 1 "$qz_dir/data/levels_easy.txt" | cut -d' ' -f2)
+qz_key Return; qz_await 'menu 5'                  # PLAY
+qz_key Return; qz_await 'menu 15'                 # EASY
+qz_key Return; qz_await "level $first [0-9-]+"    # the first level
+if grep -q '^HELP' "$qz_dir/$first"; then
+  qz_await 'menu 18'
+  qz_key Return; qz_await 'choose 18 [0-9]+'      # past its help
+fi
+qz_drawn
 qz_shot before
-xdotool windowfocus --sync "$qz_window" 2>/dev/null || xdotool windowfocus "$qz_window"
-xdotool keydown Right; sleep 1.5; xdotool keyup Right
-sleep 0.5
-qz_shot after
-changed=$(top_rows_diff before after)
+# The player digs right while the key is held: hold it until the top rows show the way dug.
+qz_focus
+xdotool keydown Right
+changed=0
+for _ in $(seq 100); do
+  qz_sync
+  qz_shot after
+  changed=$(top_rows_diff before after)
+  [ "${changed%.*}" -gt 3000 ] 2>/dev/null && break
+  sleep 0.1
+done
+xdotool keyup Right
+qz_sync
 [ "${changed%.*}" -gt 3000 ] 2>/dev/null || qz_fail "the player did not dig along the top row ($changed pixels changed)"
-qz_key Escape Down Down Down Down Return Up Return Down Return   # leave the level, QUIT, YES
+qz_key Escape; qz_await 'menu 7'
+qz_key Down Down Down Down Return; qz_await 'choose 7 5'   # LEAVE GAME
+qz_await 'menu 1'
+qz_key Up Return; qz_await 'menu 2'                       # QUIT
+qz_key Down Return                                        # YES
 qz_wait_exit
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
 [ "$(tail -n 1 "$qz_log")" = "Quiting...." ] || qz_fail "the game did not shut down in order"

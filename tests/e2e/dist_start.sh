@@ -15,7 +15,7 @@ members=$("$dist/quarzel-tool" list "$dist/game.dat" | wc -l)
 [ "$members" -gt 0 ] || { echo "FAIL: game.dat holds no members"; exit 1; }
 
 source "$here/xvfb_session.bash" "$dist"
-qz_start
+qz_start_at_main_menu
 qz_shot dist_started
 ls -l "/proc/$qz_game/fd" 2>/dev/null | grep -q '/game\.dat$' || qz_fail "the game does not hold game.dat open"
 colours=$(convert "$qz_shots/dist_started.png" -format %k info:)
@@ -37,7 +37,7 @@ mkdir -p "$patch_src/data/gfx"
 "$qz_dir/quarzel-tool" cat "$qz_dir/game.dat" data/gfx/rock.bmp > "$patch_src/data/gfx/patched_rock.bmp"
 grep -q patched_rock "$patch_src/data/cells.txt" || qz_fail "the cell table names no data/gfx/rock.bmp to patch"
 (cd "$patch_src" && "$qz_dir/quarzel-tool" pack "$qz_dir/patch.dat" data) || qz_fail "cannot pack patch.dat"
-qz_start
+qz_start_at_main_menu
 qz_shot dist_patched
 qz_key F10
 qz_wait_exit

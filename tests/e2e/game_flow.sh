@@ -39,44 +39,45 @@ rm -f "$qz_dir/data/save.dat" "$qz_dir/game.dat" "$qz_dir/patch.dat"
 first_code() { head -n 1 "$qz_dir/data/levels_easy.txt" | cut -d' ' -f1; }
 
 [ "$(first_code)" = 0 ] || qz_fail "the easy list starts solved"
-qz_start
+qz_start_at_main_menu
 # The pointer picks PLAY by hovering, then rests there: a resting pointer selects nothing more.
 xdotool mousemove --window "$qz_window" 400 252
-for _ in $(seq 50); do  # a loaded machine may take a while to draw the first frame
-  sleep 0.2
-  qz_shot main
-  [ "$(qz_colours main)" -gt 8 ] && break
-done
+qz_drawn
+qz_shot main
 [ "$(qz_colours main)" -gt 8 ] || qz_fail "main menu: the screen is nearly blank"
 
-qz_key Return; shot_changed main scenario      # PLAY
-qz_key Return; shot_changed scenario levels    # EASY
-qz_key Return; shot_changed levels help        # PLAY the level under the cursor: its help first
-qz_key Return; shot_changed help playing       # the cave
-qz_key Escape; shot_changed playing ingame
-qz_key Down Down Return                        # SAVE GAME, back to the cave
-sleep 0.3
+# Presses keys, waits for the event that shows the game took them, and for a frame drawn after it.
+step() {  # EVENT KEY...
+  local event=$1; shift
+  qz_key "$@"
+  qz_await "$event"
+  qz_drawn || qz_fail "the game stopped answering after $*"
+}
+
+step 'menu 5' Return; shot_changed main scenario                  # PLAY
+step 'menu 15' Return; shot_changed scenario levels               # EASY
+step 'menu 18' Return; shot_changed levels help                   # PLAY the level under the cursor: its help first
+step 'choose 18 [0-9]+' Return; shot_changed help playing         # the cave
+step 'menu 7' Escape; shot_changed playing ingame
+step 'choose 7 3' Down Down Return                                # SAVE GAME, back to the cave
 [ -s "$qz_dir/data/save.dat" ] || qz_fail "no saved game written"
 qz_shot saved
-qz_key Escape Down Down Down Down Return      # LEAVE GAME
-sleep 0.3
+step 'choose 7 5' Escape Down Down Down Down Return               # LEAVE GAME
+qz_await 'menu 1'
 shot_changed saved left
-qz_key Down Return                             # LOAD GAME
-sleep 0.3
+step 'level data/save.dat .*' Down Return                         # LOAD GAME
 shot_changed left loaded
-qz_key ctrl+n
-sleep 0.3
+step 'menu 8' ctrl+n
 shot_changed loaded endoflevel
 [ "$(first_code)" = 0 ] || qz_fail "progress written before the level was confirmed"
-qz_key Return                                  # next level
-sleep 0.3
+step 'level data/level/e2e_two.dat .*' Return                     # next level
 shot_changed endoflevel nextlevel
 code=$(first_code)
 [ "$code" != 0 ] || qz_fail "entry 0 is not marked solved in the list file"
-qz_key Escape Down Down Down Down Return Up Return   # leave, then QUIT from the main menu
-sleep 0.3
+step 'menu 1' Escape Down Down Down Down Return                   # leave the level
+step 'menu 2' Up Return                                           # QUIT from the main menu
 shot_changed nextlevel quitmenu
-qz_key Down Return                             # YES
+qz_key Down Return                                                # YES
 qz_wait_exit
 
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"

@@ -10,8 +10,7 @@ printf 'FULLSCREEN 0\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 0\nMUSIC 1
 sed -i 's|^DEMO$|DEMO\nMUSIC data/music/title.mid|' "$qz_dir/data/level/main.dat"
 grep -qx 'MUSIC data/music/title.mid' "$qz_dir/data/level/main.dat" || qz_fail "could not give the backdrop cave a piece"
 
-qz_start
-sleep 1.5
+qz_start_at_main_menu
 qz_shot playing
 qz_key F10
 qz_wait_exit

@@ -26,24 +26,26 @@ for i in "${!lists[@]}"; do
   first=$(head -n 1 "$list" | cut -d' ' -f2)
   [ -n "$first" ] || qz_fail "$pack: the list names no level"
 
-  qz_start
+  qz_start_at_main_menu
   xdotool mousemove --window "$qz_window" 400 252   # rests on PLAY, as a player's pointer would
-  for _ in $(seq 50); do
-    sleep 0.2
-    qz_shot "${pack}_main"
-    [ "$(qz_colours "${pack}_main")" -gt 8 ] && break
-  done
-  qz_key Return; shot_changed "${pack}_main" "${pack}_scenario"
+  qz_drawn
+  qz_shot "${pack}_main"
+  qz_key Return; qz_await 'menu 5'; qz_drawn; shot_changed "${pack}_main" "${pack}_scenario"
   for _ in $(seq "$i"); do qz_key Down; done
-  qz_key Return; shot_changed "${pack}_scenario" "${pack}_levels"
   qz_key Return
+  qz_await 'choose 5 [0-9]+'
+  [ "$qz_event" = "choose 5 $((i + 1))" ] || qz_fail "$pack: chose the wrong pack ($qz_event)"
+  qz_await 'menu 15'; qz_drawn; shot_changed "${pack}_scenario" "${pack}_levels"
+  qz_key Return
+  qz_await "level $first [0-9-]+"
   if grep -q '^HELP' "$qz_dir/$first"; then
+    qz_await 'menu 18'; qz_drawn
     shot_changed "${pack}_levels" "${pack}_help"
     qz_key Return
-    sleep 0.3
+    qz_await 'choose 18 [0-9]+'; qz_drawn
     shot_changed "${pack}_help" "${pack}_playing"
   else
-    sleep 0.3
+    qz_drawn
     shot_changed "${pack}_levels" "${pack}_playing"
   fi
   kill -0 "$qz_game" 2>/dev/null || qz_fail "$pack: the game ended while starting $first"

@@ -9,8 +9,11 @@ source "$here/xvfb_session.bash" "$1"
 printf 'drivers=none\n' > "$qz_tmp/no_device.conf"
 export ALSOFT_CONF=$qz_tmp/no_device.conf
 
-qz_start
-qz_key KP_Add KP_Add KP_Subtract
+qz_start_at_main_menu
+qz_key KP_Add
+qz_await 'volume [0-9]+'
+qz_key KP_Subtract
+qz_await 'volume [0-9]+'
 qz_shot running
 qz_key F10
 qz_wait_exit

@@ -4,11 +4,12 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.bash" "$1"
 
-qz_start
+qz_start_at_main_menu
 qz_shot started
 colours=$(convert "$qz_shots/started.png" -format %k info:)
 qz_key F10
 qz_wait_exit
+qz_await quit
 
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
 for line in "Initializing SDL." "SDL initialized." "Set 800x600 at 16 bits-per-pixel mode" "Quiting SDL." "Quiting...."; do

@@ -1,6 +1,10 @@
 # Shared by the end-to-end scripts (sourced, not run): a private X display, a scratch copy
 # of the game folder, and helpers to start the game, press keys and take screenshots.
 # Usage: source xvfb_session.bash GAME_DIR; then qz_start, qz_key KEY..., qz_shot NAME, qz_wait_exit.
+# Steps wait for the state they expect, never for a fixed time: the game runs with
+# QZ_TEST_EVENTS=1 and prints "qz-event: WHAT ARGS" lines (menu ID, select ID ITEM,
+# choose ID ITEM, escape ID, level FILE STATUS, solved INDEX, dead INDEX, volume N, video,
+# intro, quit, key SYM down|up, frame N); qz_wait_event REGEX [TIMEOUT_S] waits for the next such line.
 
 qz_game_src=$1
 qz_tmp=$(mktemp -d /tmp/qz_e2e.XXXXXX)
@@ -21,6 +25,7 @@ export ALSOFT_CONF=$qz_tmp/alsoft.conf
 export SDL_AUDIODRIVER=dummy
 # A real window or nothing: never let SDL fall back to drawing off screen.
 export SDL_VIDEODRIVER=x11
+export QZ_TEST_EVENTS=1
 
 # Each session takes a display number of its own: a lock held for the whole script (so
 # sessions running at the same time never share one) and no X server already there.
@@ -70,23 +75,78 @@ trap qz_cleanup EXIT
 
 qz_fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$qz_log"; echo "--- stderr"; cat "$qz_err"; exit 1; }
 
-# Starts the game in the scratch folder and waits for its window. A game that finds no
-# display (seen now and then on a loaded machine, with the server up a moment before) is
-# started again on a fresh server, at most twice.
+# The game's output is read by three readers, each with a file descriptor of its own on the
+# log (no process started per look, so the answer to a key comes within milliseconds):
+# events for qz_wait_event, frame answers for qz_sync, polled keys for qz_key.
+qz_event=
+qz_open_readers() {
+  local v
+  for v in qz_event_fd qz_frame_fd qz_key_fd; do
+    [ -n "${!v:-}" ] && eval "exec {$v}<&-"
+    eval "exec {$v}<\"\$qz_log\""
+  done
+  qz_event_rest= qz_frame_rest= qz_key_rest=
+}
+
+# Reads the lines READER has not read yet until one, after "qz-event: ", matches the extended
+# REGEX whole; sets qz_event to that text. Returns 1 after TIMEOUT_S seconds, or at once
+# when the game has ended without printing it.
+qz_find_event() {  # READER REGEX TIMEOUT_S
+  local -n fd=qz_$1_fd rest=qz_$1_rest
+  local pattern="^qz-event: ($2)\$" timeout=$3 line start=$SECONDS ended=0
+  while :; do
+    while IFS= read -r -u "$fd" line; do
+      line=$rest$line
+      rest=
+      [[ $line =~ $pattern ]] && { qz_event=${line#qz-event: }; return 0; }
+    done
+    rest+=$line  # the start of a line still being written
+    [ "$ended" -eq 1 ] && return 1
+    # One more look after the game ended: its last lines may have landed just now.
+    [ -n "${qz_game:-}" ] && kill -0 "$qz_game" 2>/dev/null || ended=1
+    [ $((SECONDS - start)) -ge "$timeout" ] && return 1
+    sleep 0.01
+  done
+}
+# Waits for the next event after the last one waited for that matches REGEX (an extended
+# regular expression for the text after "qz-event: ", matched whole); sets qz_event.
+# Returns 1 after TIMEOUT_S seconds (default 30) or when the game ended without it.
+qz_wait_event() { qz_find_event event "$1" "${2:-30}"; }
+# The same, failing the test when the event does not come.
+qz_await() { qz_wait_event "$@" || qz_fail "waited in vain for the event '$1'"; }
+
+# Asks the game for a "frame N" line and waits for it: when it comes, the game has polled
+# its input after everything sent before. Events printed meanwhile stay for qz_wait_event.
+qz_sync() {
+  [ -n "${qz_game:-}" ] && kill -USR1 "$qz_game" 2>/dev/null || return 1
+  qz_find_event frame 'frame [0-9]+' "${1:-30}"
+}
+
+# Waits until a whole frame begun after the last event has been drawn (an event may come
+# from the middle of a frame that drew the screen before it).
+qz_drawn() { qz_sync && qz_sync; }
+
+# Starts the game in the scratch folder and waits for its window and its video mode. A game
+# that finds no display (seen now and then on a loaded machine, with the server up a moment
+# before) is started again on a fresh server, at most twice.
 qz_start() {
   # Xvfb keeps its pointer at the centre of the screen, over the middle of the game's window,
   # and the game sees it arrive there: a menu item under it is hovered from the start.
   for attempt in 1 2 3; do
-    (cd "$qz_dir" && exec ./quarzel >"$qz_log" 2>"$qz_err") &
+    : >"$qz_log"
+    qz_open_readers
+    (cd "$qz_dir" && exec ./quarzel >>"$qz_log" 2>"$qz_err") &
     qz_game=$!
     qz_window=
-    for _ in $(seq 100); do
-      qz_window=$(xdotool search --name "Quarzel 1.8" 2>/dev/null | head -n 1)
-      [ -n "$qz_window" ] && break
-      kill -0 "$qz_game" 2>/dev/null || break
-      sleep 0.1
-    done
-    if [ -n "$qz_window" ]; then sleep 0.5; return 0; fi
+    if qz_wait_event video 60; then
+      for _ in $(seq 100); do
+        qz_window=$(xdotool search --name "Quarzel 1.8" 2>/dev/null | head -n 1)
+        [ -n "$qz_window" ] && break
+        kill -0 "$qz_game" 2>/dev/null || break
+        sleep 0.1
+      done
+    fi
+    [ -n "$qz_window" ] && return 0
     kill -9 "$qz_game" 2>/dev/null; wait "$qz_game" 2>/dev/null; qz_game=
     echo "attempt $attempt: no window on $DISPLAY (server $(kill -0 "$qz_xvfb" 2>/dev/null && echo up || echo gone)): $(tail -n 1 "$qz_log")"
     kill "$qz_xvfb" 2>/dev/null; wait "$qz_xvfb" 2>/dev/null
@@ -95,11 +155,31 @@ qz_start() {
   qz_fail "no window captioned 'Quarzel 1.8'"
 }
 
-# Presses keys one after another in the game's window.
+# Starts the game and waits until the main menu is open and drawn.
+qz_start_at_main_menu() {
+  qz_start
+  qz_await 'menu 1'
+  qz_drawn || qz_fail "the game stopped answering"
+}
+
+qz_focus() { timeout 5 xdotool windowfocus --sync "$qz_window" 2>/dev/null || xdotool windowfocus "$qz_window"; }
+
+# Presses keys (xdotool names, combinations such as ctrl+n too) one after another in the
+# game's window: each is held until the game has run a frame with it down, then released,
+# and the game has run a frame with it up when the next one goes down. A held key repeats in menus
+# after 160 ms, so the release follows the game's answer at once.
 qz_key() {
+  local k parts n
   for k in "$@"; do
-    timeout 5 xdotool windowfocus --sync "$qz_window" 2>/dev/null || xdotool windowfocus "$qz_window"
-    xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.25
+    qz_focus
+    parts=${k//[^+]/}
+    n=$((${#parts} + 1))
+    xdotool keydown "$k"
+    for _ in $(seq "$n"); do qz_find_event key 'key [0-9]+ down' 30 || break; done
+    qz_sync  # a whole frame ran with the key down (a poll may take in more than one event)
+    xdotool keyup "$k"
+    for _ in $(seq "$n"); do qz_find_event key 'key [0-9]+ up' 30 || break; done
+    qz_sync
   done
 }
 

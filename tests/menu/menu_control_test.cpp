@@ -224,3 +224,29 @@ TEST_F(MenuControlTest, OnlyTheFirstMenuTakesInputAndItsResultDropsTheRest) {
     EXPECT_EQ(game.menu->next, nullptr);
     EXPECT_EQ(game.keys[Key::Return], 0);  // the credits consumed their Return
 }
+
+TEST_F(MenuControlTest, AKeyPressedAnewStepsAtOnceEvenBeforeTheDeadline) {
+    Menu& m = menuWithButtons({1, 2, 3, 4});
+    m.selected = 1;
+    game.now = 1000;
+    EXPECT_EQ(holdFor(Key::Down, {1000}), (std::vector<int>{2}));
+    game.menu->update();  // a frame with the key up
+    EXPECT_EQ(holdFor(Key::Down, {1050}), (std::vector<int>{3}));  // a second tap 50 ms later
+    game.menu->update();
+    EXPECT_EQ(holdFor(Key::Up, {1060}), (std::vector<int>{2}));
+}
+
+TEST_F(MenuControlTest, AHeldConfirmKeyActsOnceAndNotAgainOnTheMenuItOpened) {
+    useGameMenus();
+    for (int key : {Key::Return, Key::Escape}) {
+        openMenu(key == Key::Return ? MenuId::Main : MenuId::Options);
+        press(key);
+        runMenus();  // PLAY, or Escape out of the options: both open another menu
+        int opened = headMenuId();
+        ASSERT_NE(opened, 0);
+        runMenus();  // the key is still down: the menu it opened must not act on it
+        EXPECT_EQ(headMenuId(), opened) << key;
+        closeAllMenus();
+        release(key);
+    }
+}
