@@ -76,11 +76,12 @@ make every level a small puzzle. Six level packs lead from easy to hard.")
   # The run-time libraries from the binaries themselves; the SoundFont only recommended,
   # since the game plays on silently without one.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # SDL 1.2 as sdl12-compat provides it on Debian 12 first; the classic library also serves.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl1.2-compat-shim | libsdl1.2debian (>= 1.2.15)")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fluid-soundfont-gm | timgm6mb-soundfont")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CPACK_STRIP_FILES ON)
-  set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
   include(CPack)
 endfunction()
