@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/config.h"
+#include "app/notice.h"
 #include "archive/file_functions.h"
 #include "archive/player_files.h"
 #include "level/level_file.h"
@@ -229,4 +230,23 @@ TEST_F(PlayerFoldersTest, AListThePlayerOwnsIsReadFromThePlayersFolderAlone) {
     EXPECT_EQ(load("data/levels_custom.txt"), "Loaded 2 levels\n");
     EXPECT_STREQ(levelList.entries[0].title, "MY OWN CAVE\n");
     EXPECT_STREQ(levelList.entries[1].title, "MY SECOND CAVE\n");
+}
+
+// A player's folder that cannot be made (a file stands where it should be): the shipped
+// list stays, and the player is told on screen that the progress was not kept.
+TEST_F(PlayerFoldersTest, AWriteThatFailsTellsThePlayerAndKeepsTheOldFiles) {
+    writeFile(dir / "blocked", "a file, not a folder");
+    usePlayerFolders({(dir / "blocked").string(), (dir / "blocked").string()});
+    shipList("data/levels_easy.txt", {"ONE"});
+    std::string shipped = readFile(dir / "data/levels_easy.txt");
+    load("data/levels_easy.txt");
+    levelList.entries[0].solved = 1;
+    clearNotice();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(saveLevelList());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: I cannot write to data/levels_easy.txt\n");
+    ASSERT_NE(currentNotice(game), nullptr);
+    EXPECT_STREQ(currentNotice(game), "Could not write the level list");
+    EXPECT_EQ(readFile(dir / "data/levels_easy.txt"), shipped);
+    clearNotice();
 }
