@@ -149,7 +149,9 @@ void loadLevelList(const char* path) {
     game.levelCount = 0;
     copyText(levelList.fileName, path);
     for (LevelEntry& e : levelList.entries) e.solved = 0;
-    // A list the player owns outright (their own caves) is read as any player file.
+    // A shipped pack's list sets its levels and their order, the player's copy adds the marks;
+    // a list the player owns outright (their own caves), or one only the player has, is read
+    // as any player file.
     bool marksOnly = holdsOnlySolvedMarks(path);
     PackFile f = marksOnly ? packOpenShipped(path, "r") : packOpen(path, "r");
     if (!f && marksOnly) {
