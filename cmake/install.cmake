@@ -51,8 +51,6 @@ function(qz_install_rules)
   # The package is built from this tree, a native package: its changelog is changelog.gz.
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${QZ_PACKAGING_DIR}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarzel)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quarzel)
 endfunction()
 
 # CPack's DEB generator: the package is made from the same install rules as
@@ -83,5 +81,6 @@ make every level a small puzzle. Six level packs lead from easy to hard.")
   set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CPACK_STRIP_FILES ON)
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/debian_games_dir.cmake)
   include(CPack)
 endfunction()

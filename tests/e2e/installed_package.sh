@@ -20,7 +20,7 @@ grep '^[EW]:' "$work/lintian.txt" && echo "(lintian's remarks above)"
 root=$work/root
 dpkg -x "$deb" "$root"
 data=$root/usr/share/games/quarzel
-for f in usr/bin/quarzel usr/bin/quarzel-tool usr/share/games/quarzel/game.dat usr/share/games/quarzel/data/levels_easy.txt \
+for f in usr/games/quarzel usr/games/quarzel-tool usr/share/games/quarzel/game.dat usr/share/games/quarzel/data/levels_easy.txt \
   usr/share/man/man6/quarzel.6.gz usr/share/man/man6/quarzel-tool.6.gz usr/share/applications/quarzel.desktop \
   usr/share/icons/hicolor/{32x32,64x64,128x128,256x256}/apps/quarzel.png; do
   [ -f "$root/$f" ] || fail "the package has no $f"
@@ -42,7 +42,7 @@ saved=$HOME/.local/share/quarzel/data
 # The session starts ./quarzel in its folder: there, a link to the installed program,
 # which finds its data from where it really lies.
 source "$here/xvfb_session.bash" "$work/elsewhere"
-ln -s "$root/usr/bin/quarzel" "$qz_dir/quarzel"
+ln -s "$root/usr/games/quarzel" "$qz_dir/quarzel"
 trap 'qz_cleanup; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 qz_colours() { convert "$qz_shots/$1.png" -format %k info:; }
 until_done() {  # tries: a command that says when the state is reached, a key to press between
