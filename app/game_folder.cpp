@@ -10,8 +10,13 @@
 
 #include "archive/player_files.h"
 
+// The data folder of the configured prefix, and of the Debian package's; either serves
+// when the program cannot tell where it lies (no /proc, as in a bare chroot).
 #ifndef QZ_INSTALLED_DATA_DIR
 #define QZ_INSTALLED_DATA_DIR ""
+#endif
+#ifndef QZ_PACKAGED_DATA_DIR
+#define QZ_PACKAGED_DATA_DIR ""
 #endif
 
 namespace {
@@ -41,16 +46,17 @@ std::string programFolder() {
 }
 }  // namespace
 
-GameFolder findGameFolder(const std::string& programDir, const std::string& compiledIn) {
+GameFolder findGameFolder(const std::string& programDir, std::initializer_list<const char*> compiledIn) {
     if (holdsGame(programDir)) return {programDir, false};
     std::string installed = programDir.empty() ? std::string() : programDir + InstalledFromProgram;
     if (holdsGame(installed)) return {installed, true};
-    if (holdsGame(compiledIn)) return {compiledIn, true};
+    for (const char* folder : compiledIn)
+        if (holdsGame(folder)) return {folder, true};
     return {};
 }
 
 bool enterGameFolder() {
-    GameFolder folder = findGameFolder(programFolder(), QZ_INSTALLED_DATA_DIR);
+    GameFolder folder = findGameFolder(programFolder(), {QZ_INSTALLED_DATA_DIR, QZ_PACKAGED_DATA_DIR});
     if (!folder.path.empty() && chdir(folder.path.c_str()) != 0) {
         std::printf("I cannot enter the game folder %s\n", folder.path.c_str());
         return false;

@@ -1,6 +1,7 @@
 // Finding the game folder wherever the game is started from, and deciding where the
 // player's files go.
 #pragma once
+#include <initializer_list>
 #include <string>
 
 // What the game found: the folder it runs in and whether the player's files live apart.
@@ -11,8 +12,9 @@ struct GameFolder {
 
 // The folder that holds the game's data for a program at `programDir`: the program's own
 // folder when the data is beside it (a build or an unpacked archive), else the installed
-// data folder relative to it (bin/ -> share/games/quarzel), else `compiledIn`.
-GameFolder findGameFolder(const std::string& programDir, const std::string& compiledIn);
+// data folder relative to it (bin/ -> share/games/quarzel), else the first of `compiledIn`
+// that holds it.
+GameFolder findGameFolder(const std::string& programDir, std::initializer_list<const char*> compiledIn);
 
 // Makes the game folder the working directory and sends the player's files to the XDG
 // folders when the game is installed or its folder is not writable. False when the game

@@ -7,10 +7,12 @@ set(QZ_APP_ID org.quarzel.Quarzel CACHE STRING "AppStream id of the game")
 set(QZ_HOMEPAGE "https://quarzel.invalid" CACHE STRING "Where the game and its screenshots are published")
 set(QZ_MAINTAINER "The Quarzel developers <developers@quarzel.invalid>" CACHE STRING "Maintainer of the Debian package")
 set(QZ_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
+set(QZ_PACKAGE_PREFIX /usr)  # where the Debian package installs
 
 function(qz_install_rules)
   set_property(SOURCE ${CMAKE_SOURCE_DIR}/app/game_folder.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-    QZ_INSTALLED_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/games/quarzel")
+    QZ_INSTALLED_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/games/quarzel"
+    QZ_PACKAGED_DATA_DIR="${QZ_PACKAGE_PREFIX}/${QZ_INSTALL_DATA_DIR}")
   install(TARGETS quarzel quarzel-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   # The shipped folder without the programs: game.dat, the icon, the documents, the level
@@ -59,7 +61,7 @@ function(qz_debian_package)
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME quarzel)
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_PACKAGING_INSTALL_PREFIX ${QZ_PACKAGE_PREFIX})
   set(CPACK_PACKAGE_CONTACT "${QZ_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QZ_MAINTAINER}")
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade puzzle game in caves of crystals and boulders")

@@ -24,19 +24,22 @@ TEST(GameFolder, FoundBesideTheProgramThenInstalledThenCompiledIn) {
     touch(root / "opt/quarzel/game.dat");
     fs::create_directories(root / "elsewhere/bin");
 
-    GameFolder build = findGameFolder((root / "build/game").string(), "");
+    GameFolder build = findGameFolder((root / "build/game").string(), {});
     EXPECT_EQ(build.path, (root / "build/game").string());
     EXPECT_FALSE(build.installed);
-    EXPECT_FALSE(findGameFolder((root / "dist").string(), "").installed);
+    EXPECT_FALSE(findGameFolder((root / "dist").string(), {}).installed);
 
-    GameFolder installed = findGameFolder((root / "usr/bin").string(), (root / "opt/quarzel").string());
+    std::string opt = (root / "opt/quarzel").string(), nowhere = (root / "nowhere").string();
+    GameFolder installed = findGameFolder((root / "usr/bin").string(), {opt.c_str()});
     EXPECT_EQ(fs::canonical(installed.path), fs::canonical(root / "usr/share/games/quarzel"));
     EXPECT_TRUE(installed.installed);
 
-    GameFolder compiledIn = findGameFolder((root / "elsewhere/bin").string(), (root / "opt/quarzel").string());
-    EXPECT_EQ(compiledIn.path, (root / "opt/quarzel").string());
+    GameFolder compiledIn = findGameFolder((root / "elsewhere/bin").string(), {nowhere.c_str(), opt.c_str()});
+    EXPECT_EQ(compiledIn.path, opt);
     EXPECT_TRUE(compiledIn.installed);
 
-    EXPECT_EQ(findGameFolder((root / "elsewhere/bin").string(), (root / "nowhere").string()).path, "");
-    EXPECT_EQ(findGameFolder("", "").path, "");
+    GameFolder withoutProc = findGameFolder("", {"", opt.c_str()});
+    EXPECT_EQ(withoutProc.path, opt);
+    EXPECT_EQ(findGameFolder((root / "elsewhere/bin").string(), {nowhere.c_str()}).path, "");
+    EXPECT_EQ(findGameFolder("", {""}).path, "");
 }
