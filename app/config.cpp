@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "app/frame_pacer.h"
 #include "app/game_state.h"
@@ -17,6 +16,7 @@
 #include "app/notice.h"
 #include "gfx/window_scale.h"
 #include "archive/file_functions.h"
+#include "archive/player_files.h"
 
 namespace {
 struct ConfigKey {
@@ -134,19 +134,11 @@ void readConfig(const char* path) {
 }
 
 bool writeConfig(const char* path) {
-    std::string temp = std::string(path) + ".new";
-    PackFile f = packOpen(temp.c_str(), "w");
-    if (!f.disk) {
-        std::printf("I cannont read game.cfg for writing\n");
-        showNotice(game, "Could not write game.cfg");
-        return false;
-    }
-    bool ok = true;
-    for (const ConfigKey& key : ConfigKeys) ok = std::fprintf(f.disk, key.format, game.*key.field) > 0 && ok;
-    ok = writeAddedKeys(f.disk) && ok;
-    ok = packClose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path) != 0) {
-        std::remove(temp.c_str());
+    ReplacingFile out(path, "w");
+    bool ok = static_cast<bool>(out);
+    for (const ConfigKey& key : ConfigKeys) ok = ok && std::fprintf(out.file, key.format, game.*key.field) > 0;
+    ok = ok && writeAddedKeys(out.file);
+    if (!ok || !out.commit()) {
         std::printf("I cannont read game.cfg for writing\n");
         showNotice(game, "Could not write game.cfg");
         return false;

@@ -1,6 +1,11 @@
-// Quarzel's entry point. The arguments are not used: the game folder is the working directory.
+// Quarzel's entry point. The arguments are not used: the game runs in its game folder,
+// found from where the program lies, whatever folder it was started from.
 #include <SDL.h>
 
+#include "app/game_folder.h"
 #include "app/main_loop.h"
 
-int main(int, char**) { return runGame(); }
+int main(int, char**) {
+    if (!enterGameFolder()) return 1;
+    return runGame();
+}

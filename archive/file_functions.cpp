@@ -3,10 +3,12 @@
 #include "archive/file_functions.h"
 
 #include <cstring>
+#include <string>
 
 #include <sys/stat.h>
 
 #include "archive/member_stream.h"
+#include "archive/player_files.h"
 
 namespace {
 bool modeReads(const char* mode) { return std::strpbrk(mode, "rR") != nullptr; }
@@ -60,10 +62,19 @@ PackFile openDiskFile(const char* path, const char* mode) {
     return f;
 }
 
-PackFile packOpen(const char* path, const char* mode) {
+PackFile packOpenShipped(const char* path, const char* mode) {
     if (!path || !mode) return {};
     if (!isDirectoryMounted() || !modeReads(mode)) return openDiskFile(path, mode);
     return memberOpen(path, mode);
+}
+
+// A player's copy is never an archive member: it is opened on the disk where it lives.
+PackFile packOpen(const char* path, const char* mode) {
+    if (!path || !mode || !isPlayerFile(path)) return packOpenShipped(path, mode);
+    bool reads = modeReads(mode) && std::strchr(mode, '+') == nullptr;
+    std::string place = playerFilePath(path, reads ? PlayerFileUse::Read : PlayerFileUse::Write);
+    if (place == path) return packOpenShipped(path, mode);
+    return openDiskFile(place.c_str(), mode);
 }
 
 size_t packRead(void* dst, size_t size, size_t count, PackFile f) {

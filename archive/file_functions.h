@@ -15,7 +15,11 @@ struct PackFile {
     bool isMember() const { return member != 0; }
 };
 
+// The player's files (see player_files.h) are read from the player's copy when there is
+// one and written to the player's folder.
 PackFile packOpen(const char* path, const char* mode);
+// The game's own copy of a file (archives, then the game folder), never the player's.
+PackFile packOpenShipped(const char* path, const char* mode);
 size_t packRead(void* dst, size_t size, size_t count, PackFile f);
 char* packGets(char* dst, int n, PackFile f);
 int packSeek(PackFile f, long offset, int origin);

@@ -9,6 +9,7 @@
 
 #include "app/game_state.h"
 #include "archive/file_functions.h"
+#include "archive/player_files.h"
 #include "level/effects.h"
 #include "level/level.h"
 #include "music/music_player.h"
@@ -484,16 +485,8 @@ bool writeLevel(const Level& level, FILE* file) {
 // on the disk: a failed save leaves the previous saved game as it was. Binary mode, so
 // the raw monster records go out byte for byte.
 bool Level::saveLevel(const char* path) const {
-    std::array<char, 512> temporary{};
-    int n = std::snprintf(temporary.data(), temporary.size(), "%s.new", path);
-    bool ok = n > 0 && n < static_cast<int>(temporary.size());
-    FILE* file = ok ? std::fopen(temporary.data(), "wb") : nullptr;
-    if (file) {
-        ok = writeLevel(*this, file);
-        ok = std::fclose(file) == 0 && ok;
-        ok = ok && std::rename(temporary.data(), path) == 0;
-        if (!ok) std::remove(temporary.data());
-    }
-    if (!file || !ok) std::printf("I cannot write saved game %s\n", path);
-    return file && ok;
+    ReplacingFile out(path, "wb");
+    if (out && writeLevel(*this, out.file) && out.commit()) return true;
+    std::printf("I cannot write saved game %s\n", path);
+    return false;
 }

@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/notice.h"
 #include "archive/file_functions.h"
+#include "archive/player_files.h"
 #include "level/level.h"
 #include "menu/menu_actions.h"
 #include "sim/player.h"
@@ -24,7 +26,6 @@ constexpr int SolvedCodeChars = 16;       // the code looks at this many leading
 constexpr uint32_t SolvedCodeSeed = 5381;
 constexpr uint32_t SolvedCodeFactor = 33;
 constexpr uint32_t SolvedCodeModulus = 999983;  // a prime, so codes spread evenly
-constexpr const char* NewFileSuffix = ".new";
 
 constexpr std::array<const char*, 7> ListFiles = {
     "data/levels_easy.txt",  // every number without a list of its own
@@ -57,18 +58,67 @@ bool isGameFolderPath(const char* path) {
     return true;
 }
 
-// One "code path extra" line into the next entry; false for a line that names no level.
-bool readEntry(const char* line, LevelEntry& entry) {
-    int code = 0, extra = 0;
-    char path[LevelPathSize] = {};
+// One "code path extra" line: false for a line that names no level of the game folder.
+bool parseEntry(const char* line, int& code, char (&path)[LevelPathSize]) {
+    int extra = 0;
     if (std::sscanf(line, "%d %95s %d", &code, path, &extra) < 2) return false;
-    if (!isGameFolderPath(path)) return false;
+    return isGameFolderPath(path);
+}
+
+// A level whose file is gone has no title to check the code against.
+bool codeMatches(const LevelEntry& entry, int code) {
+    return code != 0 && entry.title[0] != '\0' && code == solvedCode(entry.title);
+}
+
+// One list line into the next entry; false for a line that names no level.
+bool readEntry(const char* line, LevelEntry& entry) {
+    int code = 0;
+    char path[LevelPathSize] = {};
+    if (!parseEntry(line, code, path)) return false;
     copyText(entry.file, path);
     entry.extra = 0;
     readTitle(entry);
-    // A level whose file is gone has no title to check the code against.
-    entry.solved = (code != 0 && entry.title[0] != '\0' && code == solvedCode(entry.title)) ? 1 : 0;
+    entry.solved = codeMatches(entry, code) ? 1 : 0;
     return true;
+}
+
+// Calls onLine with each line up to END, the end of the file, or `maxLines` lines that
+// name a level; onLine says whether the line named one.
+template <typename OnLine>
+void readListLines(PackFile f, int maxLines, OnLine onLine) {
+    char line[ListLineSize];
+    char keyword[KeywordSize];
+    int named = 0;
+    while (named < maxLines && packGets(line, sizeof line, f)) {
+        keyword[0] = '\0';
+        std::sscanf(line, "%15s", keyword);
+        if (std::strcmp(keyword, "END") == 0) break;
+        if (onLine(line)) ++named;
+    }
+}
+
+void markSolved(const char* file, int code) {
+    for (int i = 0; i < game.levelCount; ++i) {
+        LevelEntry& e = levelList.entries[i];
+        if (std::strcmp(e.file, file) == 0 && codeMatches(e, code)) e.solved = 1;
+    }
+}
+
+// The player's copy of a shipped list holds the player's solved marks; its levels and
+// their order are the shipped list's, so levels a new version adds show up unsolved.
+void takeSolvedMarksFrom(const std::string& copy) {
+    if (copy.empty()) return;
+    PackFile f = openDiskFile(copy.c_str(), "r");
+    if (!f) return;
+    for (LevelEntry& e : levelList.entries) e.solved = 0;
+    readListLines(f, LevelEntryCount, [](const char* line) {
+        int code = 0;
+        char path[LevelPathSize] = {};
+        if (!parseEntry(line, code, path)) return false;
+        markSolved(path, code);
+        return true;
+    });
+    packClose(f);
 }
 
 bool writeEntries(FILE* out) {
@@ -99,43 +149,36 @@ void loadLevelList(const char* path) {
     game.levelCount = 0;
     copyText(levelList.fileName, path);
     for (LevelEntry& e : levelList.entries) e.solved = 0;
-    PackFile f = packOpen(path, "r");
+    // A shipped pack's list sets its levels and their order, the player's copy adds the marks;
+    // a list the player owns outright (their own caves), or one only the player has, is read
+    // as any player file.
+    bool marksOnly = holdsOnlySolvedMarks(path);
+    PackFile f = marksOnly ? packOpenShipped(path, "r") : packOpen(path, "r");
+    if (!f && marksOnly) {
+        marksOnly = false;
+        f = packOpen(path, "r");
+    }
     if (!f) {
         std::printf("ERROR: I cannot read levels file %s\n", path);
         return;
     }
-    char line[ListLineSize];
-    char keyword[KeywordSize];
     // The end of the file ends a list without END; a full table ends it too.
-    while (game.levelCount < LevelEntryCount && packGets(line, sizeof line, f)) {
-        keyword[0] = '\0';
-        std::sscanf(line, "%15s", keyword);
-        if (std::strcmp(keyword, "END") == 0) break;
-        if (readEntry(line, levelList.entries[game.levelCount])) ++game.levelCount;
-    }
-    std::printf("Loaded %d levels\n", game.levelCount);
+    readListLines(f, LevelEntryCount, [](const char* line) {
+        if (!readEntry(line, levelList.entries[game.levelCount])) return false;
+        ++game.levelCount;
+        return true;
+    });
     packClose(f);
+    if (marksOnly) takeSolvedMarksFrom(playerCopyOf(path));
+    std::printf("Loaded %d levels\n", game.levelCount);
 }
 
 bool saveLevelList() {
-    char temporary[ListFileNameSize + 8];
-    std::snprintf(temporary, sizeof temporary, "%s%s", levelList.fileName, NewFileSuffix);
-    PackFile f = packOpen(temporary, "w");
-    if (!f || !f.disk) {
-        std::printf("ERROR: I cannot write to %s\n", levelList.fileName);
-        showNotice(game, "Could not write the level list");
-        return false;
-    }
-    bool written = writeEntries(f.disk) && std::fflush(f.disk) == 0;
-    written = packClose(f) == 0 && written;
-    // The old list is the player's progress: it is only replaced by a complete new one.
-    if (!written || std::rename(temporary, levelList.fileName) != 0) {
-        std::remove(temporary);
-        std::printf("ERROR: I cannot write to %s\n", levelList.fileName);
-        showNotice(game, "Could not write the level list");
-        return false;
-    }
-    return true;
+    ReplacingFile out(levelList.fileName, "w");
+    if (out && writeEntries(out.file) && out.commit()) return true;
+    std::printf("ERROR: I cannot write to %s\n", levelList.fileName);
+    showNotice(game, "Could not write the level list");
+    return false;
 }
 
 bool loadSavedGame() {

@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool imagemagick sox x11-utils
+  # the package and its checks
+  dpkg-dev lintian desktop-file-utils appstream
 )
 
 missing=()

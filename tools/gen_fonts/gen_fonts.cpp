@@ -1,11 +1,13 @@
-// Draws the three bitmap fonts and the window icon from the pixel font in glyphs.h.
+// Draws the three bitmap fonts, the window icon and the desktop icons from the pixel font in glyphs.h.
 // Glyphs are doubled to 10 by 14 pixels and outlined in a dark colour so text reads
 // on any part of the cave.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "tools/common/bmp_writer.h"
+#include "tools/common/png_writer.h"
 #include "tools/gen_fonts/glyphs.h"
 
 namespace {
@@ -84,27 +86,79 @@ bool writeFont(const std::string& gameDir, const FontStyle& style) {
     return writeBmp(path.c_str(), sheet);
 }
 
-// The window icon: a faceted crystal on the cave's dark rock.
-bool writeIcon(const std::string& gameDir) {
-    constexpr int Size = 32;
-    Picture icon(Size, Size, {22, 20, 34});
+// The icon: a faceted crystal on the cave's dark rock. (x, y) is a point of the 32-pixel
+// icon, pixel centres at whole numbers; nothing outside the gem.
+constexpr int IconSize = 32;
+constexpr Rgb IconRock{22, 20, 34};
+
+bool gemAt(double x, double y, Rgb& c) {
     const double cx = 15.5, cy = 15.5;
-    for (int y = 0; y < Size; ++y) {
-        for (int x = 0; x < Size; ++x) {
-            double dx = std::fabs(x - cx), dy = y - cy;
-            // a hexagonal gem: flat crown above, pointed pavilion below
-            bool inGem = (dy >= -11 && dy <= -3 && dx <= 7 + (dy + 11) * 0.45) ||
-                         (dy > -3 && dy <= 13 && dx <= 10.6 - (dy + 3) * 0.66);
-            if (!inGem) continue;
-            bool left = x < cx;
-            Rgb c = dy < -3 ? (left ? Rgb{190, 255, 255} : Rgb{120, 230, 250})
-                            : (left ? Rgb{60, 190, 235} : Rgb{25, 120, 200});
-            if (std::fabs(dx - (dy < -3 ? 3.5 : 0)) < 0.6) c = mix(c, {255, 255, 255}, 0.5);
-            icon.set(x, y, c);
+    double dx = std::fabs(x - cx), dy = y - cy;
+    // a hexagonal gem: flat crown above, pointed pavilion below
+    bool inGem = (dy >= -11 && dy <= -3 && dx <= 7 + (dy + 11) * 0.45) ||
+                 (dy > -3 && dy <= 13 && dx <= 10.6 - (dy + 3) * 0.66);
+    if (!inGem) return false;
+    bool left = x < cx;
+    c = dy < -3 ? (left ? Rgb{190, 255, 255} : Rgb{120, 230, 250}) : (left ? Rgb{60, 190, 235} : Rgb{25, 120, 200});
+    if (std::fabs(dx - (dy < -3 ? 3.5 : 0)) < 0.6) c = mix(c, {255, 255, 255}, 0.5);
+    for (int i = 0; i < 3; ++i)
+        if (std::lround(x) == 9 + i && std::lround(y) == 7 - i) c = {255, 255, 255};  // glint
+    return true;
+}
+
+// The window icon, 32 pixels on the rock.
+bool writeIcon(const std::string& gameDir) {
+    Picture icon(IconSize, IconSize, IconRock);
+    for (int y = 0; y < IconSize; ++y) {
+        for (int x = 0; x < IconSize; ++x) {
+            Rgb c;
+            if (gemAt(x, y, c)) icon.set(x, y, c);
         }
     }
-    for (int i = 0; i < 3; ++i) icon.set(9 + i, 7 - i, {255, 255, 255});  // glint
     return writeBmp((gameDir + "/qz_icon.bmp").c_str(), icon);
+}
+
+// The desktop's icons: the same gem on a rounded tile of rock, drawn at each size with
+// SubSamples x SubSamples samples a pixel so its edges stay smooth.
+constexpr int SubSamples = 4;
+constexpr int DesktopIconSizes[] = {32, 64, 128, 256};
+
+bool onTile(double x, double y) {
+    constexpr double Half = 15.5, Corner = 5;
+    double dx = std::max(0.0, std::fabs(x - Half) - (Half - Corner) + 0.5);
+    double dy = std::max(0.0, std::fabs(y - Half) - (Half - Corner) + 0.5);
+    return dx * dx + dy * dy <= Corner * Corner;
+}
+
+Rgba desktopIconPixel(int px, int py, int size) {
+    double scale = double(IconSize) / size;
+    double r = 0, g = 0, b = 0;
+    int covered = 0;
+    for (int sy = 0; sy < SubSamples; ++sy) {
+        for (int sx = 0; sx < SubSamples; ++sx) {
+            double x = (px + (sx + 0.5) / SubSamples) * scale - 0.5;
+            double y = (py + (sy + 0.5) / SubSamples) * scale - 0.5;
+            Rgb c = IconRock;
+            if (!gemAt(x, y, c) && !onTile(x, y)) continue;
+            r += c.r, g += c.g, b += c.b, ++covered;
+        }
+    }
+    if (covered == 0) return {};
+    auto avg = [covered](double v) { return uint8_t(std::lround(v / covered)); };
+    return {avg(r), avg(g), avg(b), uint8_t(covered * 255 / (SubSamples * SubSamples))};
+}
+
+bool writeDesktopIcons(const std::string& gameDir) {
+    bool ok = true;
+    for (int size : DesktopIconSizes) {
+        RgbaPicture icon(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) icon.set(x, y, desktopIconPixel(x, y, size));
+        std::string path = gameDir + "/icons/" + std::to_string(size) + "x" + std::to_string(size) + "/quarzel.png";
+        makeParentDirs(path.c_str());
+        ok = writePng(path.c_str(), icon) && ok;
+    }
+    return ok;
 }
 }  // namespace
 
@@ -117,6 +171,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const FontStyle& s : Styles) ok = writeFont(gameDir, s) && ok;
     ok = writeIcon(gameDir) && ok;
+    ok = writeDesktopIcons(gameDir) && ok;
     if (!ok) std::fprintf(stderr, "gen_fonts: could not write into %s\n", gameDir.c_str());
     return ok ? 0 : 1;
 }

@@ -1,0 +1,22 @@
+// Finding the game folder wherever the game is started from, and deciding where the
+// player's files go.
+#pragma once
+#include <initializer_list>
+#include <string>
+
+// What the game found: the folder it runs in and whether the player's files live apart.
+struct GameFolder {
+    std::string path;            // empty: none found, the current folder stays
+    bool installed = false;      // found in the installed data folder, not beside the program
+};
+
+// The folder that holds the game's data for a program at `programDir`: the program's own
+// folder when the data is beside it (a build or an unpacked archive), else the installed
+// data folder relative to it (bin/ -> share/games/quarzel), else the first of `compiledIn`
+// that holds it.
+GameFolder findGameFolder(const std::string& programDir, std::initializer_list<const char*> compiledIn);
+
+// Makes the game folder the working directory and sends the player's files to the XDG
+// folders when the game is installed or its folder is not writable. False when the game
+// folder was found but could not be entered.
+bool enterGameFolder();

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The Debian package as a player gets it: built from the build folder, checked by lintian,
+# desktop-file-validate and appstreamcli, unpacked into a scratch root, and started from
+# another folder with a scratch home. The installed game reaches the main menu, a level is
+# saved and solved, and the settings, the solved mark and the saved game land in the home's
+# XDG folders while the installed data folder stays as shipped.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "$1/.." && pwd)
+work=$(mktemp -d /tmp/qz_package.XXXXXX)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(ls "$work"/pkg/quarzel_*.deb 2>/dev/null | head -n 1)
+[ -n "$deb" ] || fail "no package made"
+lintian --fail-on error "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt"; fail "lintian"; }
+grep '^[EW]:' "$work/lintian.txt" && echo "(lintian's remarks above)"
+
+root=$work/root
+dpkg -x "$deb" "$root"
+data=$root/usr/share/games/quarzel
+for f in usr/games/quarzel usr/games/quarzel-tool usr/share/games/quarzel/game.dat usr/share/games/quarzel/data/levels_easy.txt \
+  usr/share/man/man6/quarzel.6.gz usr/share/man/man6/quarzel-tool.6.gz usr/share/applications/quarzel.desktop \
+  usr/share/icons/hicolor/{32x32,64x64,128x128,256x256}/apps/quarzel.png; do
+  [ -f "$root/$f" ] || fail "the package has no $f"
+done
+desktop-file-validate "$root/usr/share/applications/quarzel.desktop" || fail "desktop-file-validate"
+metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+
+# The installed data folder is read-only and must stay byte for byte as shipped.
+(cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/data.before"
+chmod -R a-w "$data"
+
+export HOME=$work/home
+unset XDG_CONFIG_HOME XDG_DATA_HOME
+mkdir -p "$HOME" "$work/elsewhere"
+config=$HOME/.config/quarzel
+saved=$HOME/.local/share/quarzel/data
+
+# The session starts ./quarzel in its folder: there, a link to the installed program,
+# which finds its data from where it really lies.
+source "$here/xvfb_session.bash" "$work/elsewhere"
+ln -s "$root/usr/games/quarzel" "$qz_dir/quarzel"
+trap 'qz_cleanup; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+qz_colours() { convert "$qz_shots/$1.png" -format %k info:; }
+until_done() {  # tries: a command that says when the state is reached, a key to press between
+  local tries=$1 check=$2 key=$3
+  for _ in $(seq "$tries"); do
+    eval "$check" && return 0
+    qz_key $key; sleep 0.3
+  done
+  eval "$check"
+}
+
+qz_start
+xdotool mousemove --window "$qz_window" 400 252   # PLAY under the pointer
+for _ in $(seq 50); do
+  sleep 0.2; qz_shot main-menu
+  [ "$(qz_colours main-menu)" -gt 8 ] && break
+done
+[ "$(qz_colours main-menu)" -gt 8 ] || qz_fail "main menu: the screen is nearly blank"
+qz_key Return Return Return                      # PLAY, EASY, the first level
+# Ctrl+S saves once the cave runs; Return first closes the level's help, if it has one.
+until_done 6 '[ -s "$saved/save.dat" ]' "ctrl+s Return" || qz_fail "Ctrl+S wrote no saved game in $saved"
+qz_shot cave
+qz_key ctrl+n; sleep 0.5
+qz_shot level-solved
+solved() { [ "$(head -n 1 "$saved/levels_easy.txt" 2>/dev/null | cut -d' ' -f1)" != 0 ] && [ -s "$saved/levels_easy.txt" ]; }
+until_done 4 solved Return || qz_fail "no solved mark in $saved/levels_easy.txt"
+qz_key F10
+qz_wait_exit
+[ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
+[ -s "$config/game.cfg" ] || qz_fail "no game.cfg in $config"
+grep -qi 'no such file\|cannot\|could not' "$qz_log" "$qz_err" && qz_fail "a file was missing or could not be written"
+(cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/data.after"
+cmp -s "$work/data.before" "$work/data.after" || qz_fail "the installed data folder changed"
+[ -z "$(ls -A "$qz_dir" | grep -v '^quarzel$')" ] || qz_fail "the game wrote into the folder it was started from: $(ls "$qz_dir")"
+echo "installed package: ok ($(basename "$deb"), $(grep -c '^W:' "$work/lintian.txt") lintian warnings)"
