@@ -23,11 +23,7 @@ qz_key F10
 qz_wait_exit
 
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
-missing_file_reported() {
-  # The sound libraries' own complaints about a machine without a sound card are not ours.
-  cat "$qz_log" "$qz_err" | grep -v '^ALSA lib ' | grep -qi 'error\|no such file\|cannot\|could not'
-}
-missing_file_reported && qz_fail "a data file was missing"
+qz_reported_missing_file && qz_fail "a data file was missing"
 [ "$(tail -n 1 "$qz_log")" = "Quiting...." ] || qz_fail "Quiting.... is not the last line"
 [ "$colours" -gt 1 ] || qz_fail "the window shows a single colour"
 # A modder's patch: the cell table names a picture that only patch.dat holds.
@@ -43,5 +39,5 @@ qz_key F10
 qz_wait_exit
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status with patch.dat"
 grep -qF "( data/gfx/patched_rock.bmp )" "$qz_log" || qz_fail "the cell table was not read from patch.dat"
-missing_file_reported && qz_fail "a file was missing with patch.dat"
+qz_reported_missing_file && qz_fail "a file was missing with patch.dat"
 echo "shipped folder: ok ($members members in game.dat, $colours colours on screen)"

@@ -73,7 +73,7 @@ qz_key F10
 qz_wait_exit
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
 [ -s "$config/game.cfg" ] || qz_fail "no game.cfg in $config"
-grep -qi 'no such file\|cannot\|could not' "$qz_log" "$qz_err" && qz_fail "a file was missing or could not be written"
+qz_reported_missing_file && qz_fail "a file was missing or could not be written"
 (cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/data.after"
 cmp -s "$work/data.before" "$work/data.after" || qz_fail "the installed data folder changed"
 [ -z "$(ls -A "$qz_dir" | grep -v '^quarzel$')" ] || qz_fail "the game wrote into the folder it was started from: $(ls "$qz_dir")"

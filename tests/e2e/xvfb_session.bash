@@ -75,6 +75,12 @@ trap qz_cleanup EXIT
 
 qz_fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$qz_log"; echo "--- stderr"; cat "$qz_err"; exit 1; }
 
+# True when the game's output names a file it could not find or write. The sound libraries'
+# own complaints about a machine without a sound card are not the game's.
+qz_reported_missing_file() {
+  cat "$qz_log" "$qz_err" | grep -v '^ALSA lib ' | grep -qi 'error\|no such file\|cannot\|could not'
+}
+
 # The game's output is read by three readers, each with a file descriptor of its own on the
 # log (no process started per look, so the answer to a key comes within milliseconds):
 # events for qz_wait_event, frame answers for qz_sync, polled keys for qz_key.
