@@ -195,3 +195,42 @@ TEST_F(MusicStream, StopSilencesEveryChannelAndReturnsBuffersAtOnce) {
     EXPECT_EQ(log.done, 0) << "a stopped stream calls back no more";
 }
 }  // namespace
+
+namespace {
+// An output that says it is still being set up until the test lets it be ready.
+std::atomic<bool> outputReady{false};
+bool readyWhenLet(void*) { return outputReady.load(); }
+}  // namespace
+
+TEST_F(MusicStream, APieceWaitsForAnOutputBeingSetUpAndThenStartsFromItsBeginning) {
+    outputReady = false;
+    MidiOutput slow = recorder.output();
+    slow.ready = readyWhenLet;
+    setMidiOutput(slow);
+    open(96);
+    queue({{0, 0, note(60)}, {48, 0, note(61)}});  // a quarter of a second apart
+    midiStreamRestart(stream);
+    std::this_thread::sleep_for(400ms);  // longer than the whole piece
+    EXPECT_TRUE(recorder.notes().empty()) << "nothing may reach an output that is not ready";
+    auto letGo = MusicClock::now();
+    outputReady = true;
+    ASSERT_TRUE(recorder.waitForNotes(2, 2s));
+    std::vector<RecordingOutput::Received> notes = recorder.notes();
+    EXPECT_GE(notes[0].due, letGo - 10ms) << "the piece starts when the output is ready";
+    EXPECT_EQ(dueOffsets(), (std::vector<long>{0, 250000})) << "not rushed to catch up";
+}
+
+TEST_F(MusicStream, ClosingWhileTheOutputIsBeingSetUpReturnsAtOnce) {
+    outputReady = false;
+    MidiOutput slow = recorder.output();
+    slow.ready = readyWhenLet;
+    setMidiOutput(slow);
+    open(96);
+    queue({{0, 0, note(60)}});
+    midiStreamRestart(stream);
+    auto start = MusicClock::now();
+    EXPECT_EQ(midiStreamClose(stream), MMSYSERR_NOERROR);
+    stream = nullptr;
+    EXPECT_LT(MusicClock::now() - start, 500ms);
+    EXPECT_TRUE(recorder.notes().empty());
+}
