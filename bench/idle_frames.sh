@@ -8,7 +8,8 @@
 #    core and a 99th percentile within 2 ms of 16.7 ms at the 60 frames limit.
 # 2. Under Xvfb: CPU idle on the main menu and in a running cave.
 # 3. Start-up to the first frame with music on (ALSA's null device as the output), and the
-#    longest frame in the first three seconds, where loading the SoundFont would show.
+#    longest frame in the first three seconds, where loading the SoundFont on the game
+#    thread would show.
 # Frame times come from bench/probe/frame_probe.c, put in with LD_PRELOAD.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -32,9 +33,9 @@ printf '</usr/share/alsa/alsa.conf>\npcm.!default { type null }\n' > "$tmp/asoun
 export ALSOFT_CONF=$tmp/alsoft.conf SDL_AUDIODRIVER=dummy ALSA_CONFIG_PATH=$tmp/asound.conf
 
 # A scratch copy of a game folder; with music, the backdrop cave gets a piece to play.
-prepare() {  # NAME SOURCE MUSIC
+prepare() {  # NAME SOURCE MUSIC [MORE_CFG_LINES]
   rm -rf "$tmp/$1"; cp -r "$2" "$tmp/$1"
-  printf 'FULLSCREEN 0\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 0\nMUSIC %s\nVOLUME 50\n' "$3" > "$tmp/$1/game.cfg"
+  printf 'FULLSCREEN 0\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 0\nMUSIC %s\nVOLUME 50\n%b' "$3" "${4:-}" > "$tmp/$1/game.cfg"
   [ "$3" = 1 ] && sed -i 's|^DEMO$|DEMO\nMUSIC data/music/title.mid|' "$tmp/$1/data/level/main.dat"
 }
 
@@ -124,13 +125,14 @@ for build in before after; do
   printf '%-8s %14s %10s %14s %10s\n' "$build" "$a" "$b" "$c" "$d"
 done
 
-echo "== start-up to the first frame with music on (ALSA null output), dummy video, 5 runs each"
+# Unpaced (FPS_LIMIT 0, which an older game passes over) so a stall stands out from the frames around it.
+echo "== start-up to the first frame with music on (ALSA null output), dummy video, FPS_LIMIT 0, 5 runs each"
 for build in before after; do
   src=$after; [ "$build" = before ] && src=$before
   [ -z "$src" ] && continue
   firsts=(); earlies=()
   for run in 1 2 3 4 5; do
-    prepare "m_$build" "$src" 1
+    prepare "m_$build" "$src" 1 'FPS_LIMIT 0\n'
     SDL_VIDEODRIVER=dummy start_game "m_$build" || continue
     sleep "$settle"; stop_game
     s=$(frames "m_$build" 0 "$settle")
