@@ -26,9 +26,15 @@ differ=$(compare -metric AE "$qz_shots/scaled.png" "$qz_tmp/blocks.png" null: 2>
 
 click_at() {  # X Y in the window
   xdotool mousemove --window "$qz_window" "$1" "$2"; sleep 0.3
-  xdotool mousedown 1; sleep 0.12; xdotool mouseup 1; sleep 0.4
+  xdotool mousedown 1; sleep 0.12; xdotool mouseup 1
 }
 click_at 840 962   # QUIT: the picture's (420, 481)
+for _ in $(seq 50); do  # until the question is over the main menu
+  qz_shot asked
+  moved=$(compare -metric AE "$qz_shots/scaled.png" "$qz_shots/asked.png" null: 2>&1 | cut -d' ' -f1)
+  awk -v n="$moved" 'BEGIN { exit !(n + 0 > 100000) }' && break
+  sleep 0.2
+done
 click_at 960 656   # YES: the picture's (480, 328)
 qz_wait_exit
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
