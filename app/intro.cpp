@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "app/frame_pacer.h"
 #include "app/game_state.h"
 #include "app/input.h"
-#include "app/frame_pacer.h"
 #include "app/keys.h"
 #include "app/quit_request.h"
 #include "app/test_events.h"

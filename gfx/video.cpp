@@ -19,8 +19,8 @@ constexpr int KeysClearedAtStart = 256;
 constexpr long MaxPictureBytes = 64L * 1024 * 1024;  // far above any sheet, far below a runaway size
 constexpr const char* VsyncVariable = "SDL12COMPAT_SYNC_TO_VBLANK";
 
-// sdl12-compat reads this once, as SDL starts; where the player's environment says
-// otherwise, that wins. Without vertical sync the frame loop's own sleep paces it.
+// Set before SDL starts, so sdl12-compat sees it whenever it looks; where the player's
+// environment says otherwise, that wins. Without vertical sync the frame loop's sleep paces it.
 void askForVerticalSync() { setenv(VsyncVariable, "1", 0); }
 
 void installIcon() {
