@@ -2,6 +2,7 @@
 #pragma once
 
 namespace Key {
+constexpr int Backspace = 8;
 constexpr int Return = 13;
 constexpr int Escape = 27;
 constexpr int Space = 32;
@@ -12,6 +13,8 @@ constexpr int L = 108;
 constexpr int R = 114;
 constexpr int N = 110;
 constexpr int S = 115;
+constexpr int T = 116;
+constexpr int V = 118;
 constexpr int KeypadMinus = 269;
 constexpr int KeypadPlus = 270;
 constexpr int Up = 273;

@@ -31,6 +31,8 @@
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
 #include "music/midi_output.h"
+#include "record/record_screens.h"
+#include "record/run_control.h"
 #include "sim/player.h"
 #include "sim/world_step.h"
 #include "sound/samples.h"
@@ -123,14 +125,15 @@ void loadOnControlL() {
     waitMs(HotKeyWait);
 }
 
-// While no menu is open the cave runs; finishing it or dying opens the menu that follows.
-// Both checks run, so a level finished in the step that killed the player chains both menus.
+// While no menu is open the cave runs (recorded, or a best run watched); finishing it or
+// dying opens the menu that follows. Both checks run, so a level finished in the step that
+// killed the player chains both menus. A new best time is shown before the end of level.
 void runCave() {
     if (!game.level || game.menu) return;
-    updateLevel();
+    if (!runPlaySteps()) return;
     if (levelCompleted()) {
         testEvent("solved %d", game.levelIndex);
-        openMenu(game.levelIndex < game.levelCount - 1 ? MenuId::EndOfLevel : MenuId::EndOfGame);
+        openMenu(keepBestRun() ? MenuId::NewTopScore : levelEndMenu());
     }
     if (playerDied()) {
         testEvent("dead %d", game.levelIndex);
@@ -144,6 +147,7 @@ void runCave() {
 void drawMenusAndPointer() {
     if (game.menu) {
         drawMenus();
+        drawRecordTexts();
         drawAnimation(Anim::MousePointer, game.mouseX, game.mouseY);
     } else if (!game.level) {
         openMenu(MenuId::Main);
@@ -164,7 +168,9 @@ void saveOnControlS() {
 
 // Ctrl+N: the crystals of the cave count as collected, so the completion check ends it.
 void completeOnControlN() {
-    if (controlWith(Key::N) && game.level) game.crystalsCollected = game.level->crystalsNeeded;
+    if (!controlWith(Key::N) || !game.level) return;
+    game.crystalsCollected = game.level->crystalsNeeded;
+    markPlayUnfair();
 }
 
 // The main menu always has the backdrop cave behind it.
@@ -186,9 +192,12 @@ void measureFrameRate(FrameLoopState& loop) {
 
 void handleHotKeys(FrameLoopState& loop) {
     // Control keys act only while the cave is played; Ctrl+L (load the saved game) goes first.
+    // A watched best run takes no keys: the first one ends it.
+    stopWatchingOnKey();
     openHelpOnF1();
     openInGameMenuOnEscape();
     restartOnR(loop);
+    if (!game.menu) rewindOnBackspace();
     if (!game.menu) loadOnControlL();
     if (!game.menu) saveOnControlS();
     if ((held(Key::LeftAlt) || held(Key::RightAlt)) && held(Key::Return)) {

@@ -2,6 +2,7 @@
 // turn of the whole cave, and tearing a level down again.
 #include "level/level.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "app/game_state.h"
@@ -104,10 +105,17 @@ void releaseCurrentLevel() {
     game.level = nullptr;
 }
 
+namespace {
+std::array<char, LoadedPathSize> loadedPath{};
+}  // namespace
+
 int replaceCurrentLevel(const char* path) {
+    std::snprintf(loadedPath.data(), loadedPath.size(), "%s", path ? path : "");
     releaseCurrentLevel();
     game.level = new Level;
     int result = game.level->loadLevel(path);
     testEvent("level %s %d", path, result);
     return result;
 }
+
+const char* loadedLevelPath() { return loadedPath.data(); }

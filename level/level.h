@@ -87,3 +87,7 @@ void flipLevel();
 void releaseCurrentLevel();
 // Frees the current level, then creates a fresh one as game.level and loads `path` into it.
 int replaceCurrentLevel(const char* path);
+// The file the current level was last loaded from by replaceCurrentLevel, so a recording
+// can name where its play started.
+constexpr int LoadedPathSize = 96;
+const char* loadedLevelPath();

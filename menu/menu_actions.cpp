@@ -15,6 +15,8 @@
 #include "menu/menu.h"
 #include "menu/menu_controls.h"
 #include "menu/menu_options.h"
+#include "record/record_screens.h"
+#include "record/run_control.h"
 #include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
@@ -22,6 +24,10 @@
 namespace {
 constexpr int RetryItem = 1;
 constexpr int LevelStartItem = 3;
+constexpr int WatchItem = 4;       // level selection: watch the best run
+constexpr int BestTimesItem = 5;   // level selection: the pack's best times
+constexpr int InGameRewindItem = 6;
+constexpr int GameOverRewindItem = 4;
 constexpr int BackItem = 9;        // the "back" item of the scenario and options menus
 constexpr int ScenarioItems = 6;   // scenario items 1 to 6 each name a level pack
 
@@ -37,10 +43,10 @@ constexpr std::array<int, 19> EscapeResults = {
     MenuResult::CloseAll,  // 7 in-game: resume
     MenuResult::CloseAll,  // 8 end of level: the main loop reopens it
     MenuResult::CloseAll,  // 9 end of game: likewise
-    MenuId::Main,          // 10
+    MenuId::SelectLevel,   // 10 best times
     MenuId::Main,          // 11
     MenuResult::Back,      // 12 help: what it was opened over comes back
-    MenuResult::CloseAll,  // 13
+    EscapeConfirms,        // 13 new best time
     MenuId::Main,          // 14 credits
     MenuId::SelectScenario,  // 15 level selection
     MenuId::Main,          // 16 options
@@ -119,6 +125,13 @@ int confirmQuit(int selected) {
     return MenuResult::CloseAll;
 }
 
+// Back into the cave two seconds earlier; with nothing to take back the menu stays.
+int rewindFromMenu() {
+    click();
+    waitMs(ActionWait);
+    return rewindPlay(RewindSteps) ? MenuResult::CloseAll : MenuResult::Stay;
+}
+
 int confirmInGame(int selected) {
     switch (selected) {
     case 1:
@@ -142,6 +155,7 @@ int confirmInGame(int selected) {
         dropLevelAndPlayer();
         waitMs(ActionWait);
         return MenuId::Main;
+    case InGameRewindItem: return rewindFromMenu();
     default: return MenuResult::Stay;
     }
 }
@@ -159,6 +173,7 @@ int confirmGameOver(int selected) {
         dropLevelAndPlayer();
         waitMs(ActionWait);
         return MenuId::Main;
+    case GameOverRewindItem: return rewindFromMenu();
     default: return MenuResult::Stay;
     }
 }
@@ -232,6 +247,12 @@ int confirmSelectLevel(int selected) {
     case 1: return moveCursorBy(+1);
     case 2: return moveCursorBy(-1);
     case LevelStartItem: return playLevelUnderCursor();
+    case WatchItem: return prepareWatch(levelList.cursor) ? playLevelUnderCursor() : MenuResult::Stay;
+    case BestTimesItem:
+        showBestTimesAround(levelList.cursor);
+        click();
+        waitMs(ActionWait);
+        return MenuId::TopTen;
     default: return MenuResult::Stay;
     }
 }
@@ -258,6 +279,8 @@ int confirm(Menu& menu) {
     case MenuId::About: return leaveTextScreen(MenuId::Main);
     case MenuId::Controls: return confirmControl(menu);
     case MenuId::GameHelp: return leaveTextScreen(MenuResult::CloseAll);
+    case MenuId::TopTen: return leaveTextScreen(MenuId::SelectLevel);
+    case MenuId::NewTopScore: return leaveTextScreen(levelEndMenu());
     default: return MenuResult::Stay;  // screens no transition opens have no action
     }
 }
@@ -270,6 +293,8 @@ int firstUnsolvedLevel() {
 }
 }  // namespace
 
+int levelEndMenu() { return game.levelIndex < game.levelCount - 1 ? MenuId::EndOfLevel : MenuId::EndOfGame; }
+
 int escapeResult(int menuId) {
     if (menuId < 0 || menuId >= static_cast<int>(EscapeResults.size())) return MenuResult::CloseAll;
     return EscapeResults[menuId];
@@ -281,6 +306,7 @@ int Menu::act() {
         click();
         waitMs(ActionWait);
         int result = escapeResult(id);
+        if (result == EscapeConfirms) return confirm(*this);
         if (result != EscapeRetries) return result;
         selected = RetryItem;
     }

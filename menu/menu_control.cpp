@@ -18,6 +18,8 @@ MenuControl menuControl;
 
 namespace {
 constexpr int LevelStartItem = 3;  // the level-selection item that plays the level under the cursor
+constexpr int WatchItem = 4;
+constexpr int BestTimesItem = 5;
 
 bool held(int key) { return game.keys[key] != 0; }
 
@@ -133,6 +135,21 @@ bool newKeyPressed() {
     return keyPressCount() != menuControl.pressesAtOpen;
 }
 
+// Letter keys for the level selection's items: V watches the best run, T shows the best times.
+int levelSelectionLetters(Menu& menu) {
+    constexpr struct {
+        int key;
+        int item;
+    } Letters[] = {{Key::V, WatchItem}, {Key::T, BestTimesItem}};
+    for (const auto& letter : Letters) {
+        if (!held(letter.key)) continue;
+        game.keys[letter.key] = 0;
+        menu.selected = letter.item;
+        return menu.act();
+    }
+    return MenuResult::Stay;
+}
+
 void freeChain() {
     if (!game.menu) return;
     game.menu->releaseChain();
@@ -194,7 +211,11 @@ int Menu::update() {
     if (continuesOnAnyKey(id) && newKeyPressed()) return act();
     navigateWithKeys(*this);
     hoverWithPointer(*this);
-    if (id == MenuId::SelectLevel) moveLevelCursor(*this);
+    if (id == MenuId::SelectLevel) {
+        moveLevelCursor(*this);
+        int result = levelSelectionLetters(*this);
+        if (result != MenuResult::Stay) return result;
+    }
     if (game.mouseLeftDown || held(Key::Escape) || held(Key::Return)) {
         // A click or a key press acts once: a key still held must not act again on the
         // menu the action opened (one long press ran through five screens).

@@ -33,9 +33,6 @@ constexpr const char* SolvedMark = "<";
 constexpr const char* PlayableMark = ">";
 constexpr const char* LockedMark = "=";
 
-// Six rows of the level list, from cursor - 2 (lowest on screen) to cursor + 3.
-constexpr std::array<int, 6> LevelRowY = {428, 396, 364, 332, 300, 268};
-constexpr int LevelRowsBelowCursor = 2;
 constexpr int LevelMarkX = 250;
 constexpr int LevelCursorMarkX = 230;
 constexpr int LevelTitleX = 290;

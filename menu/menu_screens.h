@@ -1,6 +1,11 @@
 // Drawing the open menus: backgrounds and items, and the fixed content of the level
 // selection, main menu, credits, end of level and game, options and game help.
 #pragma once
+#include <array>
+
+// Six rows of the level list, from cursor - 2 (lowest on screen) to cursor + 3.
+constexpr std::array<int, 6> LevelRowY = {428, 396, 364, 332, 300, 268};
+constexpr int LevelRowsBelowCursor = 2;
 
 // Draws every open menu, head first, each completely before the next.
 void drawMenus();

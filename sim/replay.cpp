@@ -27,6 +27,13 @@ void holdKeys(uint8_t keys) {
 }
 }  // namespace
 
+uint8_t heldKeyBits() {
+    uint8_t keys = HeldKey::None;
+    for (const KeyBit& k : ArrowKeys)
+        if (game.keys[k.key] != 0) keys |= k.bit;
+    return keys;
+}
+
 void beginReplay() {
     holdKeys(HeldKey::None);
     updateLevel();

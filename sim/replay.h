@@ -14,6 +14,8 @@ struct ReplayResult {
 
 // The first frame of a freshly loaded level: it starts the step clock and runs no step.
 void beginReplay();
+// The arrow keys of the held-key table as HeldKey bits: what the player reads in a step.
+uint8_t heldKeyBits();
 // One frame 20 ms after the last with `keys` (HeldKey bits) held: exactly one world step.
 void replayStep(uint8_t keys);
 // beginReplay, then the solution step by step until the level is solved or the player dead.

@@ -93,8 +93,8 @@ TEST_F(MenuActionTest, EscapeClicksWaitsAndLeavesByMenu) {
     struct Case {
         int id, result;
     } cases[] = {
-        {1, 0},   {2, 1},   {4, -1},  {5, 1},   {6, -1},  {7, -1},  {8, -1},  {9, -1},  {10, 1}, {11, 1},
-        {12, -3}, {13, -1}, {14, 1},  {15, 5},  {16, 1},  {17, 16}, {18, -1}, {0, -1},  {42, -1},
+        {1, 0},   {2, 1},   {4, -1},  {5, 1},   {6, -1},  {7, -1},  {8, -1},  {9, -1},  {10, 15}, {11, 1},
+        {12, -3}, {13, 9},  {14, 1},  {15, 5},  {16, 1},  {17, 16}, {18, -1}, {0, -1},  {42, -1},
     };
     for (const Case& c : cases) {
         Menu& m = menuWithButtons({1, 2}, c.id);
@@ -324,14 +324,15 @@ TEST_F(MenuActionTest, VolumeStepsByFiveWithinItsBoundsAndChimes) {
 TEST_F(MenuActionTest, TextScreensConsumeReturnAndLeave) {
     struct Case {
         int id, result;
-    } cases[] = {{MenuId::Help, MenuResult::Back}, {MenuId::About, 1}, {MenuId::GameHelp, -1}};
+    } cases[] = {{MenuId::Help, MenuResult::Back}, {MenuId::About, 1},         {MenuId::GameHelp, -1},
+                 {MenuId::TopTen, 15},              {MenuId::NewTopScore, 9}};  // no list: the pack's end follows
     for (const Case& c : cases) {
         Menu& m = menuWithButtons({1}, c.id);
         press(Key::Return);
         EXPECT_EQ(m.act(), c.result);
         EXPECT_EQ(game.keys[Key::Return], 0);
     }
-    for (int id : {4, 6, 10, 11, 13}) EXPECT_EQ(confirm(id, 1), MenuResult::Stay) << id;
+    for (int id : {4, 6, 11}) EXPECT_EQ(confirm(id, 1), MenuResult::Stay) << id;
 }
 
 TEST_F(MenuActionTest, LevelSelectionStartsOnTheFirstUnsolvedLevel) {

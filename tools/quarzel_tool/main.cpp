@@ -14,13 +14,14 @@ static const ToolEntry Commands[] = {
     {"shot", "draw the first frame of a level into a BMP picture", toolShot},
     {"measure", "measure how hard a level is: solution, reactions, random deaths", toolMeasure},
     {"lint", "report what makes level files broken", toolLint},
+    {"verify-records", "replay every record of a folder against its level", toolVerifyRecords},
     {nullptr, nullptr, nullptr},
 };
 
 static int usage() {
     std::printf("usage: quarzel-tool COMMAND [ARGS...]\n");
     for (const ToolEntry& c : Commands)
-        if (c.name) std::printf("  %-8s %s\n", c.name, c.summary);
+        if (c.name) std::printf("  %-14s %s\n", c.name, c.summary);
     return 2;
 }
 

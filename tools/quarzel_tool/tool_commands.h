@@ -18,3 +18,4 @@ int toolLint(int argc, char** argv);    // tool_lint.cpp
 int toolBypass(int argc, char** argv);    // tool_bypass.cpp
 int toolShot(int argc, char** argv);      // tool_shot.cpp
 int toolMeasure(int argc, char** argv);   // tool_measure.cpp
+int toolVerifyRecords(int argc, char** argv);  // tool_records.cpp

@@ -14,6 +14,7 @@
 #include "sim/replay.h"
 #include "sim/solution_file.h"
 #include "tools/quarzel_tool/tool_commands.h"
+#include "tools/quarzel_tool/tool_replay.h"
 #include "tools/quarzel_tool/tool_support.h"
 
 namespace {
@@ -90,26 +91,28 @@ int printResult(const ReplayResult& result) {
     }
 }
 
-// Sets up the level as the level selection does, with a new player, and plays it.
 int replayLevel(const ReplayArgs& args, const Solution& solution) {
+    return printResult(replayLevelFile(args.level, solution, args.saveTo));
+}
+}  // namespace
+
+ReplayResult replayLevelFile(const char* level, const Solution& solution, const char* saveTo) {
     game.player = new Player;
     game.level = new Level;
     {
         QuietOutput quiet;
-        game.level->loadLevel(args.level);
+        game.level->loadLevel(level);
     }
     ReplayResult result = replaySolution(solution);
-    if (args.saveTo) {
+    if (saveTo) {
         QuietOutput quiet;
-        game.level->saveLevel(args.saveTo);
+        game.level->saveLevel(saveTo);
     }
-    int status = printResult(result);
     releaseCurrentLevel();
     delete game.player;
     game.player = nullptr;
-    return status;
+    return result;
 }
-}  // namespace
 
 int toolReplay(int argc, char** argv) {
     ReplayArgs args;

@@ -1,0 +1,50 @@
+#include "record/best_times.h"
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+#include "app/game_state.h"
+#include "menu/level_list.h"
+#include "sim/solution_file.h"
+
+namespace {
+struct BestTimeTable {
+    std::array<BestTime, LevelEntryCount> entries{};
+    std::array<char, ListFileNameSize> listFile{};
+    int32_t levelCount = -1;
+};
+BestTimeTable table;
+
+bool tableIsCurrent() {
+    return table.levelCount == game.levelCount && std::strcmp(table.listFile.data(), levelList.fileName) == 0;
+}
+
+void readBestTimes() {
+    auto runs = std::make_unique<Solution>();
+    for (int i = 0; i < LevelEntryCount; ++i) {
+        BestTime& entry = table.entries[i];
+        entry = BestTime{};
+        char path[RecordPathSize];
+        if (!isListedLevel(i) || !recordPathOfEntry(i, path, sizeof path)) continue;
+        RecordHeader header;
+        entry.state = readRecord(path, levelList.entries[i].file, header, *runs);
+        entry.steps = header.steps;
+    }
+    std::memcpy(table.listFile.data(), levelList.fileName, table.listFile.size());
+    table.levelCount = game.levelCount;
+}
+}  // namespace
+
+bool recordPathOfEntry(int index, char* out, int capacity) {
+    if (!isListedLevel(index) || capacity <= 0) return false;
+    return recordPathFor(levelList.fileName, levelList.entries[index].file, out, static_cast<std::size_t>(capacity));
+}
+
+BestTime bestTimeOf(int index) {
+    if (!isListedLevel(index)) return BestTime{};
+    if (!tableIsCurrent()) readBestTimes();
+    return table.entries[index];
+}
+
+void forgetBestTimes() { table.levelCount = -1; }

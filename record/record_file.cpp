@@ -1,0 +1,199 @@
+// Record files are outside data: every reader here is bounded by the text it was given,
+// and a record that does not add up is unreadable rather than half believed.
+#include "record/record_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "archive/file_functions.h"
+#include "record/recording.h"
+#include "sim/solution_file.h"
+
+namespace {
+constexpr uint64_t FnvOffset = 14695981039346656037ull;
+constexpr uint64_t FnvPrime = 1099511628211ull;
+constexpr const char* ListPrefix = "levels_";
+constexpr int MaxPackNameSize = 40;
+
+const char* baseName(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+// The part of a file name before its last dot, as a name safe to use as a path part.
+bool stemOf(const char* name, const char* prefix, char* out, std::size_t capacity) {
+    std::size_t prefixLength = std::strlen(prefix);
+    if (std::strncmp(name, prefix, prefixLength) == 0) name += prefixLength;
+    const char* dot = std::strrchr(name, '.');
+    std::size_t length = dot ? static_cast<std::size_t>(dot - name) : std::strlen(name);
+    if (length == 0 || length >= capacity) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = name[i];
+        bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '-';
+        out[i] = safe ? c : '_';
+    }
+    out[length] = '\0';
+    return true;
+}
+
+struct Line {
+    const char* at;
+    std::size_t length;
+};
+
+// "# word value": the value of a comment line that starts with `word`, or nothing.
+bool commentValue(Line line, const char* word, char* out, std::size_t capacity) {
+    std::size_t wordLength = std::strlen(word);
+    if (line.length < 2 + wordLength + 2 || line.at[0] != '#' || line.at[1] != ' ') return false;
+    if (std::strncmp(line.at + 2, word, wordLength) != 0 || line.at[2 + wordLength] != ' ') return false;
+    const char* value = line.at + 3 + wordLength;
+    std::size_t length = line.length - 3 - wordLength;
+    while (length > 0 && (value[length - 1] == '\r' || value[length - 1] == ' ')) --length;
+    if (length == 0 || length >= capacity) return false;
+    std::memcpy(out, value, length);
+    out[length] = '\0';
+    return true;
+}
+
+bool parseHash(const char* text, uint64_t& hash) {
+    if (std::strlen(text) != 16) return false;
+    hash = 0;
+    for (const char* c = text; *c; ++c) {
+        int digit = (*c >= '0' && *c <= '9') ? *c - '0' : (*c >= 'a' && *c <= 'f') ? *c - 'a' + 10 : -1;
+        if (digit < 0) return false;
+        hash = hash * 16 + static_cast<uint64_t>(digit);
+    }
+    return true;
+}
+
+bool parseSteps(const char* text, int64_t& steps) {
+    constexpr int64_t MaxSteps = static_cast<int64_t>(MaxSolutionLines) * MaxStepsPerLine;
+    steps = 0;
+    if (*text == '\0') return false;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        steps = steps * 10 + (*c - '0');
+        if (steps > MaxSteps) return false;
+    }
+    return true;
+}
+
+void readHeaderLine(Line line, RecordHeader& header, bool& hasHash) {
+    char value[RecordLevelNameSize];
+    if (commentValue(line, "level", value, sizeof value)) std::memcpy(header.level.data(), value, sizeof value);
+    else if (commentValue(line, "hash", value, sizeof value)) hasHash = parseHash(value, header.hash);
+    else if (commentValue(line, "steps", value, sizeof value) && !parseSteps(value, header.steps)) header.steps = -1;
+    else if (commentValue(line, "date", value, RecordDateSize)) std::memcpy(header.date.data(), value, RecordDateSize);
+}
+
+bool makeFolder(const char* path) { return mkdir(path, 0755) == 0 || errno == EEXIST; }
+
+// Every folder on the way to the file.
+bool makeFoldersFor(const char* path) {
+    char partial[RecordPathSize];
+    std::size_t length = std::strlen(path);
+    if (length >= sizeof partial) return false;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (path[i] != '/') continue;
+        std::memcpy(partial, path, i);
+        partial[i] = '\0';
+        if (!makeFolder(partial)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool recordPathFor(const char* listFile, const char* levelFile, char* out, std::size_t capacity) {
+    char pack[MaxPackNameSize], level[RecordLevelNameSize];
+    if (!listFile || !levelFile) return false;
+    if (!stemOf(baseName(listFile), ListPrefix, pack, sizeof pack)) return false;
+    if (!stemOf(baseName(levelFile), "", level, sizeof level)) return false;
+    int n = std::snprintf(out, capacity, "%s/%s/%s.txt", RecordsFolder, pack, level);
+    return n > 0 && static_cast<std::size_t>(n) < capacity;
+}
+
+uint64_t hashBytes(const uint8_t* bytes, std::size_t size) {
+    uint64_t hash = FnvOffset;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * FnvPrime;
+    return hash;
+}
+
+bool hashLevelFile(const char* path, uint64_t& hash) {
+    std::vector<uint8_t> bytes = readWholeFile(path, MaxLevelBytes);
+    if (bytes.empty()) return false;
+    hash = hashBytes(bytes.data(), bytes.size());
+    return true;
+}
+
+RecordState parseRecord(const char* text, std::size_t size, RecordHeader& header, Solution& runs) {
+    header = RecordHeader{};
+    bool hasHash = false;
+    const char* end = text + size;
+    for (const char* start = text; start < end;) {
+        const char* stop = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(end - start)));
+        if (!stop) stop = end;
+        readHeaderLine(Line{start, static_cast<std::size_t>(stop - start)}, header, hasHash);
+        start = stop + 1;
+    }
+    int badLine = 0;
+    if (!parseSolution(text, size, runs, badLine)) return RecordState::Unreadable;
+    if (header.level[0] == '\0' || !hasHash || header.steps < 1) return RecordState::Unreadable;
+    if (runs.totalSteps() != header.steps) return RecordState::Unreadable;
+    return RecordState::Kept;
+}
+
+RecordState readRecord(const char* recordPath, const char* levelFile, RecordHeader& header, Solution& runs) {
+    header = RecordHeader{};
+    runs.lineCount = 0;
+    PackFile probe = packOpen(recordPath, "rb");
+    bool exists = static_cast<bool>(probe);
+    packClose(probe);
+    if (!exists) {
+        struct stat info{};
+        return stat(recordPath, &info) == 0 ? RecordState::Unreadable : RecordState::Missing;
+    }
+    std::vector<uint8_t> bytes = readWholeFile(recordPath, MaxRecordBytes);
+    if (bytes.empty()) return RecordState::Unreadable;
+    RecordState state = parseRecord(reinterpret_cast<const char*>(bytes.data()), bytes.size(), header, runs);
+    if (state != RecordState::Kept) return state;
+    uint64_t hash = 0;
+    bool sameLevel = std::strcmp(header.level.data(), levelFile) == 0;
+    if (!sameLevel || !hashLevelFile(levelFile, hash) || hash != header.hash) return RecordState::Outdated;
+    return RecordState::Kept;
+}
+
+void recordComments(const char* levelFile, uint64_t hash, int64_t steps, const char* date, char* out,
+                    std::size_t capacity) {
+    std::snprintf(out, capacity, "# level %s\n# hash %016" PRIx64 "\n# steps %" PRId64 "\n# date %s\n", levelFile,
+                  hash, steps, date);
+}
+
+bool writeRecordFile(const char* path, const Recording& recording, const char* comments) {
+    auto text = std::make_unique<char[]>(MaxRecordBytes);
+    long length = recording.write(text.get(), MaxRecordBytes, comments);
+    char temporary[RecordPathSize + 8];
+    int n = std::snprintf(temporary, sizeof temporary, "%s.new", path);
+    if (length < 0 || n <= 0 || n >= static_cast<int>(sizeof temporary) || !makeFoldersFor(path)) return false;
+    FILE* file = std::fopen(temporary, "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(text.get(), 1, static_cast<std::size_t>(length), file) == static_cast<std::size_t>(length);
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    ok = ok && std::rename(temporary, path) == 0;
+    if (!ok) std::remove(temporary);
+    return ok;
+}
+
+void formatRunTime(int64_t steps, char* out, std::size_t capacity) {
+    constexpr int64_t PerSecond = 100, PerMinute = 60 * PerSecond;
+    int64_t cs = steps * StepCentiseconds;
+    std::snprintf(out, capacity, "%" PRId64 ":%02" PRId64 ".%02" PRId64, cs / PerMinute, (cs / PerSecond) % 60,
+                  cs % PerSecond);
+}

@@ -1,0 +1,57 @@
+// Best-run files: where each level's best recording is kept on the disk, what its comment
+// lines say about it, reading one back as outside data, and writing one safely.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+struct Recording;
+struct Solution;
+
+constexpr const char* RecordsFolder = "data/records";
+constexpr long MaxRecordBytes = 256 * 1024;  // a full table of runs fits with room to spare
+constexpr long MaxLevelBytes = 64 * 1024;    // level files and saved games are a few kilobytes
+constexpr int RecordPathSize = 192;
+constexpr int RecordLevelNameSize = 96;
+constexpr int RecordDateSize = 32;
+constexpr int64_t StepCentiseconds = 2;  // one 20 ms step
+
+enum class RecordState {
+    Missing,     // no best run kept for the level
+    Kept,        // a readable best run of the level as it is now
+    Outdated,    // readable, but the level file has changed since
+    Unreadable,  // damaged, cut short or not a record at all
+};
+
+// What the comment lines of a record say.
+struct RecordHeader {
+    std::array<char, RecordLevelNameSize> level{};  // the level file as the level list names it
+    uint64_t hash = 0;                              // of the level file's bytes
+    int64_t steps = -1;
+    std::array<char, RecordDateSize> date{};
+};
+
+// data/records/<pack>/<level file name without its extension>.txt, the pack named by its
+// level list (data/levels_easy.txt is "easy"). False when a part is empty or too long.
+bool recordPathFor(const char* listFile, const char* levelFile, char* out, std::size_t capacity);
+
+// 64-bit FNV-1a: small, well spread, and the same on every machine.
+uint64_t hashBytes(const uint8_t* bytes, std::size_t size);
+// The hash of a level file's bytes (archive member or disk file); false when unreadable.
+bool hashLevelFile(const char* path, uint64_t& hash);
+
+// Reads the comment lines and the runs of a record's text. Unreadable unless it names a
+// level, a hash and a step count that the runs add up to.
+RecordState parseRecord(const char* text, std::size_t size, RecordHeader& header, Solution& runs);
+// A record file checked against the level file it belongs to.
+RecordState readRecord(const char* recordPath, const char* levelFile, RecordHeader& header, Solution& runs);
+
+// The comment lines a best run is written with.
+void recordComments(const char* levelFile, uint64_t hash, int64_t steps, const char* date, char* out,
+                    std::size_t capacity);
+// Writes the recording to a new file beside `path` and renames it over the old one, making
+// the folders on the way; a failure leaves any old record as it was. False on failure.
+bool writeRecordFile(const char* path, const Recording& recording, const char* comments);
+
+// Steps of 20 ms as m:ss.cc.
+void formatRunTime(int64_t steps, char* out, std::size_t capacity);

@@ -1,0 +1,112 @@
+#include "record/record_screens.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "gfx/font.h"
+#include "menu/level_list.h"
+#include "menu/menu.h"
+#include "menu/menu_screens.h"
+#include "record/best_times.h"
+#include "record/run_control.h"
+
+namespace {
+constexpr int TextFont = 1;
+constexpr int HeadFont = 2;
+constexpr int TimeSize = 24;
+constexpr int SelectionTimeX = 600;
+
+constexpr int LevelsPerPage = 10;
+constexpr int TableTitleX = 120;
+constexpr int TableTimeX = 560;
+constexpr int TableTopY = 120;
+constexpr int TableRowHeight = 30;
+constexpr int TotalsY = TableTopY + LevelsPerPage * TableRowHeight + 10;
+
+constexpr int NewBestX = 250;
+constexpr int NewBestY = 280;
+
+int pageStart = 0;
+
+// Outdated and unreadable records say so in place of a time.
+void describe(const BestTime& best, char* out, std::size_t capacity) {
+    switch (best.state) {
+    case RecordState::Kept: formatRunTime(best.steps, out, capacity); break;
+    case RecordState::Outdated: std::snprintf(out, capacity, "OUTDATED"); break;
+    case RecordState::Unreadable: std::snprintf(out, capacity, "UNREADABLE"); break;
+    default: std::snprintf(out, capacity, "-"); break;
+    }
+}
+
+void drawSelectionTimes() {
+    selectFont(TextFont);
+    for (int row = 0; row < static_cast<int>(LevelRowY.size()); ++row) {
+        int i = levelList.cursor - LevelRowsBelowCursor + row;
+        if (!isListedLevel(i) || !levelList.entries[i].solved) continue;
+        BestTime best = bestTimeOf(i);
+        if (best.state == RecordState::Missing) continue;
+        char text[TimeSize];
+        describe(best, text, sizeof text);
+        drawText(SelectionTimeX, LevelRowY[row], "%s", text);
+    }
+}
+
+// Titles keep the line feed they were read with.
+void drawTitle(int x, int y, const char* title) {
+    int n = static_cast<int>(strnlen(title, LevelTitleSize));
+    if (n > 0 && title[n - 1] == '\n') --n;
+    drawText(x, y, "%.*s", n, title);
+}
+
+void drawTotals() {
+    int kept = 0;
+    int64_t steps = 0;
+    for (int i = 0; i < game.levelCount; ++i) {
+        BestTime best = bestTimeOf(i);
+        if (best.state != RecordState::Kept) continue;
+        ++kept;
+        steps += best.steps;
+    }
+    char total[TimeSize];
+    formatRunTime(steps, total, sizeof total);
+    selectFont(HeadFont);
+    drawText(TableTitleX, TotalsY, "%d OF %d LEVELS IN %s", kept, game.levelCount, total);
+}
+
+void drawBestTimesTable() {
+    selectFont(TextFont);
+    for (int row = 0; row < LevelsPerPage; ++row) {
+        int i = pageStart + row;
+        if (!isListedLevel(i)) break;
+        int y = TableTopY + row * TableRowHeight;
+        drawText(TableTitleX - 40, y, "%d", i + 1);
+        drawTitle(TableTitleX, y, levelList.entries[i].title);
+        char text[TimeSize];
+        describe(bestTimeOf(i), text, sizeof text);
+        drawText(TableTimeX, y, "%s", text);
+    }
+    drawTotals();
+}
+
+void drawNewBest() {
+    char now[TimeSize], before[TimeSize];
+    formatRunTime(newBestSteps(), now, sizeof now);
+    formatRunTime(previousBestSteps(), before, sizeof before);
+    selectFont(HeadFont);
+    drawText(NewBestX, NewBestY, "%s  WAS %s", now, before);
+    selectFont(TextFont);
+}
+}  // namespace
+
+void showBestTimesAround(int index) { pageStart = index < 0 ? 0 : index / LevelsPerPage * LevelsPerPage; }
+
+void drawRecordTexts() {
+    switch (game.menu ? game.menu->id : 0) {
+    case MenuId::SelectLevel: drawSelectionTimes(); break;
+    case MenuId::TopTen: drawBestTimesTable(); break;
+    case MenuId::NewTopScore: drawNewBest(); break;
+    default: break;
+    }
+    selectFont(TextFont);
+}

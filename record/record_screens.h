@@ -1,0 +1,8 @@
+// What the record screens show besides their items: the best time beside each solved
+// level of the level selection, the best-times list of the pack, and the new best time.
+#pragma once
+
+// Over the head menu, once its own content is drawn.
+void drawRecordTexts();
+// The best-times screen lists the page of ten levels that holds `index`.
+void showBestTimesAround(int index);

@@ -1,0 +1,9 @@
+// Headless replays shared by the replay and verify-records commands.
+#pragma once
+#include "sim/replay.h"
+
+struct Solution;
+
+// Sets up the level as the level selection does, with a new player, and plays it;
+// `saveTo` (may be null) receives the cave as it stands at the end.
+ReplayResult replayLevelFile(const char* level, const Solution& solution, const char* saveTo);
