@@ -1,0 +1,102 @@
+// Rewinding replays the recording from where the play began: taking k steps back and
+// playing the same keys again must give the very cave of a play never rewound.
+#include "tests/record/record_fixture.h"
+
+#include "level/level_file.h"
+
+using namespace recordtest;
+
+namespace {
+struct RewindTest : RecordTest {
+    void SetUp() override {
+        RecordTest::SetUp();
+        writeFile("data/level/small.dat", smallCave());
+        writeFile("data/level/fatal.dat", fatalCave());
+    }
+};
+}  // namespace
+
+TEST_F(RewindTest, RewindingThenPlayingTheSameKeysGivesTheCaveOfAPlayNeverRewound) {
+    constexpr int64_t Steps = 400;
+    start("data/level/small.dat");
+    const std::string loaded = savedCave();
+    playTo(Steps);
+    ASSERT_FALSE(playerDied());
+    const std::string straight = savedCave();
+    ASSERT_NE(straight, loaded);
+    const uint32_t straightClock = game.now;
+    for (int64_t back : {int64_t{1}, int64_t{37}, RewindSteps, Steps, Steps + 50}) {
+        game.now = 1000;
+        start("data/level/small.dat");
+        playTo(Steps);
+        ASSERT_TRUE(rewindPlay(back)) << back;
+        int64_t expected = back >= Steps ? 0 : Steps - back;
+        EXPECT_EQ(currentRecording().steps, expected) << back;
+        EXPECT_EQ(game.now, 1000u + static_cast<uint32_t>(expected) * StepLength) << back;
+        playTo(Steps);
+        EXPECT_EQ(savedCave(), straight) << "rewound " << back << " steps";
+        EXPECT_EQ(game.now, straightClock) << back;
+    }
+}
+
+TEST_F(RewindTest, RewindingAtTheStartGivesTheCaveAsLoaded) {
+    start("data/level/small.dat");
+    const std::string loaded = savedCave();
+    EXPECT_TRUE(rewindPlay(RewindSteps));
+    EXPECT_EQ(currentRecording().steps, 0);
+    EXPECT_EQ(savedCave(), loaded);
+    playTo(30);
+    EXPECT_TRUE(rewindPlay(RewindSteps));  // fewer steps played than a rewind takes back
+    EXPECT_EQ(currentRecording().steps, 0);
+    EXPECT_EQ(savedCave(), loaded);
+}
+
+TEST_F(RewindTest, RewindingAfterDeathBringsThePlayerBackAlive) {
+    start("data/level/fatal.dat");
+    int64_t died = 0;
+    for (int64_t step = 0; step < 300 && !playerDied(); ++step) {
+        hold(step < 20 ? HeldKey::Down : HeldKey::None);
+        game.now += StepLength;
+        runPlaySteps();
+        died = currentRecording().steps;
+    }
+    ASSERT_TRUE(playerDied());
+    ASSERT_GT(died, 20);
+    ASSERT_TRUE(rewindPlay(10));
+    EXPECT_FALSE(playerDied());
+    EXPECT_EQ(currentRecording().steps, died - 10);
+    // Played on with no keys the cave kills again at the same step.
+    for (int i = 0; i < 10; ++i) {
+        game.now += StepLength;
+        runPlaySteps();
+    }
+    EXPECT_TRUE(playerDied());
+    EXPECT_EQ(currentRecording().steps, died);
+}
+
+TEST_F(RewindTest, APlayFromALoadedSaveRewindsToTheSaveAtMost) {
+    start("data/level/small.dat");
+    playTo(150);
+    game.levelIndex = 3;
+    game.scenario = 2;
+    testing::internal::CaptureStdout();
+    game.level->saveLevel(SaveFile);
+    testing::internal::GetCapturedStdout();
+    start(SaveFile);
+    const std::string loaded = savedCave();
+    EXPECT_TRUE(currentRecording().fromSavedGame);
+    EXPECT_STREQ(currentRecording().source.data(), SaveFile);
+    playTo(160);
+    const std::string later = savedCave();
+    ASSERT_NE(later, loaded);
+    ASSERT_TRUE(rewindPlay(60));
+    playTo(160);
+    EXPECT_EQ(savedCave(), later);
+    // The save may change on the disk meanwhile: the play's own start is kept.
+    writeFile(SaveFile, smallCave());
+    ASSERT_TRUE(rewindPlay(RewindSteps * 3));
+    EXPECT_EQ(currentRecording().steps, 0);
+    EXPECT_EQ(savedCave(), loaded);
+    EXPECT_EQ(game.levelIndex, 3);
+    EXPECT_EQ(game.scenario, 2);
+}
