@@ -1,0 +1,106 @@
+// Which plays become a level's best run: the first completion, then only fewer steps;
+// never a play completed by Ctrl+N, one from a loaded save, or a watched one.
+#include <memory>
+#include <string>
+
+#include "record/best_times.h"
+#include "record/record_file.h"
+#include "tests/record/record_fixture.h"
+
+using namespace recordtest;
+
+namespace {
+constexpr const char* RecordPath = "data/records/easy/one.txt";
+
+struct BestRunTest : RecordTest {
+    void SetUp() override {
+        RecordTest::SetUp();
+        // A crystal five cells right of the start: 100 steps of Right collect it.
+        writeFile("data/level/one.dat", caveText({"XXXXXXXX", "XS----1X", "XXXXXXXX"}, "", 1, "One"));
+        writeFile("data/levels_easy.txt", "0 data/level/one.dat 0\nEND\n");
+        testing::internal::CaptureStdout();
+        loadLevelList("data/levels_easy.txt");
+        testing::internal::GetCapturedStdout();
+        game.levelIndex = 0;
+        forgetBestTimes();
+    }
+
+    // Waits `idle` steps, then walks right until the level is completed.
+    int64_t complete(int idle) {
+        start("data/level/one.dat");
+        for (int i = 0; i < 2000 && !levelCompleted(); ++i) {
+            hold(i < idle ? HeldKey::None : HeldKey::Right);
+            game.now += StepLength;
+            runPlaySteps();
+        }
+        EXPECT_TRUE(levelCompleted());
+        return currentRecording().steps;
+    }
+
+    int64_t keptSteps() {
+        RecordHeader h;
+        auto runs = std::make_unique<Solution>();
+        return readRecord(RecordPath, "data/level/one.dat", h, *runs) == RecordState::Kept ? h.steps : -1;
+    }
+};
+}  // namespace
+
+TEST_F(BestRunTest, TheFirstCompletionAndEachFasterOneAreKept) {
+    int64_t slow = complete(50);
+    EXPECT_FALSE(keepBestRun());  // nothing to beat yet
+    EXPECT_EQ(keptSteps(), slow);
+    EXPECT_EQ(bestTimeOf(0).state, RecordState::Kept);
+    EXPECT_EQ(bestTimeOf(0).steps, slow);
+
+    complete(80);
+    EXPECT_FALSE(keepBestRun());
+    EXPECT_EQ(keptSteps(), slow);
+
+    int64_t fast = complete(10);
+    EXPECT_TRUE(keepBestRun());
+    EXPECT_EQ(keptSteps(), fast);
+    EXPECT_EQ(newBestSteps(), fast);
+    EXPECT_EQ(previousBestSteps(), slow);
+    EXPECT_EQ(bestTimeOf(0).steps, fast);
+}
+
+TEST_F(BestRunTest, UnfairSavedAndDamagedRunsAreHandledWithoutHarm) {
+    complete(30);
+    markPlayUnfair();
+    EXPECT_FALSE(keepBestRun());
+    EXPECT_FALSE(fs::exists(RecordPath));
+
+    // From a loaded save the play does not start at the level's start.
+    start("data/level/one.dat");
+    testing::internal::CaptureStdout();
+    game.level->saveLevel(SaveFile);
+    testing::internal::GetCapturedStdout();
+    start(SaveFile);
+    for (int i = 0; i < 200 && !levelCompleted(); ++i) {
+        hold(HeldKey::Right);
+        game.now += StepLength;
+        runPlaySteps();
+    }
+    ASSERT_TRUE(levelCompleted());
+    EXPECT_FALSE(keepBestRun());
+    EXPECT_FALSE(fs::exists(RecordPath));
+
+    // A damaged record is replaced by the next completion, not believed.
+    writeFile(RecordPath, "# level data/level/one.dat\n# steps 3\n3 R\n");
+    forgetBestTimes();
+    EXPECT_EQ(bestTimeOf(0).state, RecordState::Unreadable);
+    int64_t steps = complete(0);
+    EXPECT_FALSE(keepBestRun());
+    EXPECT_EQ(keptSteps(), steps);
+
+    // No records folder can be made: a notice, and play goes on.
+    fs::remove_all("data/records");
+    writeFile("data/records", "");
+    complete(0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(keepBestRun());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "I cannot write the best run data/records/easy/one.txt\n");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(prepareWatch(0));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "No best run of this level to watch yet\n");
+}
