@@ -129,7 +129,7 @@ uint8_t nextWatchedKeys() {
 void endWatch() {
     run.watch.active = false;
     run.active = false;
-    releaseCurrentLevel();
+    replaceCurrentLevel(MainLevelFile);  // the backdrop the level selection was shown over
     delete game.player;
     game.player = nullptr;
     game.keys.fill(0);

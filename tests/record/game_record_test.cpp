@@ -161,9 +161,9 @@ TEST_F(GameRecordTest, ASolvedShippedLevelLeavesARecordThatTheToolReplaysToTheSa
     ASSERT_NE(game.level, nullptr);
     ASSERT_TRUE(watchingRun());
     int maxCrystals = 0;
-    for (int i = 0; i < MaxPlayFrames && game.level; ++i) {
+    for (int i = 0; i < MaxPlayFrames && watchingRun(); ++i) {
         frame();
-        if (game.level) maxCrystals = std::max(maxCrystals, game.crystalsCollected);
+        if (watchingRun()) maxCrystals = std::max(maxCrystals, game.crystalsCollected);
     }
     EXPECT_EQ(maxCrystals, 6);
     EXPECT_EQ(headMenuId(), MenuId::SelectLevel);
@@ -180,6 +180,7 @@ TEST_F(GameRecordTest, ASolvedShippedLevelLeavesARecordThatTheToolReplaysToTheSa
     frame();
     sendKey(Key::Space, false);
     EXPECT_FALSE(watchingRun());
-    EXPECT_EQ(game.level, nullptr);
+    ASSERT_NE(game.level, nullptr);
+    EXPECT_EQ(game.level->demo, 1);  // the backdrop cave, as behind every menu
     EXPECT_EQ(headMenuId(), MenuId::SelectLevel);
 }

@@ -1,0 +1,141 @@
+// Rewind at the end of the longest shipped solution: 100 steps back means loading the
+// level again and replaying every step before them, so its floor is that replay itself,
+// measured here too (the level loaded from memory and the same steps played).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/game_state.h"
+#include "app/keys.h"
+#include "gfx/animation.h"
+#include "level/level.h"
+#include "level/level_file.h"
+#include "sim/cave_object.h"
+#include "record/recording.h"
+#include "record/run_control.h"
+#include "sim/player.h"
+#include "sim/replay.h"
+#include "sim/solution_file.h"
+#include "sim/world_step.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct LongestSolution {
+    std::string level;  // relative to the game folder
+    std::unique_ptr<Solution> solution = std::make_unique<Solution>();
+    int64_t steps = 0;
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+LongestSolution findLongestSolution() {
+    LongestSolution longest;
+    auto candidate = std::make_unique<Solution>();
+    for (const auto& entry : fs::directory_iterator(fs::path(QZ_SOURCE_DIR) / "data/solutions")) {
+        std::string text = readText(entry.path());
+        int bad = 0;
+        if (!parseSolution(text.data(), text.size(), *candidate, bad) || candidate->totalSteps() <= longest.steps)
+            continue;
+        longest.steps = candidate->totalSteps();
+        longest.level = "data/level/" + entry.path().stem().string() + ".dat";
+        std::swap(longest.solution, candidate);
+    }
+    return longest;
+}
+
+// The game folder and its cell table, which gives the reactions their times; the
+// loaders' chatter on standard output goes nowhere.
+const LongestSolution& setUp() {
+    static LongestSolution longest = [] {
+        if (chdir(QZ_GAME_DIR) != 0) return LongestSolution{};
+        std::fflush(stdout);
+        int saved = dup(STDOUT_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, STDOUT_FILENO);
+        loadCellTable(CellTableFile);
+        std::fflush(stdout);
+        if (saved >= 0) dup2(saved, STDOUT_FILENO);
+        if (null >= 0) close(null);
+        if (saved >= 0) close(saved);
+        return findLongestSolution();
+    }();
+    return longest;
+}
+
+void holdKeys(uint8_t keys) {
+    game.keys[Key::Up] = (keys & HeldKey::Up) ? 1 : 0;
+    game.keys[Key::Down] = (keys & HeldKey::Down) ? 1 : 0;
+    game.keys[Key::Left] = (keys & HeldKey::Left) ? 1 : 0;
+    game.keys[Key::Right] = (keys & HeldKey::Right) ? 1 : 0;
+}
+
+// Plays through the recording hook, frame by frame, up to `steps` of the solution.
+void playTo(const Solution& solution, int64_t steps) {
+    for (int i = 0; i < solution.lineCount && currentRecording().steps < steps; ++i) {
+        for (int32_t n = 0; n < solution.lines[i].count && currentRecording().steps < steps; ++n) {
+            holdKeys(solution.lines[i].keys);
+            game.now += StepLength;
+            runPlaySteps();
+            if (levelCompleted() || playerDied()) return;
+        }
+    }
+}
+
+void startPlay(const LongestSolution& longest) {
+    delete game.player;
+    game.player = new Player;
+    game.now = 1000;
+    replaceCurrentLevel(longest.level.c_str());
+    runPlaySteps();
+}
+
+void BM_RewindAtTheEndOfTheLongestSolution(benchmark::State& state) {
+    const LongestSolution& longest = setUp();
+    const int64_t end = longest.steps - 1;  // the last step solves it
+    startPlay(longest);
+    playTo(*longest.solution, end);
+    for (auto _ : state) {
+        rewindPlay(RewindSteps);
+        state.PauseTiming();
+        playTo(*longest.solution, end);
+        state.ResumeTiming();
+    }
+    state.counters["steps_replayed"] = static_cast<double>(end - RewindSteps);
+    state.SetLabel(longest.level);
+}
+BENCHMARK(BM_RewindAtTheEndOfTheLongestSolution)->Unit(benchmark::kMillisecond);
+
+// The floor: the same level loaded from memory and the same steps replayed, nothing else.
+void BM_FloorReplayOfTheSameSteps(benchmark::State& state) {
+    const LongestSolution& longest = setUp();
+    const int64_t steps = longest.steps - 1 - RewindSteps;
+    std::string text = readText(longest.level);
+    for (auto _ : state) {
+        releaseCurrentLevel();
+        game.level = new Level;
+        *game.player = Player{};
+        loadLevelFromText(text.data(), text.size());
+        game.now = 1000;
+        beginReplay();
+        int64_t played = 0;
+        const Solution& s = *longest.solution;
+        for (int i = 0; i < s.lineCount && played < steps; ++i)
+            for (int32_t n = 0; n < s.lines[i].count && played < steps; ++n, ++played) replayStep(s.lines[i].keys);
+    }
+    state.counters["steps_replayed"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_FloorReplayOfTheSameSteps)->Unit(benchmark::kMillisecond);
+}  // namespace
