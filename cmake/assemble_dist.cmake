@@ -21,8 +21,9 @@ foreach(f ${data_files})
       get_filename_component(dir ${DIST_DIR}/${f} DIRECTORY)
       file(COPY ${GAME_DIR}/${f} DESTINATION ${dir})
     endif()
-  elseif(lower MATCHES "^data/solutions/")
-    # Solutions prove the levels solvable in the build; the game never reads them.
+  elseif(lower MATCHES "^data/solutions/" OR lower MATCHES "^data/records/")
+    # Solutions prove the levels solvable in the build; the game never reads them. Records
+    # are the player's own best runs, written by the game beside its data, never shipped.
   elseif(NOT lower STREQUAL "data/save.dat")
     list(APPEND packed ${f})
   endif()

@@ -20,8 +20,8 @@ constexpr int SelectionTimeX = 600;
 constexpr int LevelsPerPage = 10;
 constexpr int TableTitleX = 120;
 constexpr int TableTimeX = 560;
-constexpr int TableTopY = 120;
-constexpr int TableRowHeight = 30;
+constexpr int TableTopY = 150;
+constexpr int TableRowHeight = 28;
 constexpr int TotalsY = TableTopY + LevelsPerPage * TableRowHeight + 10;
 
 constexpr int NewBestX = 250;

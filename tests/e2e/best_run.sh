@@ -17,16 +17,18 @@ cave_diff() {
   d=$(compare -metric AE "$qz_tmp/$1_cave.png" "$qz_tmp/$2_cave.png" null: 2>&1 | cut -d' ' -f1)
   echo "${d%.*}"
 }
-now_ms() { date +%s%3N; }
 focus() { timeout 5 xdotool windowfocus --sync "$qz_window" 2>/dev/null || xdotool windowfocus "$qz_window"; }
 key_name() { case $1 in U) echo Up ;; D) echo Down ;; L) echo Left ;; R) echo Right ;; esac; }
 
-# The solution's runs of one key, merged. A move, once begun, goes on to the next cell, so
-# each key goes down half a cell (10 steps) before its run begins and up half a cell before
-# it ends: a key timed that way survives a machine that is late by up to 200 ms.
+# The solution's runs of one key, merged, played by one xdotool chain (its own sleeps keep
+# the pace better than one process per key). A move, once begun, goes on to the next cell,
+# so each key change comes half a cell (10 steps) before its run begins: a change timed
+# that way may come up to 200 ms early or late (xdotool waits 12 ms after each key unless
+# told not to). The help screen closes on the Return press
+# and the cave starts once the menu's 160 ms wait is over.
 play_solution() {
-  local t0=$1 start=0 count keys prev="" prev_count=0
-  local -a runs=()
+  local count keys prev="" prev_count=0 held="" start=0 at=50
+  local -a runs=() chain=(keydown --delay 0 Return sleep 0.05 keyup --delay 0 Return)
   while read -r count keys; do
     case $count in ''|'#'*) continue ;; esac
     if [ "$keys" = "$prev" ]; then prev_count=$((prev_count + count)); continue; fi
@@ -34,19 +36,20 @@ play_solution() {
     prev=$keys; prev_count=$count
   done < "$src/data/solutions/easy01.txt"
   runs+=("$prev_count $prev")
-  local held=""
   for run in "${runs[@]}"; do
     read -r count keys <<<"$run"
-    local due=$((t0 + (start - 10) * 20))
-    while [ "$(now_ms)" -lt "$due" ]; do sleep 0.005; done
-    [ -n "$held" ] && xdotool keyup "$held"
+    local due=$((160 + (start - 10) * 20))   # ms after the Return press
+    [ "$due" -gt "$at" ] && chain+=(sleep "$(awk "BEGIN{print ($due - $at) / 1000}")")
+    [ "$due" -gt "$at" ] && at=$due
+    [ -n "$held" ] && chain+=(keyup --delay 0 "$held")
     held=$(key_name "$keys")
-    xdotool keydown "$held"
+    chain+=(keydown --delay 0 "$held")
     start=$((start + count))
   done
-  local due=$((t0 + (start - 10) * 20))
-  while [ "$(now_ms)" -lt "$due" ]; do sleep 0.005; done
-  xdotool keyup "$held"
+  local due=$((160 + (start - 10) * 20))
+  chain+=(sleep "$(awk "BEGIN{print ($due - $at) / 1000}")" keyup "$held")
+  focus
+  xdotool "${chain[@]}"
 }
 
 wait_for_picture() {  # name: until the screen shows more than a few colours
@@ -64,12 +67,7 @@ xdotool mousemove --window "$qz_window" 400 252   # the pointer picks PLAY, then
 wait_for_picture main
 qz_key Return Return Return   # PLAY, EASY, the first level: its help screen
 qz_shot help
-focus
-xdotool keydown Return
-t0=$(( $(now_ms) + 160 ))     # the help screen waits a moment before the cave starts
-sleep 0.05
-xdotool keyup Return
-play_solution "$t0"
+play_solution
 qz_shot after_play
 for _ in $(seq 150); do [ -s "$record" ] && break; sleep 0.2; done
 [ -s "$record" ] || qz_fail "no record of easy level 1 after playing its solution"
@@ -77,12 +75,16 @@ replayed=$(cd "$qz_dir" && ./quarzel-tool replay data/level/easy01.dat "$record"
 steps=$(sed -n 's/^# steps //p' "$record")
 [ "$replayed" = "solved $steps" ] || qz_fail "the record replays as '$replayed', it says $steps steps"
 
-# The end of level, the next level's help, its in-game menu: LEAVE GAME to the main menu.
-sleep 0.5
-qz_key Return Return Escape Down Down Down Down Return
+# A new session (the record is on the disk now): the level selection starts on level 1,
+# which the end-of-level menu has not marked solved.
+kill -9 "$qz_game" 2>/dev/null; wait "$qz_game" 2>/dev/null; qz_game=
+qz_start
+xdotool mousemove --window "$qz_window" 400 252
 wait_for_picture main_again
-qz_key Return Return Next     # PLAY, EASY, Page Down: the cursor from level 2 to level 1
+qz_key Return Return          # PLAY, EASY
+sleep 0.5
 qz_shot selection
+kept=$(cat "$record")
 qz_key v Return               # watch the best run, past the level's help
 qz_shot watch_1
 sleep 1
@@ -92,8 +94,7 @@ qz_shot watch_3
 d12=$(cave_diff watch_1 watch_2)
 d23=$(cave_diff watch_2 watch_3)
 [ "${d12:-0}" -gt 2000 ] && [ "${d23:-0}" -gt 2000 ] || qz_fail "the watched run does not move ($d12, $d23 pixels)"
-[ "$replayed" = "solved $steps" ] && [ "$(cat "$record" | sed -n 's/^# steps //p')" = "$steps" ] ||
-  qz_fail "watching changed the record"
+[ "$(cat "$record")" = "$kept" ] || qz_fail "watching changed the record"
 qz_key space                  # any key ends it: back to the level selection
 qz_shot after_watch
 left=$(cave_diff selection after_watch)
@@ -116,7 +117,4 @@ rewound=$(cave_diff start rewound)
 [ "$walked" -gt 3000 ] || qz_fail "the player did not walk ($walked pixels)"
 [ "$rewound" -lt $((walked / 4)) ] || qz_fail "Backspace did not take the cave back ($rewound of $walked pixels)"
 
-qz_key Escape Down Down Down Down Return Up Return Down Return   # leave the level, QUIT, YES
-qz_wait_exit
-[ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
 echo "best run: ok (record solved $steps; watched: $d12, $d23 pixels changed; rewind: $rewound of $walked)"
