@@ -306,7 +306,7 @@ int Menu::act() {
         click();
         waitMs(ActionWait);
         int result = escapeResult(id);
-        if (result == EscapeConfirms) return confirm(*this);
+        if (result == EscapeConfirms) return levelEndMenu();
         if (result != EscapeRetries) return result;
         selected = RetryItem;
     }
