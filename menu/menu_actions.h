@@ -24,7 +24,7 @@ void restartLevel();
 // Escape on the game-over menu gives no result: it retries the level instead.
 constexpr int EscapeRetries = -2;
 // Escape on the new-best-time screen goes on, as its item does, to the end of the level.
-constexpr int EscapeConfirms = -3;
+constexpr int EscapeConfirms = -4;  // apart from every menu result
 // The menu after a completed level: end of level, or end of game after the pack's last.
 int levelEndMenu();
 

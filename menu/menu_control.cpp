@@ -200,7 +200,8 @@ int Menu::prevSelectable() const {
 }
 
 bool continuesOnAnyKey(int menuId) {
-    return menuId == MenuId::EndOfLevel || menuId == MenuId::EndOfGame || menuId == MenuId::GameHelp;
+    return menuId == MenuId::EndOfLevel || menuId == MenuId::EndOfGame || menuId == MenuId::GameHelp ||
+           menuId == MenuId::NewTopScore;
 }
 
 int Menu::update() {

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "archive/file_functions.h"
+#include "archive/player_files.h"
 #include "record/recording.h"
 #include "sim/solution_file.h"
 
@@ -157,7 +159,8 @@ RecordState readRecord(const char* recordPath, const char* levelFile, RecordHead
     packClose(probe);
     if (!exists) {
         struct stat info{};
-        return stat(recordPath, &info) == 0 ? RecordState::Unreadable : RecordState::Missing;
+        std::string place = playerFilePath(recordPath, PlayerFileUse::Read);
+        return stat(place.c_str(), &info) == 0 ? RecordState::Unreadable : RecordState::Missing;
     }
     std::vector<uint8_t> bytes = readWholeFile(recordPath, MaxRecordBytes);
     if (bytes.empty()) return RecordState::Unreadable;
@@ -178,17 +181,11 @@ void recordComments(const char* levelFile, uint64_t hash, int64_t steps, const c
 bool writeRecordFile(const char* path, const Recording& recording, const char* comments) {
     auto text = std::make_unique<char[]>(MaxRecordBytes);
     long length = recording.write(text.get(), MaxRecordBytes, comments);
-    char temporary[RecordPathSize + 8];
-    int n = std::snprintf(temporary, sizeof temporary, "%s.new", path);
-    if (length < 0 || n <= 0 || n >= static_cast<int>(sizeof temporary) || !makeFoldersFor(path)) return false;
-    FILE* file = std::fopen(temporary, "wb");
+    if (length < 0 || !makeFoldersFor(playerFilePath(path, PlayerFileUse::Write).c_str())) return false;
+    ReplacingFile file(path, "wb");
     if (!file) return false;
-    bool ok = std::fwrite(text.get(), 1, static_cast<std::size_t>(length), file) == static_cast<std::size_t>(length);
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    ok = ok && std::rename(temporary, path) == 0;
-    if (!ok) std::remove(temporary);
-    return ok;
+    bool ok = std::fwrite(text.get(), 1, static_cast<std::size_t>(length), file.file) == static_cast<std::size_t>(length);
+    return file.commit() && ok;
 }
 
 void formatRunTime(int64_t steps, char* out, std::size_t capacity) {

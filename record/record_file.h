@@ -49,8 +49,8 @@ RecordState readRecord(const char* recordPath, const char* levelFile, RecordHead
 // The comment lines a best run is written with.
 void recordComments(const char* levelFile, uint64_t hash, int64_t steps, const char* date, char* out,
                     std::size_t capacity);
-// Writes the recording to a new file beside `path` and renames it over the old one, making
-// the folders on the way; a failure leaves any old record as it was. False on failure.
+// Writes the recording to a new file beside the player's `path` and renames it over the old
+// one, making the folders on the way; a failure leaves any old record as it was.
 bool writeRecordFile(const char* path, const Recording& recording, const char* comments);
 
 // Steps of 20 ms as m:ss.cc.

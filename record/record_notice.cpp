@@ -2,7 +2,11 @@
 
 #include <cstdio>
 
+#include "app/game_state.h"
+#include "app/notice.h"
+
 void recordNotice(const char* text) {
     std::printf("%s\n", text);
     std::fflush(stdout);
+    showNotice(game, text);
 }

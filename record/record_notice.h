@@ -1,5 +1,5 @@
-// Telling the player what went wrong with recordings, in one place, so it moves onto the
-// screen with a one-line change once the game has an on-screen notice line.
+// Telling the player what went wrong with recordings: a line on standard output, as every
+// message of the game, and the same text on the notice line.
 #pragma once
 
 void recordNotice(const char* text);

@@ -12,6 +12,7 @@
 
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "app/test_events.h"
 #include "archive/file_functions.h"
 #include "level/level.h"
 #include "level/level_file.h"
@@ -87,6 +88,7 @@ void keepStartState() {
 }
 
 void beginWatch() {
+    testEvent("watch %d", run.watch.cursor);
     run.watch.pending = false;
     run.watch.active = true;
     run.watch.armed = false;
@@ -127,6 +129,7 @@ uint8_t nextWatchedKeys() {
 }
 
 void endWatch() {
+    testEvent("watched %d", run.watch.cursor);
     run.watch.active = false;
     run.active = false;
     replaceCurrentLevel(MainLevelFile);  // the backdrop the level selection was shown over
@@ -249,6 +252,7 @@ bool rewindPlay(int64_t steps) {
     replayFromStart(run.recording.steps);
     game.now = static_cast<uint32_t>(game.level->stepClock);
     menuControl.savedTick = game.now;  // a menu that closes now goes back to this moment
+    testEvent("rewind %lld", static_cast<long long>(run.recording.steps));
     return true;
 }
 
@@ -270,6 +274,7 @@ bool keepBestRun() {
     bool beaten = state == RecordState::Kept && run.recording.steps < kept.steps;
     if (state == RecordState::Kept && !beaten) return false;
     if (!writeBestRun(path)) return false;
+    testEvent("record %s %lld", path, static_cast<long long>(run.recording.steps));
     forgetBestTimes();
     run.newBest = run.recording.steps;
     run.previousBest = beaten ? kept.steps : 0;

@@ -91,7 +91,9 @@ TEST_F(RecordFileTest, EachLevelHasItsRecordInAFolderOfItsPack) {
         char out[RecordPathSize];
         bool made = recordPathFor(c.list, c.level, out, sizeof out);
         EXPECT_EQ(made, c.path != nullptr) << c.level;
-        if (made && c.path) EXPECT_STREQ(out, c.path);
+        if (made && c.path) {
+            EXPECT_STREQ(out, c.path);
+        }
     }
 }
 
