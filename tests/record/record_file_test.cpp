@@ -1,5 +1,7 @@
 // Record files are outside data: what reads as a record, what is unreadable or outdated,
 // where a level's record lives, and how a recording is written out and read back.
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 
@@ -68,6 +70,10 @@ TEST_F(RecordFileTest, ARecordOfAChangedLevelIsOutdatedAndOneThatIsNoFileUnreada
     EXPECT_EQ(readRecord("missing.txt", "data/level/a.dat", h, *runs), RecordState::Missing);
     fs::create_directory("folder.txt");
     EXPECT_EQ(readRecord("folder.txt", "data/level/a.dat", h, *runs), RecordState::Unreadable);
+    ASSERT_EQ(mkfifo("pipe.txt", 0644), 0);  // nobody writes to it: reading it would block
+    EXPECT_EQ(readRecord("pipe.txt", "data/level/a.dat", h, *runs), RecordState::Unreadable);
+    writeFile("big.txt", std::string(comments) + std::string(MaxRecordBytes, '#'));
+    EXPECT_EQ(readRecord("big.txt", "data/level/a.dat", h, *runs), RecordState::Unreadable);
     writeFile("data/level/a.dat", smallCave() + "\n");
     EXPECT_EQ(readRecord("r.txt", "data/level/a.dat", h, *runs), RecordState::Outdated);
     EXPECT_EQ(h.steps, 30);  // an outdated record still tells its time
