@@ -14,7 +14,10 @@ qz_err=$qz_tmp/stderr.txt
 qz_shots=${QZ_SHOTS:-$qz_tmp/shots}
 mkdir -p "$qz_shots"
 cp -r "$qz_game_src" "$qz_dir"
-rm -f "$qz_dir/game.cfg"
+# The settings the scripts are written for: music off and silent, so a machine without a sound
+# card adds no audio library complaints and no synthesizer start-up to every session. A script
+# about a first start removes the file.
+printf 'FULLSCREEN 0\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 0\nMUSIC 0\nVOLUME 0\n' > "$qz_dir/game.cfg"
 
 # Sound goes nowhere: the machine may have no sound card.
 cat > "$qz_tmp/alsoft.conf" <<CONF

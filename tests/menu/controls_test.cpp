@@ -365,3 +365,13 @@ TEST_F(ControlsTest, AnyKeyGoesOnFromTheScreensThatSaySo) {
     EXPECT_EQ(game.menu, nullptr);
     EXPECT_EQ(game.levelIndex, 1);
 }
+
+TEST_F(ControlsTest, WithoutAPadNothingChanges) {
+    startGamepads();
+    EXPECT_EQ(gamepadCount(), 0);
+    fakeTicks += PadWatchInterval + 1;
+    watchGamepads();  // a look for new pads finds none and disturbs nothing
+    EXPECT_EQ(gamepadCount(), 0);
+    EXPECT_EQ(driveWith(Arrows), driveWith(FrenchWasd));
+    stopGamepads();
+}
