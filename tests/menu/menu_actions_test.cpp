@@ -418,7 +418,7 @@ TEST_F(DocumentOpenerTest, RulesAndWebsiteOpenInTheViewerAndComeBackToTheMainMen
 }
 
 TEST_F(DocumentOpenerTest, TheGameDoesNotWaitForTheViewerAndReapsItOnceItEnds) {
-    writeFile(dir / "bin" / DocumentOpener, "#!/bin/sh\nexec sleep 10\n");
+    writeFile(dir / "bin" / DocumentOpener, "#!/bin/sh\nexec /bin/sleep 10\n");
     auto before = std::chrono::steady_clock::now();
     int pid = openDocument("doc/rules.html");
     ASSERT_GT(pid, 0);
