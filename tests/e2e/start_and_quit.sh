@@ -4,7 +4,6 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.bash" "$1"
 
-rm -f "$qz_dir/game.cfg"  # a first start: the file is written at the end
 qz_start_at_main_menu
 qz_shot started
 colours=$(convert "$qz_shots/started.png" -format %k info:)

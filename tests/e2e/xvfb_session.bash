@@ -4,7 +4,8 @@
 # Steps wait for the state they expect, never for a fixed time: the game runs with
 # QZ_TEST_EVENTS=1 and prints "qz-event: WHAT ARGS" lines (menu ID, select ID ITEM,
 # choose ID ITEM, escape ID, level FILE STATUS, solved INDEX, dead INDEX, volume N, video,
-# intro, quit, key SYM down|up, frame N); qz_wait_event REGEX [TIMEOUT_S] waits for the next such line.
+# intro, quit, key SYM down|up, frame N, notice TEXT, opener PID PATH, opener ended PID);
+# qz_wait_event REGEX [TIMEOUT_S] waits for the next such line.
 
 qz_game_src=$1
 qz_tmp=$(mktemp -d /tmp/qz_e2e.XXXXXX)
@@ -14,10 +15,7 @@ qz_err=$qz_tmp/stderr.txt
 qz_shots=${QZ_SHOTS:-$qz_tmp/shots}
 mkdir -p "$qz_shots"
 cp -r "$qz_game_src" "$qz_dir"
-# The settings the scripts are written for: music off and silent, so a machine without a sound
-# card adds no audio library complaints and no synthesizer start-up to every session. A script
-# about a first start removes the file.
-printf 'FULLSCREEN 0\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 0\nMUSIC 0\nVOLUME 0\n' > "$qz_dir/game.cfg"
+rm -f "$qz_dir/game.cfg"
 
 # Sound goes nowhere: the machine may have no sound card.
 cat > "$qz_tmp/alsoft.conf" <<CONF
