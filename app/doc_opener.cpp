@@ -14,6 +14,7 @@
 
 #include "app/game_state.h"
 #include "app/notice.h"
+#include "app/test_events.h"
 
 extern char** environ;
 
@@ -61,6 +62,7 @@ int openDocument(const char* path, const char* opener) {
     }
     slot->pid = child;
     std::snprintf(slot->path, sizeof slot->path, "%s", path);
+    testEvent("opener %d %s", static_cast<int>(child), path);
     return child;
 }
 
@@ -77,6 +79,7 @@ int reapDocumentOpeners() {
         // A viewer closed by a signal was the player's doing; only an opener's own failure counts.
         bool failed = done > 0 && WIFEXITED(status) && WEXITSTATUS(status) != 0;
         if (failed) tellToOpenByHand("The viewer failed", s.path);
+        testEvent("opener ended %d", static_cast<int>(s.pid));
         s = OpenerSlot{};
     }
     return running;

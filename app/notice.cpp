@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
+#include "app/test_events.h"
 #include "gfx/font.h"
 
 namespace {
@@ -38,6 +39,7 @@ void showNotice(GameState&, const char* text) {
     std::snprintf(notice.text, sizeof notice.text, "%s", text ? text : "");
     notice.shownSince = currentTicks();
     notice.active = notice.text[0] != '\0';
+    if (notice.active) testEvent("notice %s", notice.text);
 }
 
 const char* currentNotice(const GameState&) {

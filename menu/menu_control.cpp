@@ -11,6 +11,7 @@
 #include "gfx/animation.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
+#include "menu/menu_controls.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 
@@ -205,6 +206,7 @@ bool continuesOnAnyKey(int menuId) {
 }
 
 int Menu::update() {
+    if (id == MenuId::Controls) showControlTexts(*this);  // a capture may have changed a key
     if (keyCaptureActive()) {  // the controls page waits for a key: nothing else acts
         game.mouseLeftDown = 0;
         return MenuResult::Stay;

@@ -14,7 +14,7 @@
 #include "sound/sound_play.h"
 
 namespace {
-constexpr int PromptY = 470;
+constexpr int PromptY = 462;
 constexpr int PromptFont = 2;
 
 void setControlText(Menu& menu, int action) {
@@ -53,7 +53,7 @@ void drawControlsPrompt(const Menu& menu) {
     selectFont(PromptFont);
     char text[MenuTextSize];
     if (keyCaptureActive())
-        std::snprintf(text, sizeof text, "PRESS THE KEY FOR %s  (ESCAPE: KEEP)", actionName(keyCaptureAction()));
+        std::snprintf(text, sizeof text, "PRESS A KEY FOR %s, ESCAPE KEEPS", actionName(keyCaptureAction()));
     else
         std::snprintf(text, sizeof text, "%s", "RETURN: CHANGE   ESCAPE: BACK");
     drawCentred(PromptY, text);

@@ -5,11 +5,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "app/game_state.h"
 #include "app/key_bindings.h"
+#include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "level/level.h"
@@ -73,10 +75,9 @@ constexpr std::array<const char*, 2> PadLines = {
     "GAMEPAD: D-PAD OR LEFT STICK MOVE, A CONFIRMS,",
     "B GOES BACK, START OPENS THE GAME MENU",
 };
-constexpr std::array<const char*, 2> ProgressLines = {
-    "PROGRESS: DATA/LEVELS_*.TXT (SOLVED CAVES) AND",
-    "DATA/SAVE.DAT (SAVED GAME) IN THE GAME FOLDER",
-};
+constexpr const char* ProgressLine = "SOLVED CAVES AND THE SAVED GAME ARE KEPT IN";
+constexpr const char* GameFolderProgress = "DATA/ IN THE GAME FOLDER";
+constexpr size_t HelpLineChars = 48;  // what fits between the page's margins
 constexpr int HelpTop = 76;
 constexpr int HelpStep = 26;
 constexpr int HelpGap = 10;
@@ -223,6 +224,19 @@ std::string boundKeys(int action) {
     return action == Action::Restart ? text + " TWICE" : text;
 }
 
+// Where the player's files are: the game folder, or (installed) the player's data folder,
+// with the home folder as "~" and a path too long for the page cut at its front.
+std::string progressFolder() {
+    const PlayerFolders& folders = playerFolders();
+    if (!folders.inUse()) return GameFolderProgress;
+    std::string path = folders.data;
+    const char* home = std::getenv("HOME");
+    size_t homeLength = home ? std::strlen(home) : 0;
+    if (homeLength > 0 && path.compare(0, homeLength, home) == 0) path = "~" + path.substr(homeLength);
+    if (path.size() > HelpLineChars) path = "..." + path.substr(path.size() - (HelpLineChars - 3));
+    return path;
+}
+
 template <size_t N>
 int drawHelpLines(const std::array<const char*, N>& lines, int y) {
     for (const char* line : lines) {
@@ -252,7 +266,8 @@ void drawKeyHelp() {
         y += HelpStep;
     }
     y = drawHelpLines(PadLines, y + HelpGap);
-    drawHelpLines(ProgressLines, y);
+    drawText(HelpTextX, y, "%s", ProgressLine);
+    drawText(HelpTextX, y + HelpStep, "%s", progressFolder().c_str());
 }
 
 void drawScreenContent(const Menu& menu, int wobble) {

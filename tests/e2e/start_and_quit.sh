@@ -18,7 +18,9 @@ done
 grep -q '^VIDEO_DRIVER: ' "$qz_log" || qz_fail "missing VIDEO_DRIVER line"
 [ "$(tail -n 1 "$qz_log")" = "Quiting...." ] || qz_fail "Quiting.... is not the last line"
 [ -f "$qz_dir/game.cfg" ] || qz_fail "no game.cfg written"
-[ "$(head -n 7 "$qz_dir/game.cfg" | cut -d" " -f1 | tr "\n" " ")" = "FULLSCREEN COLOR_DEPTH SHOW_FPS PLAY_DEMO PLAYER MUSIC VOLUME " ] || qz_fail "game.cfg does not start with its seven lines"
+seven=$(head -n 7 "$qz_dir/game.cfg" | cut -d' ' -f1 | tr '\n' ' ')
+[ "$seven" = "FULLSCREEN COLOR_DEPTH SHOW_FPS PLAY_DEMO PLAYER MUSIC VOLUME " ] || qz_fail "game.cfg does not start with the seven settings: $seven"
+grep -qx 'KEY_UP 273 1025' "$qz_dir/game.cfg" || qz_fail "game.cfg lacks the key bindings after the seven settings"
 head -n 1 "$qz_dir/game.cfg" | grep -qx 'FULLSCREEN 0' || qz_fail "game.cfg starts wrong"
 [ "$colours" -gt 1 ] || qz_fail "the window shows a single colour"
 echo "start and quit: ok ($colours colours on screen)"

@@ -4,7 +4,8 @@
 # Steps wait for the state they expect, never for a fixed time: the game runs with
 # QZ_TEST_EVENTS=1 and prints "qz-event: WHAT ARGS" lines (menu ID, select ID ITEM,
 # choose ID ITEM, escape ID, level FILE STATUS, solved INDEX, dead INDEX, volume N, video,
-# intro, quit, key SYM down|up, frame N); qz_wait_event REGEX [TIMEOUT_S] waits for the next such line.
+# intro, quit, key SYM down|up, frame N, notice TEXT, opener PID PATH, opener ended PID);
+# qz_wait_event REGEX [TIMEOUT_S] waits for the next such line.
 
 qz_game_src=$1
 qz_tmp=$(mktemp -d /tmp/qz_e2e.XXXXXX)

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the game.cfg reader: whatever the file says, the added settings
-// end up within their bounds and the SoundFont path is terminated inside its buffer.
+// end up within their bounds, the SoundFont path is terminated inside its buffer, and the
+// key bindings give every action a key, no key twice, and names that fit their buffers.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,8 +9,22 @@
 #include "app/config.h"
 #include "app/frame_pacer.h"
 #include "app/game_state.h"
+#include "app/key_bindings.h"
 #include "gfx/window_scale.h"
 #include "tests/support/fuzz_scratch_file.h"
+
+namespace {
+void checkBindings() {
+    if (!keyBindings.isSound()) std::abort();
+    for (const ActionKeys& keys : keyBindings.keys) {
+        for (int32_t code : keys) {
+            char name[KeyNameSize];
+            keyName(code, name);
+            if (std::strlen(name) >= KeyNameSize) std::abort();
+        }
+    }
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* path = writeScratchInput(data, size);
@@ -19,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (validFpsLimit(game.fpsLimit) != game.fpsLimit) std::abort();
     if (validWindowScale(game.scale) != game.scale) std::abort();
     if (strnlen(game.soundFont.data(), game.soundFont.size()) >= game.soundFont.size()) std::abort();
+    checkBindings();
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "app/key_bindings.h"
 #include "app/keys.h"
+#include "archive/player_files.h"
 
 #include "app/game_state.h"
 #include "gfx/animation.h"
@@ -232,12 +233,24 @@ TEST_F(MenuScreenTest, TheHelpPageShowsTheKeysAsTheyAreBound) {
     EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10, 1, 17), "ARROWS OR W A S D");
     EXPECT_EQ(textAt(80, 76 + 3 * 26 + 10 + 26, 2, 7), "RESTART");
     EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10 + 26, 1, 7), "R TWICE");
+    EXPECT_EQ(textAt(40, 496, 1, 24), "DATA/ IN THE GAME FOLDER");
     keyBindings.rebind(Action::Restart, Key::F1);  // a swap: help takes R in exchange
     SDL_FillRect(game.screen, nullptr, 0);
     drawMenus();
     EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10 + 26, 1, 9), "F1 TWICE ");
     EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10 + 52, 1, 2), "R ");
     keyBindings = defaultBindings();
+}
+
+TEST_F(MenuScreenTest, TheHelpPageSaysWhereAnInstalledGameKeepsProgress) {
+    menu->id = MenuId::Help;
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/home/tester", 1);
+    usePlayerFolders({"/home/tester/.config/quarzel", "/home/tester/.local/share/quarzel"});
+    drawMenus();
+    EXPECT_EQ(textAt(40, 496, 1, 23), "~/.local/share/quarzel ");
+    usePlayerFolders({});
+    setenv("HOME", home.c_str(), 1);
 }
 
 TEST_F(MenuScreenTest, GraphicItemsShowNoMarkAndBackgroundsDrawInFileOrder) {
