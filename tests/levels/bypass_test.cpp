@@ -74,6 +74,32 @@ TEST(Bypass, NoLevelKillsAPlayerWhoHoldsOneKeyFromTheStart) {
     }
 }
 
+// A boulder let down onto an egg is one reaction; a walk that digs only earth sets off none.
+// A boulder let down onto an egg is one reaction, however long the crack takes.
+TEST(Measure, CountsTheReactionsASolutionSetsOff) {
+    const std::string level = ::testing::TempDir() + "measure_egg.dat";
+    std::string rows = "XS-*---------------X\nX------------------X\nX-- ---------------X\nX--E---------------X\n";
+    for (int i = 0; i < 9; ++i) rows += "X------------------X\n";
+    const std::string wall(20, 'X');
+    std::ofstream(level) << "Egg\n" << wall << "\n" << rows << wall << "\nCRYSTALS 1\n";
+    const std::string solution = ::testing::TempDir() + "measure_egg.txt";
+    // Under the boulder from the side and back out; then the hatched crystal from the side.
+    std::ofstream(solution) << "20 R\n20 D\n20 R\n20 L\n80 -\n40 D\n20 R\n";
+    ToolRun run = runTool("measure " + level + " " + solution + " 5");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("steps ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(" reactions 1 "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" of 5"), std::string::npos) << run.output;
+
+    const std::string picture = ::testing::TempDir() + "measure_egg.bmp";
+    ToolRun shot = runTool("shot " + level + " " + picture);
+    EXPECT_EQ(shot.status, 0) << shot.output;
+    std::ifstream bmp(picture, std::ios::binary);
+    char magic[2] = {};
+    bmp.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM");
+}
+
 TEST(Bypass, RefusesBadArguments) {
     EXPECT_EQ(runTool("bypass").status, 2);
     EXPECT_EQ(runTool("bypass a.dat b.dat").status, 2);
