@@ -303,3 +303,6 @@ int animationFrameCount(int number) { return isAnimationNumber(number) ? animati
 int animationFrameDelay(int number) {
     return isAnimationNumber(number) ? animations[number].frameDelay : DefaultFrameDelay;
 }
+
+int animationWidth(int number) { return isAnimationNumber(number) ? animations[number].width : 0; }
+int animationHeight(int number) { return isAnimationNumber(number) ? animations[number].height : 0; }

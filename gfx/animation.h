@@ -74,3 +74,6 @@ void advanceAnimation(int number);
 // that keep their own frame counters.
 int animationFrameCount(int number);
 int animationFrameDelay(int number);
+// Size of a record's own cell (0 outside the table).
+int animationWidth(int number);
+int animationHeight(int number);

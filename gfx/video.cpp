@@ -171,6 +171,13 @@ int blit(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy, SDL_Sur
 
 // Plain stores, row by row: SDL's fill bypasses the caches, and every cell drawn next would
 // then fetch its screen rows from memory again. Black is pixel value 0 in every format.
+void fillScreenRect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    SDL_Surface* s = game.screen;
+    if (!s || w <= 0 || h <= 0) return;
+    SDL_Rect rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    SDL_FillRect(s, &rect, SDL_MapRGB(s->format, r, g, b));  // clipped to the screen by SDL
+}
+
 void clearScreen() {
     SDL_Surface* s = game.screen;
     if (!s) return;

@@ -13,5 +13,7 @@ int setVideoMode();
 SDL_Surface* loadBitmap(const char* path);
 int blit(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy, SDL_Surface* dst);
 void clearScreen();
+// A solid rectangle on the screen, clipped to it.
+void fillScreenRect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b);
 void flipScreen();
 void shutDownVideo();

@@ -3,6 +3,7 @@
 #include "level/level_draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "app/game_state.h"
@@ -10,6 +11,7 @@
 #include "gfx/font.h"
 #include "level/effects.h"
 #include "level/level.h"
+#include "level/tile_variants.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -17,10 +19,11 @@
 namespace {
 // Records drawn by number here; the objects' records are their kinds.
 namespace Pic {
-constexpr int CrystalNeeded = 72;
-constexpr int CrystalCollected = 77;
 constexpr int DeadPlayer = 75;
 constexpr int BackdropPicture = 202;
+constexpr int StatusPlate = 317;
+constexpr int NeededIcons = 312;     // one per crystal kind, in the order of CrystalKinds
+constexpr int CollectedIcons = 332;
 constexpr int ManRight = 300;
 constexpr int ManUp = 303;
 constexpr int ManDown = 306;
@@ -42,13 +45,17 @@ constexpr int ManFigure = 0;
 constexpr int BackdropPictureX = 160, BackdropPictureY = 77;
 constexpr int BackdropManX = 160, BackdropWomanX = 600, BackdropFiguresY = 40;
 
-// Status line, measured from the bottom of the screen.
+// Status line, on its own plate inside the bottom row of the frame (between the corner
+// cells), measured from the bottom of the screen.
 constexpr int TitleFont = 2, StatusFont = 1;
 constexpr int TitleY = 4, TitleWave = 5;
-constexpr int NeedTextX = 2, StatusTextRise = 36, CrystalRowRise = 40;
-constexpr int CrystalRowX = 282, CrystalSpacing = 32;
+constexpr int PlateX = 40, PlateRise = 36;
+constexpr int NeedTextX = 56, StatusTextRise = 36, CrystalRowRise = 32;
+constexpr int CrystalRowX = 340, CrystalSpacing = 28;
 constexpr int CrystalIconsMax = 14;  // more than this still needed: one icon and the number
-constexpr int RemainingTextX = 325;
+constexpr int RemainingTextX = 372;
+constexpr std::array<int, 5> CrystalKinds{Kind::CrystalOne, Kind::CrystalTwo, Kind::CrystalZero, Kind::CrystalZ,
+                                          Kind::CrystalY};
 
 bool isLift(int kind) {
     return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftLowering ||
@@ -87,9 +94,15 @@ int monsterRecord(int type) {
     }
 }
 
+// Earth and walls at rest show the look their cell picks; anything moving keeps its own picture.
 void drawObjects(const Level& level) {
     for (const Cell& cell : level.cells) {
-        if (cell.object) drawObject(*cell.object, CurrentFrame);
+        const CaveObject* o = cell.object;
+        if (!o) continue;
+        bool atRest = o->dx == 0 && o->dy == 0 && o->frameCount == 0;
+        int record = atRest ? tileVariantRecord(o->kind, o->col, o->row) : o->kind;
+        if (record != o->kind) drawAnimation(record, o->x, o->y, CurrentFrame);
+        else drawObject(*o, CurrentFrame);
     }
 }
 
@@ -116,18 +129,26 @@ int storedTitleLength(const Level& level) {
 void drawCrystalRow(const Level& level) {
     int y = game.screenHeight - CrystalRowRise;
     int remaining = level.crystalsNeeded - game.crystalsCollected;
+    int crystal = level.statusCrystal >= 0 ? level.statusCrystal : commonestCrystal(level);
     if (remaining > CrystalIconsMax) {
-        drawAnimation(Pic::CrystalNeeded, CrystalRowX, y, CurrentFrame);
+        drawAnimation(Pic::NeededIcons + crystal, CrystalRowX, y, CurrentFrame);
         drawText(RemainingTextX, game.screenHeight - StatusTextRise, "%d", remaining);
         return;
     }
     int n = std::min(level.crystalsNeeded, CrystalIconsMax);
     for (int i = 0; i < n; ++i) {
-        int icon = i <= n - remaining - 1 ? Pic::CrystalCollected : Pic::CrystalNeeded;
+        int icon = (i <= n - remaining - 1 ? Pic::CollectedIcons : Pic::NeededIcons) + crystal;
         drawAnimation(icon, CrystalRowX + CrystalSpacing * i, y, CurrentFrame);
     }
 }
 }  // namespace
+
+int commonestCrystal(const Level& level) {
+    std::array<int, CrystalKinds.size()> counts{};
+    for (const Cell& cell : level.cells)
+        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += cell.object && cell.object->kind == CrystalKinds[k];
+    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
 
 void drawObject(const CaveObject& object, int frame) {
     if (object.kind == Kind::RollingBoulder) {
@@ -174,6 +195,7 @@ void drawStatusLine(const Level& level) {
     // Bounded by the field, so a title without a terminator cannot run past it.
     drawWaveText(titleX(level), TitleY, TitleWave, "%d. %.*s", game.levelIndex + 1, storedTitleLength(level),
                  level.title.data());
+    drawAnimation(Pic::StatusPlate, PlateX, game.screenHeight - PlateRise, CurrentFrame);
     selectFont(StatusFont);
     drawText(NeedTextX, game.screenHeight - StatusTextRise, "NEED TO COMPLETE:");
     drawCrystalRow(level);

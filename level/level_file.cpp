@@ -12,6 +12,7 @@
 #include "archive/player_files.h"
 #include "level/effects.h"
 #include "level/level.h"
+#include "level/level_draw.h"
 #include "music/music_player.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
@@ -188,6 +189,7 @@ void resetLevel(Level& level) {
     level.hasMusic = 0;
     level.helpLineCount = 0;
     level.graphicSet = 0;
+    level.statusCrystal = -1;
     level.cells = {};
     level.decorations = {};
     level.decorationCount = 0;
@@ -384,6 +386,7 @@ int readLevel(Level& level, PackFile file) {
     readKeywordLines(level, file);
     level.stepClock = StepClockNotStarted;
     remapTiles(level);
+    level.statusCrystal = commonestCrystal(level);
     return 0;
 }
 }  // namespace

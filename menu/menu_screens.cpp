@@ -14,6 +14,7 @@
 #include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
+#include "gfx/video.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -29,15 +30,19 @@ constexpr int LevelMarkShift = -37; // the level selection's items sit further r
 constexpr int TextFont = 1;
 constexpr int SelectedFont = 2;
 constexpr int NumberFont = 3;
+constexpr int FrameWidth = 3;  // the selection frame of a picture button
+constexpr int FrameGap = 2;
 
 constexpr const char* SelectionMark = "&";
 constexpr const char* SolvedMark = "<";
 constexpr const char* PlayableMark = ">";
 constexpr const char* LockedMark = "=";
 
-constexpr int LevelMarkX = 250;
-constexpr int LevelCursorMarkX = 230;
-constexpr int LevelTitleX = 290;
+constexpr int LevelMarkX = 200;
+constexpr int LevelCursorMarkX = 176;
+constexpr int LevelTitleX = 240;
+// A bar behind the row under the cursor, across the panel's field.
+constexpr int CursorBarX = 160, CursorBarWidth = 560, CursorBarRise = -2, CursorBarHeight = 36;
 
 struct ScreenText {
     int x, y, font;
@@ -96,8 +101,8 @@ constexpr std::array<ScreenText, 6> CreditTexts = {{
 }};
 
 constexpr std::array<ScreenText, 2> EndOfLevelTexts = {{
-    {160, 160, 0, "GREAT! YOU ARE MASTER PROSPECTOR!"},
-    {143, 210, 0, "& PRESS A KEY TO START NEXT LEVEL &"},
+    {136, 150, 0, "GREAT! YOU ARE MASTER PROSPECTOR!"},
+    {120, 200, 0, "& PRESS A KEY TO START NEXT LEVEL &"},
 }};
 
 constexpr std::array<ScreenText, 3> EndOfGameTexts = {{
@@ -130,11 +135,32 @@ void drawTexts(const std::array<ScreenText, N>& texts) {
     selectFont(TextFont);
 }
 
+// Backgrounds are stepped every frame, so their spinning crystals and stars move.
 void drawBackgrounds(const Menu& menu) {
     for (int i = 0; i < menu.backgroundCount && i < MenuBackgroundCount; ++i) {
         const MenuBackground& b = menu.backgrounds[i];
+        advanceAnimation(b.animation);
         drawAnimation(b.animation, b.x, b.y);
     }
+}
+
+// A picture button (a picture, or a hot spot without text over a background picture)
+// shows its selection as a glowing frame around its box, pulsing with the menu's wobble.
+void drawSelectionFrame(int x, int y, int w, int h, int wobble) {
+    const int glow = 200 + 12 * wobble;
+    for (int k = 0; k < FrameWidth; ++k) {
+        uint8_t r = 255, g = static_cast<uint8_t>(glow - 40 * k), b = static_cast<uint8_t>(60 + 30 * k);
+        int fx = x - FrameGap - k, fy = y - FrameGap - k, fw = w + 2 * (FrameGap + k), fh = h + 2 * (FrameGap + k);
+        fillScreenRect(fx, fy, fw, 1, r, g, b);
+        fillScreenRect(fx, fy + fh - 1, fw, 1, r, g, b);
+        fillScreenRect(fx, fy, 1, fh, r, g, b);
+        fillScreenRect(fx + fw - 1, fy, 1, fh, r, g, b);
+    }
+}
+
+bool isPictureButton(const MenuItem& item) {
+    if (item.isButton != Selectable) return false;
+    return (item.graphic > 0 && !item.isTextItem()) || item.text[0] == '\0';
 }
 
 void drawTextItem(const Menu& menu, int index, int px, int py, int wobble) {
@@ -155,11 +181,19 @@ void drawTextItem(const Menu& menu, int index, int px, int py, int wobble) {
 void drawItems(const Menu& menu, int wobble) {
     for (int i = 0; i < MenuItemCount; ++i) {
         const MenuItem& item = menu.items[i];
-        if (item.graphic < 0 && item.text[0] == '\0') continue;
+        if (item.text[0] == '\0' && (item.graphic < 0 || item.isTextItem())) continue;  // a hot spot
         int px = menu.x + item.x, py = menu.y + item.y;
         if (item.isTextItem() || item.graphic < 0) drawTextItem(menu, i, px, py, wobble);
         else drawAnimation(item.graphic, px, py);
     }
+    if (menu.selected < FirstSelectableItem || menu.selected > LastItem) return;
+    const MenuItem& chosen = menu.items[menu.selected];
+    if (!isPictureButton(chosen)) return;
+    int w = chosen.width, h = chosen.height;
+    if (chosen.graphic > 0 && !chosen.isTextItem() && w == 0) {
+        w = animationWidth(chosen.graphic), h = animationHeight(chosen.graphic);
+    }
+    drawSelectionFrame(menu.x + chosen.x, menu.y + chosen.y, w, h, wobble);
 }
 
 const char* levelMark(int i) {
@@ -175,6 +209,7 @@ void drawLevelRows(int wobble) {
         if (!isListedLevel(i)) continue;
         int y = LevelRowY[row];
         const char* title = levelList.entries[i].title;
+        if (i == levelList.cursor) fillScreenRect(CursorBarX, y + CursorBarRise, CursorBarWidth, CursorBarHeight, 46, 54, 96);
         drawText(LevelMarkX, y, "%s", levelMark(i));
         if (i == levelList.cursor) {
             drawText(LevelCursorMarkX + wobble, y, "%s", SelectionMark);

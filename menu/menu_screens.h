@@ -4,7 +4,7 @@
 #include <array>
 
 // Six rows of the level list, from cursor - 2 (lowest on screen) to cursor + 3.
-constexpr std::array<int, 6> LevelRowY = {428, 396, 364, 332, 300, 268};
+constexpr std::array<int, 6> LevelRowY = {440, 396, 352, 308, 264, 220};
 constexpr int LevelRowsBelowCursor = 2;
 
 // Draws every open menu, head first, each completely before the next.

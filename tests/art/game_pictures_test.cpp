@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -17,6 +18,7 @@
 #include "app/game_state.h"
 #include "gfx/animation.h"
 #include "level/level_file.h"
+#include "level/tile_variants.h"
 #include "tools/common/bmp_writer.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +39,7 @@ constexpr int PassingKinds[] = {7, 14, 21, 40, 36};  // breaking, cracking, vani
 constexpr int LiftKinds[] = {214, 215, 216, 220};
 constexpr int FigureRecords[] = {300, 303, 306, 309, 320, 323, 326, 329, 75};
 constexpr int MonsterRecords[] = {150, 156, 162, 168};
-constexpr int FixedPictures[] = {2, 72, 77, 202, 205, 340};
+constexpr int FixedPictures[] = {2, 72, 77, 202, 205, 340, 312, 313, 314, 315, 316, 317, 332, 333, 334, 335, 336};
 constexpr int MenuPictures[] = {180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 195, 196, 197, 198, 199};
 
 constexpr int CellSize = 40;
@@ -136,6 +138,17 @@ struct GamePictures : ::testing::Test {
             }
         }
         return used;
+    }
+
+    static Rgb pixel(int record, int x, int y) {
+        const Animation& a = animations[record];
+        SDL_Surface* s = sheetOf(record);
+        Uint8 r, g, b;
+        SDL_LockSurface(s);
+        auto* row = static_cast<Uint8*>(s->pixels) + (a.srcY + y) * s->pitch;
+        SDL_GetRGB(reinterpret_cast<Uint16*>(row)[a.srcX + x], s->format, &r, &g, &b);
+        SDL_UnlockSurface(s);
+        return {r, g, b};
     }
 
     static Rgb meanColour(int record) {
@@ -259,6 +272,115 @@ TEST_F(GamePictures, TheThreeTileSetsLookDifferent) {
         EXPECT_GT(apart(a, c), 60) << piece;
         EXPECT_GT(apart(b, c), 60) << piece;
     }
+}
+
+// Tiles that join: where two cells meet, the two lines of pixels either side of the border
+// differ no more than neighbouring lines inside a cell do. A line's difference is the mean
+// over its 40 pixels of |dr| + |dg| + |db|; the cell's own variation is the 90th percentile
+// of the 39 + 39 differences between its neighbouring columns and rows (so the few joints
+// and bevels a texture draws on purpose do not count), taken 1.2 times over both cells.
+struct TileJoins : GamePictures {
+    static int lineDifference(int a, int ax, int ay, int b, int bx, int by, bool column) {
+        long sum = 0;
+        for (int k = 0; k < CellSize; ++k) {
+            Rgb p = column ? pixel(a, ax, k) : pixel(a, k, ay);
+            Rgb q = column ? pixel(b, bx, k) : pixel(b, k, by);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+        return int(sum / CellSize);
+    }
+    static int ownVariation(int a, int b) {
+        std::vector<int> steps;
+        for (int record : {a, b})
+            for (int k = 0; k + 1 < CellSize; ++k) {
+                steps.push_back(lineDifference(record, k, 0, record, k + 1, 0, true));
+                steps.push_back(lineDifference(record, 0, k, record, 0, k + 1, false));
+            }
+        std::sort(steps.begin(), steps.end());
+        return steps[steps.size() * 9 / 10] * 6 / 5;
+    }
+    // `left` beside `right` (or `upper` above `lower` when `vertical`); true when they join.
+    static bool joins(int first, int second, bool vertical, std::string& why) {
+        int seam = vertical ? lineDifference(first, 0, CellSize - 1, second, 0, 0, false)
+                            : lineDifference(first, CellSize - 1, 0, second, 0, 0, true);
+        int limit = ownVariation(first, second);
+        if (seam <= limit) return true;
+        why += " " + std::to_string(first) + (vertical ? "/" : "|") + std::to_string(second) + ": " +
+               std::to_string(seam) + " > " + std::to_string(limit) + ";";
+        return false;
+    }
+};
+
+// A tile piece and which parts of its four sides the slab's bevel runs along.
+struct Piece {
+    int record;
+    bool top, left, right, bottom;
+    int innerCorner;  // -1, or 0..3 top-left, top-right, bottom-left, bottom-right
+};
+
+// What one side of a piece looks like to its neighbour: the slab ends there, or the bevel
+// reaches that side's two ends (first: top or left end, second: bottom or right end).
+struct SideProfile {
+    bool outside, first, second;
+    bool operator==(const SideProfile&) const = default;
+};
+SideProfile rightSide(const Piece& p) { return {p.right, p.top || p.innerCorner == 1, p.bottom || p.innerCorner == 3}; }
+SideProfile leftSide(const Piece& p) { return {p.left, p.top || p.innerCorner == 0, p.bottom || p.innerCorner == 2}; }
+SideProfile bottomSide(const Piece& p) { return {p.bottom, p.left || p.innerCorner == 2, p.right || p.innerCorner == 3}; }
+SideProfile topSide(const Piece& p) { return {p.top, p.left || p.innerCorner == 0, p.right || p.innerCorner == 1}; }
+
+// The thirteen pieces of a set starting at `first` (frame, middle, inner corners as the
+// level characters e..l, q, v..y name them), and the middle's other looks.
+std::vector<Piece> tileSet(int first) {
+    std::vector<Piece> set = {{first, true, true, false, false, -1},      {first + 1, true, false, false, false, -1},
+                              {first + 2, true, false, true, false, -1},  {first + 3, false, true, false, false, -1},
+                              {first + 4, false, false, true, false, -1}, {first + 5, false, true, false, true, -1},
+                              {first + 6, false, false, false, true, -1}, {first + 7, false, false, true, true, -1},
+                              {first + 12, false, false, false, false, -1}};
+    for (int corner = 0; corner < 4; ++corner) set.push_back({first + 17 + corner, false, false, false, false, corner});
+    for (const TileVariants& v : TileVariantTable)
+        if (v.kind == first + 12)
+            for (int look = 1; look < TileLooks; ++look) set.push_back({v.firstExtra + look - 1, false, false, false, false, -1});
+    return set;
+}
+
+TEST_F(TileJoins, EveryTwoPiecesOfATileSetThatCanMeetJoinWithoutASeam) {
+    for (int first : {101, 251, 273}) {
+        std::string why;
+        for (const Piece& a : tileSet(first))
+            for (const Piece& b : tileSet(first)) {
+                if (!rightSide(a).outside && rightSide(a) == leftSide(b)) joins(a.record, b.record, false, why);
+                if (!bottomSide(a).outside && bottomSide(a) == topSide(b)) joins(a.record, b.record, true, why);
+            }
+        EXPECT_EQ(why, "") << "tile set from record " << first << ":" << why;
+    }
+}
+
+TEST_F(TileJoins, EarthAndRockWallJoinInEveryLookAndEveryEarthWithItself) {
+    std::string why;
+    for (const TileVariants& v : TileVariantTable) {
+        if (v.kind != 73 && v.kind != 1) continue;
+        std::vector<int> looks{v.kind};
+        for (int look = 1; look < TileLooks; ++look) looks.push_back(v.firstExtra + look - 1);
+        for (int a : looks)
+            for (int b : looks) joins(a, b, false, why), joins(a, b, true, why);
+    }
+    for (int earth : EarthKinds) joins(earth, earth, false, why), joins(earth, earth, true, why);
+    EXPECT_EQ(why, "");
+}
+
+TEST_F(TileJoins, EveryLookIsUsedAndNeighboursMostlyDiffer) {
+    std::set<int> looks;
+    int sameAsRight = 0;
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 20; ++col) {
+            looks.insert(tileLook(col, row));
+            sameAsRight += col < 19 && tileLook(col, row) == tileLook(col + 1, row);
+        }
+    EXPECT_EQ(looks.size(), size_t(TileLooks));
+    EXPECT_LT(sameAsRight, 15 * 19 / 2) << "neighbours mostly repeat a look";
+    for (const TileVariants& v : TileVariantTable)
+        for (int look = 1; look < TileLooks; ++look) expectPicture(v.firstExtra + look - 1, CellSize, CellSize);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "level/effects.h"
 #include "level/level.h"
 #include "level/level_draw.h"
+#include "level/tile_variants.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -22,8 +24,10 @@ using cellfx::pixelAt;
 
 Rgb recordColour(int n) { return Rgb{uint8_t(8 * (n % 32)), uint8_t(8 * ((n / 32) % 32)), 120}; }
 
-constexpr int NeedIcon = 72, HaveIcon = 77, DeadFigure = 75;
-constexpr int StatusRowY = 560;
+// The status line's icons of the cave's crystal (ruby, in a cave without crystals).
+constexpr int NeedIcon = 312, HaveIcon = 332, DeadFigure = 75;
+constexpr int StatusRowY = 568;
+constexpr int IconX = 340, IconSpacing = 28, IconProbe = 14;  // the probe clears the icon before
 
 struct DrawTest : cellfx::CellTest {
     std::unique_ptr<Level> level = std::make_unique<Level>();
@@ -71,8 +75,8 @@ struct DrawTest : cellfx::CellTest {
 struct CrystalCase {
     const char* name;
     int needed, collected;
-    const char* icons;       // one letter per slot from x = 282: H collected, N still needed
-    const char* remaining;   // the number drawn at (325, 564), or "" for none
+    const char* icons;       // one letter per slot from x = 340: H collected, N still needed
+    const char* remaining;   // the number drawn at (372, 564), or "" for none
 };
 
 void PrintTo(const CrystalCase& c, std::ostream* os) { *os << c.name; }
@@ -88,13 +92,13 @@ TEST_P(CrystalRowTest, ShowsCollectedThenNeededCrystals) {
     int icons = static_cast<int>(std::strlen(c.icons));
     for (int i = 0; i < icons; ++i) {
         Uint32 expected = shows(c.icons[i] == 'H' ? HaveIcon : NeedIcon);
-        EXPECT_EQ(pixelAt(282 + 32 * i + 16, StatusRowY + 30), expected) << "icon " << i;
+        EXPECT_EQ(pixelAt(IconX + IconSpacing * i + IconProbe, StatusRowY + 12), expected) << "icon " << i;
     }
     if (*c.remaining) {
         for (size_t k = 0; k < std::strlen(c.remaining); ++k)
-            EXPECT_EQ(pixelAt(325 + 16 * int(k) + 4, 580), glyphPixel(c.remaining[k])) << "digit " << k;
+            EXPECT_EQ(pixelAt(372 + 16 * int(k) + 4, 580), glyphPixel(c.remaining[k])) << "digit " << k;
     } else {
-        EXPECT_EQ(pixelAt(282 + 32 * icons + 16, StatusRowY + 30), 0u) << "an icon too many";
+        EXPECT_EQ(pixelAt(IconX + IconSpacing * icons + IconProbe, StatusRowY + 12), 0u) << "an icon too many";
     }
 }
 
@@ -109,12 +113,47 @@ INSTANTIATE_TEST_SUITE_P(
                       CrystalCase{"NoneCollectedYet", 3, 0, "NNN", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(DrawTest, StatusTextSitsAtTheBottomLeft) {
+// Earth at rest shows the look its cell picks; earth on the move keeps its own picture.
+TEST_F(DrawTest, EarthShowsTheLookOfItsCell) {
+    loadRecords({Kind::Earth, 172, 173, 174});
+    std::set<int> shown;
+    for (int col = 0; col < 8; ++col) {
+        place(Kind::Earth, col, 2);
+        shown.insert(tileVariantRecord(Kind::Earth, col, 2));
+    }
+    CaveObject* moving = place(Kind::Earth, 9, 2);
+    moving->dy = MoveSpeed;
+    drawLevel();
+    for (int col = 0; col < 8; ++col)
+        EXPECT_EQ(pixelAt(col * 40 + 20, 100), shows(tileVariantRecord(Kind::Earth, col, 2))) << "column " << col;
+    EXPECT_EQ(pixelAt(9 * 40 + 20, 100), shows(Kind::Earth));
+    EXPECT_GE(shown.size(), 3u) << "eight neighbours in a row show more than two looks";
+}
+
+// The icons are the crystal the cave holds most of: two sapphires beat one ruby.
+TEST_F(DrawTest, CrystalIconsShowTheCavesOwnCrystal) {
+    constexpr int SapphireNeeded = NeedIcon + 1, SapphireCollected = HaveIcon + 1;
+    loadRecords({NeedIcon, HaveIcon, SapphireNeeded, SapphireCollected});
+    place(Kind::CrystalOne, 1, 1);
+    place(Kind::CrystalTwo, 2, 1);
+    place(Kind::CrystalTwo, 3, 1);
+    EXPECT_EQ(commonestCrystal(*level), 1);
+    level->crystalsNeeded = 2;
+    game.crystalsCollected = 1;
+    drawLevel();
+    EXPECT_EQ(pixelAt(IconX + IconProbe, StatusRowY + 12), shows(SapphireCollected));
+    EXPECT_EQ(pixelAt(IconX + IconSpacing + IconProbe, StatusRowY + 12), shows(SapphireNeeded));
+    level->statusCrystal = 0;  // as counted when the level was read, before anything changed
+    drawLevel();
+    EXPECT_EQ(pixelAt(IconX + IconProbe, StatusRowY + 12), shows(HaveIcon));
+}
+
+TEST_F(DrawTest, StatusTextSitsOnThePlateAtTheBottomLeft) {
     loadRecords({});
     drawLevel();
-    EXPECT_EQ(pixelAt(2 + 4, 570), glyphPixel('N'));
-    EXPECT_EQ(pixelAt(2 + 16 + 4, 570), glyphPixel('E'));
-    EXPECT_EQ(pixelAt(1, 570), 0u);
+    EXPECT_EQ(pixelAt(56 + 4, 570), glyphPixel('N'));
+    EXPECT_EQ(pixelAt(56 + 16 + 4, 570), glyphPixel('E'));
+    EXPECT_EQ(pixelAt(55, 570), 0u);
 }
 
 TEST_F(DrawTest, TitleIsCentredOnItsVisibleCharacters) {
@@ -235,7 +274,7 @@ TEST_F(DrawTest, BackdropCaveShowsTheTitlePictureAndBothFiguresButNoStatusLine) 
     EXPECT_EQ(pixelAt(170, 100), shows(202));
     EXPECT_EQ(pixelAt(165, 45), shows(301)) << "the man stands at frame 1";
     EXPECT_EQ(pixelAt(610, 50), shows(330)) << "the woman stands at frame 1";
-    EXPECT_EQ(pixelAt(282 + 16, 590), 0u) << "no crystals row";
+    EXPECT_EQ(pixelAt(IconX + IconProbe, StatusRowY + 12), 0u) << "no crystals row";
     EXPECT_EQ(pixelAt(6, 570), 0u) << "no status text";
     EXPECT_EQ(pixelAt(420, 420), 0u) << "no effects";
 }

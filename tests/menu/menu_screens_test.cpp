@@ -167,13 +167,13 @@ TEST_F(MenuScreenTest, LevelRowsCentreOnTheCursorWithTheirMarks) {
     struct Row {
         int y;
         unsigned char mark;
-    } rows[] = {{364, '>'}, {332, '='}, {300, '<'}};
-    for (const Row& r : rows) EXPECT_EQ(pixelAt(251, r.y + 1), glyphColour(1, r.mark)) << r.y;
-    for (int empty : {428, 396, 268}) EXPECT_EQ(pixelAt(251, empty + 1), 0u) << empty;
-    EXPECT_EQ(pixelAt(231, 365), glyphColour(1, '&'));            // the cursor row
-    EXPECT_EQ(pixelAt(291 + 16 * 3, 365), glyphColour(2, 'L'));   // "1. L0" in gold
-    EXPECT_EQ(pixelAt(291 + 16 * 3, 333), glyphColour(1, 'L'));   // "2. L1"
-    EXPECT_EQ(pixelAt(291 + 16 * 5, 333), 0u);                   // the line feed is not drawn
+    } rows[] = {{352, '>'}, {308, '='}, {264, '<'}};
+    for (const Row& r : rows) EXPECT_EQ(pixelAt(201, r.y + 1), glyphColour(1, r.mark)) << r.y;
+    for (int empty : {440, 396, 220}) EXPECT_EQ(pixelAt(201, empty + 1), 0u) << empty;
+    EXPECT_EQ(pixelAt(177, 353), glyphColour(1, '&'));            // the cursor row
+    EXPECT_EQ(pixelAt(241 + 16 * 3, 353), glyphColour(2, 'L'));   // "1. L0" in gold
+    EXPECT_EQ(pixelAt(241 + 16 * 3, 309), glyphColour(1, 'L'));   // "2. L1"
+    EXPECT_EQ(pixelAt(241 + 16 * 5, 309), 0u);                   // the line feed is not drawn
 }
 
 TEST_F(MenuScreenTest, AnEmptyListOrACursorOutsideItDrawsNoRow) {
@@ -181,9 +181,9 @@ TEST_F(MenuScreenTest, AnEmptyListOrACursorOutsideItDrawsNoRow) {
     listOf(0);
     levelList.cursor = -1;
     drawMenus();
-    for (int y : {428, 396, 364, 332, 300, 268}) {
-        EXPECT_EQ(pixelAt(251, y + 1), 0u) << y;
-        EXPECT_EQ(pixelAt(291, y + 1), 0u) << y;
+    for (int y : {440, 396, 352, 308, 264, 220}) {
+        EXPECT_EQ(pixelAt(201, y + 1), 0u) << y;
+        EXPECT_EQ(pixelAt(241, y + 1), 0u) << y;
     }
 }
 
@@ -193,9 +193,9 @@ TEST_F(MenuScreenTest, LaterEntriesShowLockedUntilTheOneBeforeIsSolved) {
     levelList.cursor = 5;
     levelList.entries[3].solved = 1;
     drawMenus();
-    EXPECT_EQ(pixelAt(251, 365), glyphColour(1, '='));  // entry 5: entry 4 unsolved
-    EXPECT_EQ(pixelAt(251, 397), glyphColour(1, '>'));  // entry 4: entry 3 solved
-    EXPECT_EQ(pixelAt(251, 429), glyphColour(1, '<'));  // entry 3
+    EXPECT_EQ(pixelAt(201, 353), glyphColour(1, '='));  // entry 5: entry 4 unsolved
+    EXPECT_EQ(pixelAt(201, 397), glyphColour(1, '>'));  // entry 4: entry 3 solved
+    EXPECT_EQ(pixelAt(201, 441), glyphColour(1, '<'));  // entry 3
 }
 
 TEST_F(MenuScreenTest, HelpLinesStandCentredAroundTheMiddle) {

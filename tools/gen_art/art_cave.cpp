@@ -1,4 +1,6 @@
 // The cave itself: rock and steel walls, the three themed tile sets and the earth.
+#include <array>
+
 #include "tools/gen_art/sheets.h"
 
 namespace art {
@@ -16,10 +18,14 @@ void stoneTexture(Cell& c, Rgb base, int seed, float contrast) {
 
 // Cobbles: a Voronoi pattern that wraps around the cell, so neighbouring walls join up.
 // Each stone is lit on its upper left and shaded on its lower right; the gaps are dark.
-void lumpyWall(Cell& c, Rgb base, int seed) {
-    constexpr int Stones = 6;
+// `variant` 1..3 retints the stones that lie wholly inside the cell and marks one of them,
+// leaving every stone the border cuts as it is.
+void lumpyWall(Cell& c, Rgb base, int seed, int variant = 0) {
+    constexpr int Stones = 9;
     Point centre[Stones];
     for (int k = 0; k < Stones; ++k) centre[k] = {hash01(k, 1, seed) * 40, hash01(k, 2, seed) * 40};
+    std::array<int, 40 * 40> owner{};
+    std::array<bool, Stones> cut{};
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
             float best = 1e9f, second = 1e9f, bx = 0, by = 0;
@@ -31,17 +37,29 @@ void lumpyWall(Cell& c, Rgb base, int seed) {
                 if (d < best) second = best, best = d, bx = dx, by = dy, which = k;
                 else if (d < second) second = d;
             }
+            owner[y * 40 + x] = which;
+            if (insideWeight(x, y, 3) < 1) cut[which] = true;
             float edge = second - best;
-            float f = 0.9f + (hash01(which, 3, seed) - 0.5f) * 0.25f + (noise(x, y, 3, seed) - 0.5f) * 0.3f;
+            float f = 0.9f + (hash01(which, 3, seed) - 0.5f) * 0.25f + (cellNoise(x, y, 4, seed) - 0.5f) * 0.3f;
             f += -0.35f * (bx + by) / (best + 4.0f) * 0.7071f;
             if (edge < 1.2f) f = 0.4f;
             else if (edge < 2.4f) f *= 0.75f;
             c.set(x, y, shade(base, f));
         }
+    if (variant == 0) return;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            int k = owner[y * 40 + x];
+            if (cut[k]) continue;
+            float tint = 0.86f + hash01(k, variant, seed + 5) * 0.3f;
+            if (variant == 2 && std::fabs(x - y + 3.0f - k) < 0.8f) tint *= 0.55f;  // a split stone
+            if (variant == 3 && noise(x, y, 3, seed + k) > 0.74f) tint *= 0.8f;   // pitted
+            c.set(x, y, shade(c.get(x, y), tint));
+        }
 }
 }  // namespace
 
-void drawRockWall(Cell& c) { lumpyWall(c, Pal::Rock, 11); }
+void drawRockWall(Cell& c, int variant) { lumpyWall(c, Pal::Rock, 11, variant); }
 
 void drawSteelWall(Cell& c) {
     for (int y = 0; y < 40; ++y)
@@ -128,136 +146,150 @@ void drawTimberWall(Cell& c) {
 namespace {
 
 // The three themed tile sets share one layout: a 3 x 3 frame, a middle and four inner
-// corners. Together the pieces build a slab with a raised rim around a sunken field.
+// corners. All thirteen pieces are cut from one stone surface that repeats every cell, so
+// any two pieces meet without a seam; the frame pieces only light or shade that surface
+// where the slab ends, as a bevelled edge.
 struct TileTheme {
-    Rgb field;  // the sunken middle
-    Rgb rim;    // the raised border
-    Rgb accent; // trim line, carvings or glow
+    Rgb base;   // the dressed stone
+    Rgb joint;  // the gaps between its blocks or columns
     int seed;
-    int style;  // 0 granite blocks, 1 sandstone with carvings, 2 basalt with glowing seams
+    int style;  // 0 granite blocks, 1 sandstone courses, 2 basalt columns
 };
 
-constexpr TileTheme Granite{{92, 100, 120}, {150, 158, 176}, {196, 206, 226}, 81, 0};
-constexpr TileTheme Sandstone{{178, 136, 78}, {222, 186, 116}, {120, 70, 30}, 91, 1};
-constexpr TileTheme Basalt{{48, 42, 52}, {84, 76, 86}, {255, 120, 30}, 101, 2};
+constexpr TileTheme Granite{{116, 124, 142}, {44, 46, 58}, 81, 0};
+constexpr TileTheme Sandstone{{214, 176, 134}, {132, 92, 66}, 91, 1};
+constexpr TileTheme Basalt{{66, 72, 88}, {20, 20, 28}, 101, 2};
 
 struct Edges {
     bool top, left, right, bottom;
     int innerCorner;  // -1 none, 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right
 };
 
-constexpr int RimWidth = 8;
+constexpr int BevelWidth = 7;
+// Brightness across the bevel, from the slab's outer pixel inwards: a dark outline, the
+// lit face (top and left) or the shaded one (bottom and right), then a groove cut along it.
+constexpr float LitBevel[BevelWidth] = {0.45f, 1.55f, 1.42f, 1.3f, 1.16f, 0.7f, 1.12f};
+constexpr float ShadedBevel[BevelWidth] = {0.32f, 0.48f, 0.6f, 0.72f, 0.84f, 1.14f, 0.82f};
 
-void fieldTexture(Cell& c, const TileTheme& t, int seed) {
+// Where the block joints of a style run; rows and columns 0 and 39 never hold one, so the
+// pattern repeats from cell to cell. A joint is a dark gap, lit on the side below / right of it.
+float jointShade(const TileTheme& t, int x, int y) {
+    auto across = [](int v, int at) { return v == at ? 0.0f : v == at + 1 ? 1.22f : v == at - 1 ? 0.86f : 1.0f; };
+    if (t.style == 0) {  // granite: courses of dressed blocks, 20 rows high, half-bond
+        float f = across(y, 9) * across(y, 29);
+        bool middleCourse = y >= 10 && y <= 29;
+        f *= middleCourse ? across(x, 19) : across(x, 9) * across(x, 29);
+        return f;
+    }
+    if (t.style == 1) {  // sandstone: courses 10 rows high, the joints shifting by half a block
+        float f = across(y, 4) * across(y, 14) * across(y, 24) * across(y, 34);
+        int course = ((y + 35) % 40) / 10;  // 0 for rows 5..14, 1 for 15..24, ...
+        f *= course % 2 ? across(x, 19) : across(x, 9) * across(x, 29);
+        return f;
+    }
+    // basalt: upright columns 10 wide, rounded: lit on their left, in shadow on their right
+    int u = (x + 6) % 10;  // 0 at the column's left joint
+    if (u == 0) return 0.0f;
+    return 1.18f - 0.42f * (u - 1) / 8.0f;
+}
+
+// The stone surface every piece of a set is cut from; `variant` 1..3 adds a detail well
+// inside the cell (a crack, a chip, a vein), where no neighbour sees it.
+Rgb tileSurface(const TileTheme& t, int x, int y, int variant) {
+    const int s = t.seed;
+    float grain = t.style == 1 ? 0.07f : t.style == 0 ? 0.16f : 0.1f;
+    float f = 1.0f + (cellNoise(x, y, 8, s) - 0.5f) * 0.22f + (hash01(x, y, s + 1) - 0.5f) * grain;
+    if (t.style == 1) f += 0.03f * std::sin(y * 6.2832f / 5 + cellNoise(x, y, 10, s + 2) * 3);  // strata
+    float j = jointShade(t, x, y);
+    Rgb c = j == 0.0f ? mix(t.joint, shade(t.base, 0.5f), 0.2f) : shade(t.base, f * j);
+    const float w = insideWeight(x, y, 6);
+    if (variant == 0 || w <= 0) return c;
+    const Rgb dark = mix(c, t.joint, 0.75f);
+    if (variant == 1) {  // a hairline crack wandering across the middle
+        float line = std::fabs(y - (14 + x * 0.35f + 4 * std::sin(x * 0.4f)));
+        if (line < 0.7f && x > 8 && x < 31) return mix(c, dark, w);
+    } else if (variant == 2) {  // a chipped hollow, lit on its lower right rim
+        float dx = x - 23.5f, dy = y - 21.5f, d = std::sqrt(dx * dx + dy * dy);
+        const float depth = t.style == 1 ? 0.82f : 0.62f;  // soft sandstone wears shallow
+        if (d < 4.2f) return mix(c, shade(c, depth + 0.1f * (dx + dy) / 4), w);
+        if (d < 5.2f && dx + dy > 0) return mix(c, shade(c, 1.25f), w);
+    } else {  // a vein of a paler mineral
+        float line = std::fabs(x - (31 - y * 0.55f - 0.8f * std::sin(y * 0.7f)));
+        if (line < 0.7f && y > 9 && y < 31) return mix(c, shade(t.base, t.style == 2 ? 1.45f : 1.3f), w * 0.7f);
+    }
+    return c;
+}
+
+// Distance of (x, y) from the side of the cell named by `side` (0 top, 1 left, 2 right, 3 bottom).
+int distanceFrom(int side, int x, int y) {
+    switch (side) {
+        case 0: return y;
+        case 1: return x;
+        case 2: return 39 - x;
+        default: return 39 - y;
+    }
+}
+
+float bevelAt(int side, int d) { return (side == 0 || side == 1 ? LitBevel : ShadedBevel)[d]; }
+
+// The brightness a piece lays over the surface at (x, y): 1 away from the slab's edges.
+// Where two edges meet at an outer corner the nearer one wins; an inner corner continues
+// the bevels of its two neighbours and mitres them along the diagonal.
+float pieceShade(Edges e, int x, int y) {
+    const bool sides[4] = {e.top, e.left, e.right, e.bottom};
+    int bestSide = -1, bestD = BevelWidth;
+    for (int side = 0; side < 4; ++side) {
+        int d = distanceFrom(side, x, y);
+        if (sides[side] && d < bestD) bestD = d, bestSide = side;
+    }
+    if (bestSide >= 0) return bevelAt(bestSide, bestD);
+    if (e.innerCorner < 0) return 1.0f;
+    const int across = e.innerCorner / 2 ? 3 : 0;  // the band running along: bottom or top
+    const int down = e.innerCorner % 2 ? 2 : 1;     // the band running down: right or left
+    int dy = distanceFrom(across, x, y), dx = distanceFrom(down, x, y);
+    if (dx >= BevelWidth || dy >= BevelWidth) return 1.0f;
+    return dx < dy ? bevelAt(across, dy) : bevelAt(down, dx);
+}
+
+void themedTile(Cell& c, const TileTheme& t, Edges e, int variant) {
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) c.set(x, y, shade(tileSurface(t, x, y, variant), pieceShade(e, x, y)));
+}
+
+// Earth is soft: grain and small stones, no hard bevel and no hint of the cell's border,
+// so a field of earth reads as one mass. `look` 0..3 moves the stones and the darker
+// patches, for the cave to pick by position.
+void earth(Cell& c, Rgb base, int seed, int extra, int look) {
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x) {
-            float n = noise(x, y, t.style == 1 ? 12 : 6, seed);
-            float f = 1.0f + (n - 0.5f) * 0.35f + (hash01(x, y, seed) - 0.5f) * (t.style == 0 ? 0.25f : 0.08f);
-            if (t.style == 1) f += 0.08f * std::sin(y * 0.8f + n * 4);  // strata
-            c.set(x, y, shade(t.field, f));
-        }
-    if (t.style == 0) {  // dressed blocks, two by two
-        for (int k = 0; k < 40; ++k) {
-            c.set(k, 19, shade(t.field, 0.55f)), c.set(k, 20, shade(t.field, 1.3f));
-            int joint = k < 20 ? 19 : 9 + 20 * ((seed / 7) % 2);
-            c.set(joint, k, shade(t.field, 0.55f)), c.set(joint + 1, k, shade(t.field, 1.3f));
-        }
-    } else if (t.style == 2) {  // glowing seams, thickest where hottest
-        for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < 40; ++x) {
-                float v = std::fabs(noise(x, y, 10, seed + 5) - 0.5f);
-                if (v < 0.03f) c.set(x, y, mix(t.accent, Rgb{255, 230, 140}, 1.0f - v / 0.03f));
-                else if (v < 0.065f) c.set(x, y, mix(c.get(x, y), t.accent, 0.4f));
-            }
-    }
-}
-
-// The raised rim: its own lighter stone, lit on the sides that face the light.
-void rimBand(Cell& c, const TileTheme& t, int x0, int y0, int w, int h, int seed) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x)
-            c.set(x, y, shade(t.rim, 1.0f + (noise(x, y, 4, seed) - 0.5f) * 0.3f));
-}
-
-void themedTile(Cell& c, const TileTheme& t, Edges e, int piece) {
-    const int seed = t.seed + piece * 13;
-    fieldTexture(c, t, seed);
-    const int r = RimWidth;
-    if (e.top) rimBand(c, t, 0, 0, 40, r, seed);
-    if (e.bottom) rimBand(c, t, 0, 40 - r, 40, r, seed);
-    if (e.left) rimBand(c, t, 0, 0, r, 40, seed);
-    if (e.right) rimBand(c, t, 40 - r, 0, r, 40, seed);
-    if (e.innerCorner >= 0)
-        rimBand(c, t, (e.innerCorner % 2) ? 40 - r : 0, (e.innerCorner / 2) ? 40 - r : 0, r, r, seed);
-    // Light from the top left: the rim's outer top and left faces are lit, its outer bottom
-    // and right faces dark; where the rim meets the sunken field the shading turns round.
-    auto lit = [&](int x, int y, float f) { c.blendShade(x, y, f); };
-    for (int k = 0; k < 40; ++k)
-        for (int d = 0; d < 2; ++d) {
-            if (e.top) lit(k, d, 1.45f), lit(k, r - 1 - d, 0.6f), lit(k, r + d, 0.7f);
-            if (e.left) lit(d, k, 1.4f), lit(r - 1 - d, k, 0.6f), lit(r + d, k, 0.7f);
-            if (e.bottom) lit(k, 39 - d, 0.45f), lit(k, 40 - r + d, 1.35f);
-            if (e.right) lit(39 - d, k, 0.45f), lit(40 - r + d, k, 1.35f);
-        }
-    if (e.innerCorner >= 0) {
-        int cx = (e.innerCorner % 2) ? 40 - r : 0, cy = (e.innerCorner / 2) ? 40 - r : 0;
-        for (int k = 0; k < r; ++k) {
-            lit(cx + k, (e.innerCorner / 2) ? cy : cy + r - 1, e.innerCorner / 2 ? 1.35f : 0.6f);
-            lit((e.innerCorner % 2) ? cx : cx + r - 1, cy + k, e.innerCorner % 2 ? 1.35f : 0.6f);
-        }
-    }
-    if (t.style == 1) {  // a carved groove runs along the middle of the rim
-        for (int k = 0; k < 40; ++k) {
-            if (e.top) c.set(k, r / 2, t.accent);
-            if (e.bottom) c.set(k, 40 - r / 2, shade(t.accent, 0.8f));
-            if (e.left) c.set(r / 2, k, t.accent);
-            if (e.right) c.set(40 - r / 2, k, shade(t.accent, 0.8f));
-        }
-    }
-    if (t.style == 2) {  // embers glow in the rim's joints
-        if (e.top || e.bottom || e.left || e.right) c.disc(20, 20, 1.5f, t.accent);
-    }
-    bool middle = !e.top && !e.left && !e.right && !e.bottom && e.innerCorner < 0;
-    if (!middle) return;
-    if (t.style == 0) {
-        c.bevel(10, 10, 20, 20, 2, 1.3f, 0.6f);
-    } else if (t.style == 1) {  // the sun carved into the temple's middle stone
-        for (float a = 0; a < 6.283f; a += 0.785f) c.line(20, 20, 20 + 13 * std::cos(a), 20 + 13 * std::sin(a), t.accent);
-        c.disc(20, 20, 6, shade(t.rim, 1.1f));
-        c.disc(20, 20, 3, t.accent);
-    } else {
-        c.ball(20, 20, 6, Rgb{255, 150, 50}, 0.9f);
-    }
-}
-
-// Earth is soft: grain and small stones, no hard bevel, a darker lower edge.
-void earth(Cell& c, Rgb base, int seed, int extra) {
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) {
-            float f = 0.92f + (noise(x, y, 5, seed) - 0.5f) * 0.35f + (hash01(x, y, seed) - 0.5f) * 0.3f;
-            if (y == 0) f += 0.06f;  // only a hint of the cell edge, so earth reads as one mass
-            if (y == 39) f -= 0.06f;
+            float f = 0.92f + (cellNoise(x, y, 5, seed) - 0.5f) * 0.3f + (hash01(x, y, seed + look) - 0.5f) * 0.3f;
+            f += insideWeight(x, y, 8) * (cellNoise(x, y, 10, seed + 40 + look) - 0.5f) * 0.22f;
             c.set(x, y, shade(base, f));
         }
-    const int pebbles = extra == 3 ? 9 : 3;
+    const int pebbles = extra == 3 ? 8 : 2 + look % 2;
+    const int lookSeed = seed * 7 + look * 131;
     for (int k = 0; k < pebbles; ++k) {
-        float px = 4 + hash01(k, 7, seed) * 32, py = 4 + hash01(k, 8, seed) * 32;
-        float r = extra == 3 ? 2.5f + hash01(k, 9, seed) * 2 : 1.5f + hash01(k, 9, seed);
-        c.ball(px, py, r, shade(Pal::Gravel, 0.9f + hash01(k, 10, seed) * 0.4f), 0.3f);
+        float r = extra == 3 ? 2.5f + hash01(k, 9, lookSeed) * 1.5f : 1.3f + hash01(k, 9, lookSeed);
+        float room = r + 2;  // stones stay clear of the border: none is cut by it
+        float px = room + hash01(k, 7, lookSeed) * (40 - 2 * room), py = room + hash01(k, 8, lookSeed) * (40 - 2 * room);
+        c.ball(px, py, r, shade(Pal::Gravel, 0.9f + hash01(k, 10, lookSeed) * 0.4f), 0.3f);
     }
-    if (extra == 1) {  // roots
+    if (extra == 1) {  // roots, hanging from the earth above
         for (int k = 0; k < 3; ++k) {
             float x = 6 + k * 13, y = 0;
-            for (int s = 0; s < 8; ++s) {
+            for (int s = 0; s < 7; ++s) {
                 float nx = x + (hash01(k, s, seed + 3) - 0.5f) * 8, ny = y + 5;
                 c.line(x, y, nx, ny, Rgb{178, 140, 84});
                 x = nx, y = ny;
             }
         }
-    } else if (extra == 2) {  // clay streaks
+    } else if (extra == 2) {  // clay streaks, faded out towards the border
         for (int k = 0; k < 4; ++k) {
-            float y = 5 + k * 9;
-            c.line(0, y, 40, y + 3, shade(base, 1.2f));
+            float y0 = 5 + k * 9;
+            for (int x = 0; x < 40; ++x) {
+                int y = int(y0 + x * 3 / 40.0f);
+                c.blend(x, y, shade(base, 1.25f), 0.9f * insideWeight(x, y, 6));
+            }
         }
     }
 }
@@ -276,16 +308,17 @@ constexpr Edges Pieces[13] = {{true, true, false, false, -1},   {true, false, fa
 
 }  // namespace
 
-void drawThemedTile(Cell& c, int theme, int piece) { themedTile(c, Themes[theme], Pieces[piece], piece); }
+void drawThemedTile(Cell& c, int theme, int piece, int variant) { themedTile(c, Themes[theme], Pieces[piece], variant); }
 
-void drawEarth(Cell& c, int variant, int reseed) {
+void drawEarth(Cell& c, int variant, int look) {
+    look %= 4;
     switch (variant) {
-        case 0: earth(c, Pal::Earth, 110 + reseed, 0); break;
-        case 1: earth(c, Pal::Loam, 111 + reseed, 0); break;
-        case 2: earth(c, Pal::Earth, 112 + reseed, 1); break;
-        case 3: earth(c, Pal::Clay, 113 + reseed, 2); break;
-        case 4: earth(c, Pal::Sand, 114 + reseed, 0); break;
-        default: earth(c, Pal::Gravel, 115 + reseed, 3); break;
+        case 0: earth(c, Pal::Earth, 110, 0, look); break;
+        case 1: earth(c, Pal::Loam, 111, 0, look); break;
+        case 2: earth(c, Pal::Earth, 112, 1, look); break;
+        case 3: earth(c, Pal::Clay, 113, 2, look); break;
+        case 4: earth(c, Pal::Sand, 114, 0, look); break;
+        default: earth(c, Pal::Gravel, 115, 3, look); break;
     }
 }
 

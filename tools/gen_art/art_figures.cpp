@@ -22,79 +22,94 @@ void mirror(Cell& c) {
         }
 }
 
+// The miner stands in the cell's inner 32 rows (4 to 36) with a large head, so the face
+// reads at a glance: white eyes with dark pupils, brows, nose and mouth.
+constexpr float HeadY = 15.5f, HeadR = 9.0f;
+constexpr Rgb Mouth{150, 64, 60};
+
 void helmet(Cell& c, const Outfit& o, float cx, float rx) {
-    for (int y = 1; y < 11; ++y)
+    for (int y = 4; y < 12; ++y)
         for (int x = int(cx - rx) - 1; x <= int(cx + rx) + 1; ++x) {
-            float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - 10.5f) / 9.0f;
+            float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - 12.5f) / 8.0f;
             if (dx * dx + dy * dy <= 1) c.set(x, y, shade(o.helmet, 1.3f - 0.55f * (dx + dy + 1) / 2));
         }
 }
 
 void boot(Cell& c, float x, float y, const Outfit& o, float toe) {
-    c.ellipse(x + toe, y, 3.5f, 2.2f, o.boots);
+    c.ellipse(x + toe, y, 3.5f, 2.0f, o.boots);
     c.set(int(x + toe) - 1, int(y) - 1, shade(o.boots, 1.4f));
+}
+
+void eye(Cell& c, int x, int y, int lookX, const Outfit& o) {
+    c.fillRect(x, y, 3, 4, Pal::White);
+    c.fillRect(x + lookX, y + 1, 2, 3, Pal::Ink);
+    c.set(x + lookX, y + 1, Rgb{120, 150, 210});  // a glint in the pupil
+    c.fillRect(x - 1, y - 2, 4, 1, shade(o.hair, 0.7f));  // brow
 }
 
 // Facing right; the left-facing frames are its mirror image.
 void sideView(Cell& c, const Outfit& o, int step) {
-    const float swing = 5.0f * step;
+    const float swing = 4.5f * step, bob = step != 0 ? -1.0f : 0.0f;
     const Rgb farTrousers = shade(o.trousers, 0.7f), farShirt = shade(o.shirt, 0.7f);
-    c.line(19, 30, 19 - swing, 36.5f, farTrousers, 5);  // far leg and arm first
-    boot(c, 19 - swing, 37.5f, o, 1.5f);
-    c.line(19, 22, 19 - swing * 0.8f, 28.5f, farShirt, 4);
-    c.ellipse(20, 25.5f, 6.5f, 6, o.shirt);  // torso
-    c.fillRect(14, 27, 13, 4, o.trousers);
-    c.fillRect(14, 27, 13, 1, shade(o.trousers, 0.6f));  // belt
-    c.line(21, 30, 21 + swing, 36.5f, o.trousers, 5);
-    boot(c, 21 + swing, 37.5f, o, 1.5f);
-    c.line(21, 22, 22 + swing * 0.8f, 28.5f, shade(o.shirt, 1.15f), 4);
-    c.disc(22 + swing * 0.8f, 29.5f, 2, Skin);
-    if (o.ponytail) c.polygon({{14, 11}, {9, 14}, {8, 22}, {11, 21}, {15, 15}}, o.hair);
-    c.ball(20, 13.5f, 7, Skin, 0.25f);
-    c.ellipse(15.5f, 13.5f, 2.5f, 4, o.hair);  // hair at the back of the head
-    c.fillRect(24, 11, 2, 3, Pal::Ink);        // eye
-    c.set(24, 11, Pal::White);
-    c.set(27, 15, shade(Skin, 0.75f));         // nose
-    c.line(23, 18, 25, 18, Rgb{170, 90, 80});
-    helmet(c, o, 20, 9);
-    c.fillRect(12, 10, 20, 2, shade(o.helmet, 0.75f));  // brim, longer in front
-    c.disc(28.5f, 6.5f, 2.5f, Rgb{255, 250, 200});     // lamp
-    c.set(28, 6, Pal::White);
+    c.line(19, 30, 19 - swing, 34.5f, farTrousers, 6);  // far leg and arm first
+    boot(c, 19 - swing, 35.5f, o, 1.5f);
+    c.line(19, 24 + bob, 19 - swing * 0.8f, 29.5f + bob, farShirt, 4);
+    c.ellipse(20, 26.5f + bob, 7.5f, 5.5f, o.shirt);  // torso
+    c.fillRect(13, 28 + int(bob), 15, 3, o.trousers);
+    c.fillRect(13, 28 + int(bob), 15, 1, shade(o.trousers, 0.6f));  // belt
+    c.line(21, 30, 21 + swing, 34.5f, o.trousers, 6);
+    boot(c, 21 + swing, 35.5f, o, 1.5f);
+    c.line(21, 24 + bob, 22 + swing * 0.8f, 29.5f + bob, shade(o.shirt, 1.15f), 4);
+    c.disc(22 + swing * 0.8f, 30.5f + bob, 2, Skin);
+    if (o.ponytail) c.polygon({{13, 13}, {8, 16}, {7, 25}, {10, 24}, {14, 18}}, o.hair);
+    c.ball(20, HeadY + bob, HeadR, Skin, 0.2f);
+    c.ellipse(14, HeadY + bob, 3, 5.5f, o.hair);  // hair at the back of the head
+    const int y = int(HeadY + bob);
+    eye(c, 23, y - 2, 1, o);
+    c.fillRect(28, y + 1, 2, 2, shade(Skin, 0.8f));  // nose
+    c.line(23, y + 5, 26, y + 5, Mouth);
+    helmet(c, o, 20, 9.5f);
+    c.fillRect(11, 11 + int(bob), 21, 2, shade(o.helmet, 0.75f));  // brim, longer in front
+    c.disc(28, 8 + bob, 2.5f, Rgb{255, 250, 200});                   // lamp
+    c.set(27, 7 + int(bob), Pal::White);
 }
 
 void frontView(Cell& c, const Outfit& o, int step, bool back) {
-    const float liftL = step < 0 ? 2.5f : 0, liftR = step > 0 ? 2.5f : 0;
-    c.line(17, 30, 17, 36.5f - liftL, o.trousers, 5);
-    c.line(23, 30, 23, 36.5f - liftR, o.trousers, 5);
-    boot(c, 17, 37.5f - liftL, o, -0.5f);
-    boot(c, 23, 37.5f - liftR, o, 0.5f);
-    c.line(12.5f, 22, 12, 28.5f - liftR, shade(o.shirt, 0.85f), 4);
-    c.line(27.5f, 22, 28, 28.5f - liftL, shade(o.shirt, 0.85f), 4);
-    c.disc(12, 29.5f - liftR, 2, Skin);
-    c.disc(28, 29.5f - liftL, 2, Skin);
-    c.ellipse(20, 25.5f, 7.5f, 6, o.shirt);
-    c.fillRect(13, 27, 15, 4, o.trousers);
-    c.fillRect(13, 27, 15, 1, shade(o.trousers, 0.6f));
+    const float liftL = step < 0 ? 2.0f : 0, liftR = step > 0 ? 2.0f : 0, bob = step != 0 ? -1.0f : 0.0f;
+    c.line(16.5f, 30, 16.5f, 34.5f - liftL, o.trousers, 6);
+    c.line(23.5f, 30, 23.5f, 34.5f - liftR, o.trousers, 6);
+    boot(c, 17, 35.5f - liftL, o, -0.5f);
+    boot(c, 23, 35.5f - liftR, o, 0.5f);
+    c.line(12.5f, 24 + bob, 12, 29.5f - liftR + bob, shade(o.shirt, 0.85f), 4);
+    c.line(27.5f, 24 + bob, 28, 29.5f - liftL + bob, shade(o.shirt, 0.85f), 4);
+    c.disc(12, 30.5f - liftR + bob, 2, Skin);
+    c.disc(28, 30.5f - liftL + bob, 2, Skin);
+    c.ellipse(20, 26.5f + bob, 8.5f, 5.5f, o.shirt);
+    c.fillRect(12, 28 + int(bob), 17, 3, o.trousers);
+    c.fillRect(12, 28 + int(bob), 17, 1, shade(o.trousers, 0.6f));
     if (back) {
-        c.fillRect(15, 20, 10, 8, Rgb{120, 84, 50});  // backpack
-        c.bevel(15, 20, 10, 8, 1);
+        c.fillRect(15, 22 + int(bob), 10, 7, Rgb{120, 84, 50});  // backpack
+        c.bevel(15, 22 + int(bob), 10, 7, 1);
     } else {
-        c.fillRect(17, 22, 7, 5, shade(o.trousers, 1.15f));  // bib of the overalls
+        c.fillRect(17, 24 + int(bob), 7, 4, shade(o.trousers, 1.15f));  // bib of the overalls
     }
-    if (o.ponytail && back) c.polygon({{18, 12}, {22, 12}, {22, 21}, {20, 23}, {18, 21}}, o.hair);
+    if (o.ponytail && back) c.polygon({{18, 14}, {22, 14}, {22, 24}, {20, 26}, {18, 24}}, o.hair);
     if (o.ponytail && !back) {
-        c.ellipse(12.5f, 15, 2, 5, o.hair);
-        c.ellipse(27.5f, 15, 2, 5, o.hair);
+        c.ellipse(11.5f, 17, 2, 5.5f, o.hair);
+        c.ellipse(28.5f, 17, 2, 5.5f, o.hair);
     }
-    c.ball(20, 13.5f, 7, back ? o.hair : Skin, 0.25f);
+    c.ball(20, HeadY + bob, HeadR, back ? o.hair : Skin, 0.2f);
     if (!back) {
-        c.fillRect(16, 12, 2, 3, Pal::Ink), c.set(16, 12, Pal::White);
-        c.fillRect(22, 12, 2, 3, Pal::Ink), c.set(22, 12, Pal::White);
-        c.line(18, 17.5f, 22, 17.5f, Rgb{170, 90, 80});
+        const int y = int(HeadY + bob);
+        eye(c, 15, y - 2, 0, o);
+        eye(c, 22, y - 2, 1, o);
+        c.fillRect(19, y + 2, 2, 1, shade(Skin, 0.78f));  // nose
+        c.line(18, y + 5, 21, y + 5, Mouth);
+        c.set(17, y + 4, Mouth), c.set(22, y + 4, Mouth);  // a smile
     }
     helmet(c, o, 20, 10);
-    c.fillRect(10, 10, 20, 2, shade(o.helmet, 0.75f));
-    if (!back) c.disc(20, 5.5f, 2.5f, Rgb{255, 250, 200}), c.set(19, 5, Pal::White);
+    c.fillRect(10, 11 + int(bob), 21, 2, shade(o.helmet, 0.75f));
+    if (!back) c.disc(20, 7.5f + bob, 2.5f, Rgb{255, 250, 200}), c.set(19, 6 + int(bob), Pal::White);
 }
 
 }  // namespace
@@ -120,6 +135,14 @@ void drawDeadPlayer(Cell& c) {
     drawBlockText(c, "RIP", 12, 14, 1, Pal::Ink, Pal::Ink, 0);
     c.line(20, 25, 20, 33, shade(Pal::Ink, 2.0f), 2);
     c.line(16, 28, 24, 28, shade(Pal::Ink, 2.0f), 2);
+    // The miner's helmet, lamp and all, left at the foot of the stone.
+    for (int y = 28; y < 36; ++y)
+        for (int x = 22; x < 38; ++x) {
+            float dx = (x + 0.5f - 30) / 7.5f, dy = (y + 0.5f - 36) / 7.0f;
+            if (dx * dx + dy * dy <= 1) c.set(x, y, shade(Man.helmet, 1.3f - 0.55f * (dx + dy + 1) / 2));
+        }
+    c.fillRect(21, 35, 18, 2, shade(Man.helmet, 0.7f));
+    c.disc(30, 31.5f, 2, Rgb{255, 250, 200});
     c.outline(Pal::Ink);
 }
 

@@ -85,6 +85,15 @@ void drawCollectedIcon(Cell& c) {
     c.outline(Pal::Ink);
 }
 
+// Status-line icon, 24 x 24, of crystal `which`: bright once collected, a dim socket of the
+// same cut while still needed, so the row reads as the cave's own crystal filling up.
+void drawCrystalIcon(Cell& c, int which, bool collected) {
+    Rgb colour = collected ? CrystalColours[which] : mix(shade(CrystalColours[which], 0.55f), Rgb{84, 84, 96}, 0.35f);
+    drawGem(c, CrystalShapes[which], colour, 12, 12.5f, 11);
+    c.outline(collected ? Pal::Ink : Rgb{150, 150, 160});
+    if (collected) drawGlint(c, 8, 7, 3);
+}
+
 namespace {
 // A round stone; `turn` rotates its grain so the rolling frames show it turning.
 void stoneBall(Cell& c, float turn, bool banded) {

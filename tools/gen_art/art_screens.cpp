@@ -201,6 +201,13 @@ void drawPanel(Cell& c) {
         drawGem(c, 0, Pal::Emerald, (k % 2) ? c.w - 7.5f : 7.5f, (k / 2) ? c.h - 7.5f : 7.5f, 5);
 }
 
+// The dark, sunken plate the status line sits on, inside the bottom row of the cave's frame.
+void drawStatusPlate(Cell& c) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) c.set(x, y, shade(Pal::Slate, 1.0f + (hash01(x, y, 61) - 0.5f) * 0.06f));
+    c.bevel(0, 0, c.w, c.h, 2, 0.45f, 1.6f);  // sunken: shaded above and left, lit below and right
+}
+
 void drawVeil(Cell& c) {
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x)
@@ -320,11 +327,16 @@ void drawStar(Cell& c, int frame) {
     c.outline(Pal::Ink);
 }
 
-void drawArrow(Cell& c, bool right) {
-    float d = right ? 1.0f : -1.0f;
-    c.polygon({{20 - 14 * d, 14}, {20 + 2 * d, 14}, {20 + 2 * d, 5}, {20 + 16 * d, 20}, {20 + 2 * d, 35},
-               {20 + 2 * d, 26}, {20 - 14 * d, 26}},
-              Pal::Gold);
+void drawArrow(Cell& c, bool right) { drawArrowPointing(c, right ? 1 : 3); }
+
+// `dir` 0 up, 1 right, 2 down, 3 left: one arrow shape turned, lit from above.
+void drawArrowPointing(Cell& c, int dir) {
+    float d = dir == 1 || dir == 2 ? 1.0f : -1.0f;
+    std::vector<Point> shape{{20 - 14 * d, 14}, {20 + 2 * d, 14}, {20 + 2 * d, 5}, {20 + 16 * d, 20},
+                             {20 + 2 * d, 35}, {20 + 2 * d, 26}, {20 - 14 * d, 26}};
+    if (dir == 0 || dir == 2)
+        for (Point& p : shape) std::swap(p.x, p.y);
+    c.polygon(shape, Pal::Gold);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
             if (c.opaque(x, y)) c.set(x, y, shade(Pal::Gold, 1.3f - 0.6f * y / 40.0f));

@@ -43,6 +43,28 @@ inline float noise(float x, float y, float scale, int seed) {
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
+// The same, repeating every 40 pixels (one cell) in both directions, so that a texture
+// made of it runs on from one cell into the next; `scale` must divide 40.
+inline float cellNoise(float x, float y, int scale, int seed) {
+    const int period = 40 / scale;
+    auto wrap = [period](int v) { return ((v % period) + period) % period; };
+    float fx = x / scale, fy = y / scale;
+    int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+    float tx = fx - ix, ty = fy - iy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    float a = hash01(wrap(ix), wrap(iy), seed), b = hash01(wrap(ix + 1), wrap(iy), seed);
+    float c = hash01(wrap(ix), wrap(iy + 1), seed), d = hash01(wrap(ix + 1), wrap(iy + 1), seed);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+}
+
+// 0 at the cell's border rising to 1 at `margin` pixels in: what a variant changes is
+// weighted by it, so every variant meets its neighbours with the same border.
+inline float insideWeight(int x, int y, float margin) {
+    float d = float(std::min(std::min(x, 39 - x), std::min(y, 39 - y)));
+    return std::clamp(d / margin, 0.0f, 1.0f);
+}
+
 struct Point {
     float x, y;
 };

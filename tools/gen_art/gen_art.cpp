@@ -25,6 +25,8 @@ void addTileSet(SheetList& out, int theme, const char* name) {
     out.push_back(strip((base + ".bmp").c_str(), 40, 40, series(0, 7, [theme](Cell& c, int p) { drawThemedTile(c, theme, p); })));
     out.push_back(strip((base + "_middle.bmp").c_str(), 40, 40, series(8, 8, [theme](Cell& c, int p) { drawThemedTile(c, theme, p); })));
     out.push_back(strip((base + "_inner.bmp").c_str(), 40, 40, series(9, 12, [theme](Cell& c, int p) { drawThemedTile(c, theme, p); })));
+    out.push_back(strip((base + "_variants.bmp").c_str(), 40, 40,
+                        series(1, 3, [theme](Cell& c, int v) { drawThemedTile(c, theme, 8, v); })));
 }
 
 // Rising frames show the platform where the load riding on it is at the middle of the
@@ -35,7 +37,8 @@ int riseAt(int frame) { return 5 * frame - 2; }
 SheetList allSheets() {
     SheetList out;
     out.push_back(strip("blank.bmp", 8, 8, {[](Cell&) {}}));  // the first sheet gets index 0: never drawn
-    out.push_back(strip("rock.bmp", 40, 40, {drawRockWall}));
+    out.push_back(strip("rock.bmp", 40, 40, {[](Cell& c) { drawRockWall(c); }}));
+    out.push_back(strip("rock_variants.bmp", 40, 40, series(1, 3, drawRockWall)));
     out.push_back(strip("pointer.bmp", 24, 32, {drawPointer}));
     out.push_back(strip("steel.bmp", 40, 40, {drawSteelWall}));
     out.push_back(strip("fragile_break.bmp", 40, 40, series(1, 5, drawFragileBlock)));
@@ -52,6 +55,9 @@ SheetList allSheets() {
                          [](Cell& c) { drawCrystal(c, 1, -1); }, [](Cell& c) { drawCrystal(c, 2, -1); },
                          [](Cell& c) { drawEarth(c, 0); }, drawCrate, drawDeadPlayer}));
     out.push_back(strip("collected.bmp", 40, 40, {drawCollectedIcon}));
+    out.push_back(strip("status_needed.bmp", 24, 24, series(0, 4, [](Cell& c, int k) { drawCrystalIcon(c, k, false); })));
+    out.push_back(strip("status_collected.bmp", 24, 24, series(0, 4, [](Cell& c, int k) { drawCrystalIcon(c, k, true); })));
+    out.push_back(strip("status_plate.bmp", 720, 32, {drawStatusPlate}));
     out.push_back(strip("glass_teleporter.bmp", 40, 40,
                         {[](Cell& c) { drawGlassBlock(c, 0); }, [](Cell& c) { drawTeleporter(c, 0); }}));
     out.push_back(strip("eraser_chalk_bomb.bmp", 40, 40, {drawEraser, drawChalkWall, drawBomb}));
@@ -59,6 +65,7 @@ SheetList allSheets() {
                         {[](Cell& c) { drawEarth(c, 1); }, [](Cell& c) { drawEarth(c, 2); },
                          [](Cell& c) { drawCrystal(c, 3, -1); }, [](Cell& c) { drawCrystal(c, 4, -1); }}));
     out.push_back(strip("earth_more.bmp", 40, 40, series(3, 5, [](Cell& c, int v) { drawEarth(c, v); })));
+    out.push_back(strip("earth_variants.bmp", 40, 40, series(1, 3, [](Cell& c, int look) { drawEarth(c, 0, look); })));
     addTileSet(out, 0, "tiles_granite");
     out.push_back(strip("walls_more.bmp", 40, 40, {drawBrickWall, drawMossyWall, drawVeinWall, drawTimberWall}));
     out.push_back(strip("sparkles.bmp", 40, 40, series(0, 14, [](Cell& c, int i) { drawCrystal(c, i / 3, i % 3); })));
@@ -83,6 +90,8 @@ SheetList allSheets() {
     out.push_back(strip("menu_star_frames.bmp", 80, 80, series(1, 3, drawStar)));
     out.push_back(strip("menu_arrows.bmp", 40, 40,
                         {[](Cell& c) { drawArrow(c, false); }, [](Cell& c) { drawArrow(c, true); }}));
+    out.push_back(strip("menu_page_arrows.bmp", 40, 40, {[](Cell& c) { drawArrowPointing(c, 0); },
+                                                         [](Cell& c) { drawArrowPointing(c, 2); }}));
     out.push_back(strip("title.bmp", 480, 120, {drawTitle}));
     out.push_back(strip("logo.bmp", 290, 110, {drawLogo}));
     out.push_back(strip("lever.bmp", 40, 40, {[](Cell& c) { drawLever(c, false); }, [](Cell& c) { drawLever(c, true); }}));

@@ -49,7 +49,7 @@ constexpr Rgb HazardYellow{240, 196, 40};
 
 // Painters, one per kind of picture; gen_art.cpp lays them out on the sheets.
 // The cave: walls, tile sets (theme 0 granite, 1 sandstone, 2 basalt; piece 0..12) and earth (0..5).
-void drawRockWall(Cell& c);
+void drawRockWall(Cell& c, int variant = 0);
 void drawSteelWall(Cell& c);
 void drawBedrock(Cell& c);
 void drawRoundedWall(Cell& c, bool roundLeft);
@@ -57,15 +57,17 @@ void drawBrickWall(Cell& c);
 void drawMossyWall(Cell& c);
 void drawVeinWall(Cell& c);
 void drawTimberWall(Cell& c);
-void drawThemedTile(Cell& c, int theme, int piece);
-// `reseed` scatters the pebbles differently, for pictures that repeat earth over a large area.
-void drawEarth(Cell& c, int variant, int reseed = 0);
+// `variant` 0..3 of a piece: the cave picks one by position, so no grid shows.
+void drawThemedTile(Cell& c, int theme, int piece, int variant = 0);
+// `look` (taken modulo 4) scatters the pebbles differently: the cave picks one by position.
+void drawEarth(Cell& c, int variant, int look = 0);
 
 // Objects. Crystals 0..4 are ruby, sapphire, emerald, topaz, amethyst; glint -1 = none.
 void drawGem(Cell& c, int shape, Rgb colour, float cx, float cy, float size);
 void drawGlint(Cell& c, float x, float y, float size);
 void drawCrystal(Cell& c, int which, int glint);
 void drawCollectedIcon(Cell& c);
+void drawCrystalIcon(Cell& c, int which, bool collected);  // 24 x 24, for the status line
 void drawBoulder(Cell& c);
 void drawRollingBoulder(Cell& c, int frame);
 void drawCrate(Cell& c);
@@ -98,6 +100,7 @@ void drawLogo(Cell& c);
 void drawIntroPicture(Cell& c);
 void drawPanel(Cell& c);
 void drawVeil(Cell& c);
+void drawStatusPlate(Cell& c);
 void drawRibbon(Cell& c);
 void drawDivider(Cell& c);
 void drawSpinningCrystal(Cell& c, int frame);
@@ -107,5 +110,6 @@ void drawBrokenPick(Cell& c);
 void drawTrophy(Cell& c);
 void drawStar(Cell& c, int frame);
 void drawArrow(Cell& c, bool right);
+void drawArrowPointing(Cell& c, int dir);  // 0 up, 1 right, 2 down, 3 left
 
 }  // namespace art
