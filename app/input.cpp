@@ -13,6 +13,7 @@
 #include "app/keys.h"
 #include "app/quit_request.h"
 #include "app/test_events.h"
+#include "gfx/present.h"
 
 namespace {
 constexpr int LeftButton = 1;
@@ -102,6 +103,9 @@ void handleInputEvent(const SDL_Event& event) {
         if (event.button.button == LeftButton) game.mouseLeftDown = 0;
         break;
     case SDL_QUIT: requestQuit(); break;  // the window's close button
+    case SDL_VIDEOEXPOSE:  // the window was uncovered or restored: its picture may be gone
+    case SDL_ACTIVEEVENT:
+    case SDL_VIDEORESIZE: presentAgainNextFrame(); break;
     default:
         handlePadEvent(event);
         break;

@@ -4,13 +4,17 @@
 # GAME_DIR defaults to build/game. With BEFORE_GAME_DIR (the game folder of an earlier
 # build) every Xvfb figure is measured for both, side by side, in the same run.
 # 1. The dummy video driver, idle on the main menu for QZ_BENCH_SECONDS (20): the process's
-#    CPU from /proc/PID/stat and the frame periods, against the floors: at most 5 % of one
-#    core and a 99th percentile within 2 ms of 16.7 ms at the 60 frames limit.
+#    CPU from /proc/PID/stat, as % of one core and as CPU ms per frame, frames and flips a
+#    second, and the frame periods, against the targets (at most 5 % of one core, a 99th
+#    percentile within 2 ms of 16.7 ms at the 60 frames limit) and beside the floor measured
+#    in the same run, before and after the game: bench/probe/bare_flip.c, a bare SDL program
+#    flipping an 800x600 16-bit screen 60 times a second with the same driver.
 # 2. Under Xvfb: CPU idle on the main menu and in a running cave.
 # 3. Start-up to the first frame with music on (ALSA's null device as the output), and the
 #    longest frame in the first three seconds, where loading the SoundFont on the game
 #    thread would show.
 # Frame times come from bench/probe/frame_probe.c, put in with LD_PRELOAD.
+# QZ_BENCH_DUMMY_ONLY=1 stops after part 1.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 after=$(cd "${1:-$here/../build/game}" && pwd)
@@ -28,6 +32,7 @@ cleanup() {
 trap cleanup EXIT
 
 cc -shared -fPIC -O2 -o "$tmp/frame_probe.so" "$here/probe/frame_probe.c" -ldl || exit 1
+cc -O2 -o "$tmp/bare_flip" "$here/probe/bare_flip.c" $(sdl-config --cflags --libs) || exit 1
 printf '[general]\ndrivers=null\n' > "$tmp/alsoft.conf"
 printf '</usr/share/alsa/alsa.conf>\npcm.!default { type null }\n' > "$tmp/asound.conf"
 export ALSOFT_CONF=$tmp/alsoft.conf SDL_AUDIODRIVER=dummy ALSA_CONFIG_PATH=$tmp/asound.conf
@@ -41,6 +46,7 @@ prepare() {  # NAME SOURCE MUSIC [MORE_CFG_LINES]
 
 start_game() {  # NAME
   (cd "$tmp/$1" && exec env LD_PRELOAD="$tmp/frame_probe.so" QZ_FRAME_PROBE_OUT="$tmp/$1.frames" \
+     QZ_FLIP_PROBE_OUT="$tmp/$1.flips" \
      ./quarzel >"$tmp/$1.out" 2>&1) &
   game=$!; pids+=("$game")
   for _ in $(seq 200); do  # until the first frame is shown
@@ -71,19 +77,32 @@ stop_game() {
 frames() { python3 "$here/probe/frame_stats.py" "$tmp/$1.frames" "$2" "$3"; }
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 
-echo "== dummy video driver, idle main menu, ${secs} s, FPS_LIMIT 60 (default)"
+bare_floor() { SDL_VIDEODRIVER=dummy "$tmp/bare_flip" 16 "$secs"; }
+
+echo "== dummy video driver, idle main menu, ${secs} s, FPS_LIMIT 60 (default); load: $(cut -d' ' -f1-3 /proc/loadavg)"
+floor1=$(bare_floor)
 prepare dummy "$after" 0
 SDL_VIDEODRIVER=dummy start_game dummy || exit 1
 sleep "$settle"
+a=$(cpu_ticks "$game")
 cpu=$(measure_cpu "$game")
+b=$(cpu_ticks "$game")
 stop_game
+floor2=$(bare_floor)
 stats=$(frames dummy "$settle" $((settle + secs)))
+flips=$(python3 "$here/probe/frame_stats.py" "$tmp/dummy.flips" "$settle" $((settle + secs)))
 p99=$(field p99_ms "$stats")
-echo "cpu=${cpu}% (floor: at most 5 %)  $stats (floor: p99 within 2 ms of 16.7 ms)"
+n=$(field frames "$stats")
+ms=$(awk -v d=$((b - a)) -v hz="$hz" -v n="$n" 'BEGIN { printf "%.3f", n ? 1000 * d / hz / n : 0 }')
+echo "floor, bare 16-bit flip at 60 fps, before: $floor1"
+echo "game: cpu=${cpu}% cpu_ms_per_frame=${ms} (target: at most 5 %)  $stats (target: p99 within 2 ms of 16.7 ms)"
+echo "game: flips a second $(field fps "$flips") (frames left unflipped because nothing changed make the difference)"
+echo "floor, bare 16-bit flip at 60 fps, after: $floor2"
 verdict=ok
 awk -v c="$cpu" 'BEGIN { exit !(c <= 5) }' || verdict=FAIL
 awk -v p="$p99" 'BEGIN { exit !(p >= 14.7 && p <= 18.7) }' || verdict=FAIL
 echo "dummy driver: $verdict"
+[ -n "${QZ_BENCH_DUMMY_ONLY:-}" ] && exit 0  # the Xvfb and start-up parts take minutes more
 
 # Under Xvfb each game gets a server of its own, picked free by the server itself.
 start_xvfb() {

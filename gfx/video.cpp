@@ -11,6 +11,7 @@
 #include "app/game_state.h"
 #include "archive/file_functions.h"
 #include "gfx/font.h"
+#include "gfx/present.h"
 #include "gfx/window_scale.h"
 
 namespace {
@@ -122,6 +123,7 @@ int setVideoMode() {
         std::fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
         return -2;
     }
+    presentAgainNextFrame();  // a new surface: nothing of it is on show yet
     std::printf("Set %dx%d at %d bits-per-pixel mode\n", game.screen->w, game.screen->h,
                 game.screen->format->BitsPerPixel);
     std::printf("WINDOW_SCALE: %d\n", static_cast<int>(currentWindowFactor()));
@@ -188,8 +190,6 @@ void clearScreen() {
     SDL_UnlockSurface(s);
 }
 
-void flipScreen() {
-    if (game.screen) SDL_Flip(game.screen);
-}
+void flipScreen() { presentScreen(game.screen); }
 
 void shutDownVideo() { SDL_Quit(); }
