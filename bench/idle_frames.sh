@@ -2,7 +2,7 @@
 # The real game's appetite for the processor and the evenness of its frames.
 #   bash bench/idle_frames.sh [GAME_DIR [BEFORE_GAME_DIR]]
 # GAME_DIR defaults to build/game. With BEFORE_GAME_DIR (the game folder of an earlier
-# build) every Xvfb figure is measured for both, side by side, in the same run.
+# build) every dummy and Xvfb figure is measured for both, side by side, in the same run.
 # 1. The dummy video driver, idle on the main menu for QZ_BENCH_SECONDS (20): the process's
 #    CPU from /proc/PID/stat, as % of one core and as CPU ms per frame, frames and flips a
 #    second, and the frame periods, against the targets (at most 5 % of one core, a 99th
@@ -79,29 +79,38 @@ field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 
 bare_floor() { SDL_VIDEODRIVER=dummy "$tmp/bare_flip" 16 "$secs"; }
 
+# Prints "cpu% cpu_ms_per_frame frames_stats flips_a_second" for one build.
+dummy_figures() {  # NAME SOURCE
+  local a b cpu n stats flips
+  prepare "$1" "$2" 0
+  SDL_VIDEODRIVER=dummy start_game "$1" || { echo "- - - -"; return; }
+  sleep "$settle"
+  a=$(cpu_ticks "$game")
+  cpu=$(measure_cpu "$game")
+  b=$(cpu_ticks "$game")
+  stop_game
+  stats=$(frames "$1" "$settle" $((settle + secs)))
+  flips=$(python3 "$here/probe/frame_stats.py" "$tmp/$1.flips" "$settle" $((settle + secs)))
+  n=$(field frames "$stats")
+  echo "$cpu $(awk -v d=$((b - a)) -v hz="$hz" -v n="$n" 'BEGIN { printf "%.3f", n ? 1000 * d / hz / n : 0 }') $(field fps "$flips") $stats"
+}
+
 echo "== dummy video driver, idle main menu, ${secs} s, FPS_LIMIT 60 (default); load: $(cut -d' ' -f1-3 /proc/loadavg)"
-floor1=$(bare_floor)
-prepare dummy "$after" 0
-SDL_VIDEODRIVER=dummy start_game dummy || exit 1
-sleep "$settle"
-a=$(cpu_ticks "$game")
-cpu=$(measure_cpu "$game")
-b=$(cpu_ticks "$game")
-stop_game
-floor2=$(bare_floor)
-stats=$(frames dummy "$settle" $((settle + secs)))
-flips=$(python3 "$here/probe/frame_stats.py" "$tmp/dummy.flips" "$settle" $((settle + secs)))
-p99=$(field p99_ms "$stats")
-n=$(field frames "$stats")
-ms=$(awk -v d=$((b - a)) -v hz="$hz" -v n="$n" 'BEGIN { printf "%.3f", n ? 1000 * d / hz / n : 0 }')
-echo "floor, bare 16-bit flip at 60 fps, before: $floor1"
-echo "game: cpu=${cpu}% cpu_ms_per_frame=${ms} (target: at most 5 %)  $stats (target: p99 within 2 ms of 16.7 ms)"
-echo "game: flips a second $(field fps "$flips") (frames left unflipped because nothing changed make the difference)"
-echo "floor, bare 16-bit flip at 60 fps, after: $floor2"
+echo "floor, bare 16-bit flip at 60 fps, first: $(bare_floor)"
 verdict=ok
-awk -v c="$cpu" 'BEGIN { exit !(c <= 5) }' || verdict=FAIL
-awk -v p="$p99" 'BEGIN { exit !(p >= 14.7 && p <= 18.7) }' || verdict=FAIL
-echo "dummy driver: $verdict"
+for build in before after; do
+  src=$after; [ "$build" = before ] && src=$before
+  [ -z "$src" ] && continue
+  read -r cpu ms flips stats <<<"$(dummy_figures "d_$build" "$src")"
+  echo "$build: cpu=${cpu}% cpu_ms_per_frame=${ms} flips_a_second=${flips} $stats"
+  [ "$build" = after ] || continue
+  awk -v c="$cpu" 'BEGIN { exit !(c <= 5) }' || verdict=FAIL
+  p99=$(field p99_ms "$stats")
+  awk -v p="$p99" 'BEGIN { exit !(p >= 14.7 && p <= 18.7) }' || verdict=FAIL
+done
+echo "floor, bare 16-bit flip at 60 fps, last: $(bare_floor)"
+echo "targets: at most 5 % of one core; frame period p99 within 2 ms of 16.7 ms"
+echo "dummy driver (after): $verdict"
 [ -n "${QZ_BENCH_DUMMY_ONLY:-}" ] && exit 0  # the Xvfb and start-up parts take minutes more
 
 # Under Xvfb each game gets a server of its own, picked free by the server itself.

@@ -19,8 +19,7 @@ struct ShownPicture {
     void forget() { pixels.clear(); }
 };
 
-// Flips unless the picture is the one already shown (the SDL_Flip itself is left out).
-// Returns true when it flipped.
+// Flips the screen unless its picture is the one already on show; true when it flipped.
 bool presentScreen(SDL_Surface* screen);
 // The next frame is flipped whatever it shows: a new video mode, a window uncovered.
 void presentAgainNextFrame();
