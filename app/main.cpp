@@ -4,8 +4,11 @@
 
 #include "app/game_folder.h"
 #include "app/main_loop.h"
+#include "editor/editor.h"
+#include "menu/editor_hook.h"
 
 int main(int, char**) {
     if (!enterGameFolder()) return 1;
+    setEditorEntry(runEditor);
     return runGame();
 }

@@ -123,3 +123,46 @@ std::vector<uint8_t> readWholeFile(const char* path, long maxBytes) {
     if (packRead(bytes.data(), 1, bytes.size(), in.file) != bytes.size()) return {};
     return bytes;
 }
+
+namespace {
+constexpr int FolderPermissions = 0755;
+constexpr size_t LongestPlayerPath = 512;
+
+// Makes every folder on the way to `path` that is not there yet.
+void makeFoldersFor(const char* path) {
+    char folder[LongestPlayerPath];
+    size_t length = std::strlen(path);
+    if (length >= sizeof folder) return;
+    std::memcpy(folder, path, length + 1);
+    for (char* p = folder + 1; *p; ++p) {
+        if (*p != '/') continue;
+        *p = '\0';
+        mkdir(folder, FolderPermissions);
+        *p = '/';
+    }
+}
+}  // namespace
+
+bool writeWholeFileAtomically(const char* path, const void* bytes, size_t size) {
+    char temporary[LongestPlayerPath + 8];
+    int n = std::snprintf(temporary, sizeof temporary, "%s.new", path);
+    if (n <= 0 || n >= static_cast<int>(sizeof temporary)) return false;
+    makeFoldersFor(path);
+    FILE* out = std::fopen(temporary, "wb");
+    if (!out) return false;
+    bool ok = size == 0 || std::fwrite(bytes, 1, size, out) == size;
+    ok = std::fflush(out) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    ok = ok && std::rename(temporary, path) == 0;
+    if (!ok) std::remove(temporary);
+    return ok;
+}
+
+bool removePlayerFile(const char* path) {
+    return std::remove(path) == 0 || !diskFileExists(path);
+}
+
+bool diskFileExists(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}

@@ -43,3 +43,12 @@ struct PackFileOwner {
 // A whole data file as raw bytes (archive member or disk file); nothing when it cannot be
 // read completely, is empty, or is larger than maxBytes.
 std::vector<uint8_t> readWholeFile(const char* path, long maxBytes);
+
+// Player files (settings, progress, the player's own caves) are written whole to a new
+// file beside the old one and renamed over it, so a failed write keeps the old file.
+// Missing folders on the way are made. False when anything failed.
+bool writeWholeFileAtomically(const char* path, const void* bytes, size_t size);
+// Removes a player file; true when it is gone (also when it never was there).
+bool removePlayerFile(const char* path);
+// Whether a plain disk file exists at `path` (archives are not asked).
+bool diskFileExists(const char* path);

@@ -10,6 +10,7 @@
 #include "app/test_events.h"
 #include "gfx/video.h"
 #include "level/level.h"
+#include "menu/editor_hook.h"
 #include "menu/help_seen.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -109,9 +110,10 @@ int confirmMain(int selected) {
     case 2: return loadSavedGame() ? MenuResult::CloseAll : MenuResult::Stay;
     case 3: return showDocument(RulesDocument);
     case 4: return MenuId::Options;
-    case 5: return showDocument(WebLinkDocument);
-    case 6: return MenuId::About;
-    case 7: return MenuId::Quit;
+    case 5: return openEditor();
+    case 6: return showDocument(WebLinkDocument);
+    case 7: return MenuId::About;
+    case 8: return MenuId::Quit;
     default: return MenuResult::Stay;
     }
 }

@@ -16,6 +16,7 @@
 #include "app/main_loop.h"
 #include "app/notice.h"
 #include "level/level.h"
+#include "menu/editor_hook.h"
 #include "menu/help_seen.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -125,8 +126,17 @@ TEST_F(MenuActionTest, EscapeOnGameOverRetriesTheLevel) {
 TEST_F(MenuActionTest, MainMenuItemsLeadToTheirScreens) {
     struct Case {
         int selected, result;
-    } cases[] = {{1, 5}, {4, 16}, {6, 14}, {7, 2}, {8, 0}};
+    } cases[] = {{1, 5}, {4, 16}, {5, 0}, {7, 14}, {8, 2}, {9, 0}};
     for (const Case& c : cases) EXPECT_EQ(confirm(MenuId::Main, c.selected), c.result) << c.selected;
+}
+
+// The EDITOR item goes through the hook alone: without an editor it stays on the menu,
+// with one the menu does what the editor answers.
+TEST_F(MenuActionTest, EditorItemRunsTheEditorEntryAndTakesItsResult) {
+    setEditorEntry([] { return MenuId::About; });
+    EXPECT_EQ(confirm(MenuId::Main, 5), MenuId::About);
+    setEditorEntry(nullptr);
+    EXPECT_EQ(confirm(MenuId::Main, 5), MenuResult::Stay);
 }
 
 TEST_F(MenuActionTest, LoadingTheSavedGameFromEachMenu) {
@@ -405,7 +415,7 @@ TEST_F(DocumentOpenerTest, RulesAndWebsiteOpenInTheViewerAndComeBackToTheMainMen
     struct Case {
         int item;
         const char* document;
-    } cases[] = {{3, "doc/rules.html|"}, {5, "doc/website.html|"}};
+    } cases[] = {{3, "doc/rules.html|"}, {6, "doc/website.html|"}};
     for (const Case& c : cases) {
         fs::remove(dir / "bin" / (std::string(DocumentOpener) + ".log"));
         game.mouseLeftDown = 1;

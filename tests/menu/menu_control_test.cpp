@@ -160,7 +160,7 @@ TEST_F(MenuControlTest, AClickTriggersTheSelectedItemEvenWithTypeOne) {
     useGameMenus();
     openMenu(MenuId::Main);
     game.menu->type = PointerIgnoredType;
-    game.menu->selected = 7;  // quit confirmation
+    game.menu->selected = 8;  // quit confirmation
     game.mouseLeftDown = 1;
     game.mouseX = 5;
     game.mouseY = 5;

@@ -1,0 +1,65 @@
+// The cave being edited: the grid bytes and the settings of a level file, kept as the
+// file names them, so what the editor writes is an ordinary level file.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "level/level.h"
+
+constexpr int NoTeleportTarget = -1;
+constexpr int KeptLineSlots = 40;  // decorations and other lines the editor leaves alone
+constexpr int KeptLineSize = 80;
+constexpr int EditorTitleSize = TitleSize - 1;  // the title's line feed is the writer's
+constexpr uint8_t EmptyCellChar = ' ';
+constexpr uint8_t StartCellChar = 'S';
+constexpr uint8_t TeleporterChar = 'P';
+
+struct EditorHelpLine {
+    std::array<char, HelpTextSize> text{};  // without its line feed
+    int32_t icon = 0;                       // 0 = a HELP text line, else a HELPICON line
+};
+
+struct TeleportTarget {
+    int16_t col = NoTeleportTarget;
+    int16_t row = NoTeleportTarget;
+    bool isSet() const { return col != NoTeleportTarget; }
+};
+
+struct EditorCave {
+    std::array<char, EditorTitleSize> title{};
+    std::array<uint8_t, CellCount> grid{};
+    std::array<TeleportTarget, CellCount> targets{};
+    int32_t crystals = 1;
+    int32_t graphicSet = 0;
+    std::array<char, MusicNameSize> music{};  // empty: no MUSIC line
+    std::array<EditorHelpLine, MaxHelpLines> help{};
+    int32_t helpCount = 0;
+    std::array<std::array<char, KeptLineSize>, KeptLineSlots> kept{};  // DECO, DEMO, ... as read
+    int32_t keptCount = 0;
+
+    // A fresh cave: hard walls round an empty floor, titled "NEW CAVE".
+    void clear();
+    uint8_t at(int col, int row) const { return grid[cellIndex(col, row)]; }
+    // Sets one cell; a teleporter painted over loses its target. Outside the grid: nothing.
+    bool paint(int col, int row, uint8_t byte);
+    // Straight line between two cells, end cells included.
+    void paintLine(int col0, int row0, int col1, int row1, uint8_t byte);
+    // The outline of the rectangle spanned by two corner cells.
+    void paintRectangle(int col0, int row0, int col1, int row1, uint8_t byte);
+    // Every cell joined to (col, row) through its four sides that holds the same byte.
+    void fill(int col, int row, uint8_t byte);
+    bool setTitle(const char* text);
+    bool addHelpText(const char* text);
+    bool addHelpIcon(int animation);
+    void setMusic(const char* name);
+};
+
+// Reads level-file text as the level reader sees it (79-character line reads, the grid's
+// first 20 bytes of each row, keywords up to CRYSTALS). Rows too short are padded with
+// empty cells. False when the text holds no grid at all.
+bool readEditorCave(const char* text, size_t size, EditorCave& out);
+// The level file for the cave, in a fixed order: title, grid, TELEPORT, MUSIC, GRAPHIC,
+// the kept lines, HELP and HELPICON, CRYSTALS.
+std::string writeEditorCave(const EditorCave& cave);

@@ -1,0 +1,253 @@
+// The editor's pictures. Text uses the game's fonts (16 pixels a character, 32 high).
+#include "editor/editor_draw.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "gfx/animation.h"
+#include "gfx/font.h"
+#include "gfx/video.h"
+#include "level/level.h"
+#include "level/level_draw.h"
+#include "level/level_file.h"
+#include "editor/editor_session.h"
+
+namespace {
+constexpr int ScreenWidth = 800, ScreenHeight = 600;
+constexpr int LineHeight = 34;
+constexpr int TextX = 16;
+constexpr int MarkWidth = 3;
+constexpr int PanelFont = 1, HeadFont = 2;
+constexpr int StripTextX = StripCells * CellSize + 12;
+constexpr int LowerRowsFrom = GridRows - 3;
+constexpr int VisibleHelpLines = 6;
+constexpr int VisibleListRows = 12;
+constexpr int PointerPicture = 2;
+
+struct Colour {
+    uint8_t r, g, b;
+};
+constexpr Colour Panel{16, 16, 28}, Cursor{255, 230, 40}, Mark{240, 40, 40}, Target{40, 220, 240},
+    Chosen{255, 255, 255}, Anchor{120, 255, 120};
+
+void fillBox(int x, int y, int w, int h, Colour c) {
+    if (!game.screen) return;
+    SDL_Rect r{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
+    SDL_FillRect(game.screen, &r, SDL_MapRGB(game.screen->format, c.r, c.g, c.b));
+}
+
+void frameBox(int x, int y, int w, int h, Colour c) {
+    fillBox(x, y, w, MarkWidth, c);
+    fillBox(x, y + h - MarkWidth, w, MarkWidth, c);
+    fillBox(x, y, MarkWidth, h, c);
+    fillBox(x + w - MarkWidth, y, MarkWidth, h, c);
+}
+
+void frameCell(int col, int row, Colour c) { frameBox(col * CellSize, row * CellSize, CellSize, CellSize, c); }
+
+void drawGridPicture(uint8_t byte, int graphicSet, int x, int y) {
+    int picture = pictureFor(byte, graphicSet);
+    if (picture >= 0) drawAnimation(picture, x, y, pictureFrameFor(byte));
+}
+
+// The start cells are drawn with the standing figure; the preview level has no player.
+void drawStarts(const EditorSession& s) {
+    for (int i = 0; i < CellCount; ++i)
+        if (s.cave.grid[i] == StartCellChar) drawGridPicture(StartCellChar, 0, i % GridColumns * CellSize, i / GridColumns * CellSize);
+}
+
+void drawTargets(const EditorSession& s) {
+    for (int i = 0; i < CellCount; ++i) {
+        const TeleportTarget& t = s.cave.targets[i];
+        if (!t.isSet() || s.cave.grid[i] != TeleporterChar) continue;
+        frameCell(t.col, t.row, Target);
+    }
+    if (s.teleporterCol >= 0) frameCell(s.teleporterCol, s.teleporterRow, Target);
+}
+
+void drawFindingMarks(const EditorSession& s) {
+    for (int i = 0; i < s.findings.count; ++i) {
+        const Finding& f = s.findings.items[i];
+        if (f.col != NoCell) frameCell(f.col, f.row, Mark);
+    }
+}
+
+void drawStrip(const EditorSession& s) {
+    int y = stripY(s);
+    fillBox(0, y, ScreenWidth, StripHeight, Panel);
+    int chosen = paletteIndexOf(s.chosen);
+    int first = chosen - StripCells / 2;
+    for (int k = 0; k < StripCells; ++k) {
+        int i = (first + k + PaletteSize) % PaletteSize;
+        drawGridPicture(Palette[i].byte, s.cave.graphicSet, k * CellSize, y);
+        if (i == chosen) frameBox(k * CellSize, y, CellSize, CellSize, Chosen);
+    }
+    selectFont(PanelFont);
+    if (s.messageUntil > game.now) {
+        drawText(StripTextX, y + 4, "%.22s", s.message.data());
+        return;
+    }
+    drawText(StripTextX, y + 4, "%-6s%02d,%02d %2d!", toolName(s.tool), s.cursorCol, s.cursorRow, s.findings.count);
+}
+
+void drawFindingsList(const EditorSession& s) {
+    int rows = s.findings.count < VisibleListRows ? s.findings.count : VisibleListRows;
+    int top = stripY(s) == 0 ? StripHeight : 0;
+    fillBox(0, top, ScreenWidth, (rows + 1) * LineHeight, Panel);
+    selectFont(PanelFont);
+    drawText(TextX, top + 2, "FINDINGS %d (C CLOSES)", s.findings.count);
+    for (int i = 0; i < rows; ++i) {
+        const Finding& f = s.findings.items[i];
+        if (f.col != NoCell) drawText(TextX, top + (i + 1) * LineHeight, "%02d,%02d %s", f.col, f.row, f.text.data());
+        else drawText(TextX, top + (i + 1) * LineHeight, "      %s", f.text.data());
+    }
+}
+
+void drawPointer() { drawAnimation(PointerPicture, game.mouseX, game.mouseY); }
+
+void drawHeading(const char* text) {
+    selectFont(HeadFont);
+    drawText(TextX, 4, "%s", text);
+    selectFont(PanelFont);
+}
+
+const char* caveState(const MyCave& cave) {
+    if (!cave.readable) return "UNREADABLE";
+    return cave.proven ? "PROVEN" : "";
+}
+
+void drawMyCaves(const EditorSession& s) {
+    drawHeading("MY CAVES");
+    drawText(TextX, 40, "N NEW  E EDIT  P PLAY  C COPY");
+    drawText(TextX, 40 + LineHeight, "DEL DELETE  ESC BACK");
+    int first = s.listCursor >= VisibleListRows ? s.listCursor - VisibleListRows + 1 : 0;
+    for (int k = 0; k < VisibleListRows && first + k < s.caves.count; ++k) {
+        int i = first + k;
+        const MyCave& c = s.caves.caves[i];
+        int y = 40 + (k + 2) * LineHeight + 8;
+        if (i == s.listCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
+        drawText(TextX, y, "%c%-26.26s %s", i == s.listCursor ? '>' : ' ', c.readable ? c.title.data() : c.file.data(),
+                 caveState(c));
+    }
+    if (s.caves.count == 0) drawText(TextX, 40 + 3 * LineHeight, "NO CAVES YET: PRESS N");
+    if (s.page == EditorPage::ConfirmDelete) {
+        fillBox(100, 250, 600, 100, Panel);
+        frameBox(100, 250, 600, 100, Mark);
+        drawText(140, 270, "DELETE THIS CAVE?");
+        drawText(140, 270 + LineHeight, "Y YES   N NO");
+    }
+}
+
+void drawCopyChooser(const EditorSession& s) {
+    drawHeading("EDIT COPY OF");
+    drawText(TextX, 40, "RETURN COPIES  ESC BACK");
+    int first = s.shippedCursor >= VisibleListRows + 2 ? s.shippedCursor - VisibleListRows - 1 : 0;
+    for (int k = 0; k < VisibleListRows + 2 && first + k < s.shippedCount; ++k) {
+        int i = first + k;
+        int y = 40 + (k + 1) * LineHeight;
+        if (i == s.shippedCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
+        drawText(TextX, y, "%c%s", i == s.shippedCursor ? '>' : ' ', s.shipped[i].file.data());
+    }
+}
+
+// The tile pictures of the chosen set, so its look is seen while choosing it.
+void drawGraphicPreview(int graphicSet, int y) {
+    constexpr std::array<uint8_t, 12> Tiles{{'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'q', 'v', 'w', 'x'}};
+    for (size_t i = 0; i < Tiles.size(); ++i) drawGridPicture(Tiles[i], graphicSet, 400 + static_cast<int>(i % 6) * CellSize, y + static_cast<int>(i / 6) * CellSize);
+}
+
+void drawSettings(const EditorSession& s) {
+    drawHeading("CAVE SETTINGS");
+    const EditorCave& c = s.cave;
+    int y = 44;
+    auto row = [&](int field, const char* format, auto... args) {
+        if (s.settingsField == field) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
+        drawText(TextX, y, format, args...);
+        y += LineHeight;
+    };
+    row(0, "TITLE %.40s", c.title.data());
+    row(1, "CRYSTALS %d (CAVE GIVES %d)", c.crystals, s.findings.crystalsAvailable);
+    int graphicY = y;
+    row(2, "GRAPHIC %d", c.graphicSet);
+    y += CellSize;
+    row(3, "MUSIC %.40s", c.music[0] ? c.music.data() : "NONE");
+    row(4, "HELPICON %d (RETURN ADDS)", s.helpIcon);
+    drawAnimation(s.helpIcon, 720, y - LineHeight, 0);
+    row(5, "HELP %.43s", s.helpTyping.data());
+    drawGraphicPreview(c.graphicSet, graphicY);
+    drawText(TextX, y, "HELP LINES %d  DECORATIONS KEPT %d", c.helpCount, c.keptCount);
+    y += LineHeight;
+    int first = c.helpCount > VisibleHelpLines ? c.helpCount - VisibleHelpLines : 0;
+    for (int h = first; h < c.helpCount; ++h, y += LineHeight) {
+        if (c.help[h].icon) drawText(TextX, y, " ICON %d", c.help[h].icon);
+        else drawText(TextX, y, " %.46s", c.help[h].text.data());
+    }
+    drawText(TextX, 560, "UP DOWN FIELD  LEFT RIGHT  ESC BACK");
+}
+}  // namespace
+
+int stripY(const EditorSession& s) { return s.cursorRow >= LowerRowsFrom ? 0 : ScreenHeight - StripHeight; }
+
+int stripEntryAt(const EditorSession& s, int x, int y) {
+    int top = stripY(s);
+    if (y < top || y >= top + StripHeight || x < 0 || x >= StripCells * CellSize) return -1;
+    int first = paletteIndexOf(s.chosen) - StripCells / 2;
+    return (first + x / CellSize + PaletteSize) % PaletteSize;
+}
+
+void refreshPreview(EditorSession& s) {
+    if (!s.previewStale) return;
+    std::string text = writeEditorCave(s.cave);
+    int musicOn = game.musicOn;
+    game.musicOn = 0;  // the preview never starts the cave's music
+    releaseCurrentLevel();
+    game.level = new Level;
+    loadLevelFromText(text.data(), text.size());
+    game.musicOn = musicOn;
+    s.previewStale = false;
+}
+
+void drawDrawPage(const EditorSession& s) {
+    drawLevel();
+    drawStarts(s);
+    drawTargets(s);
+    drawFindingMarks(s);
+    if (s.anchorCol >= 0) frameCell(s.anchorCol, s.anchorRow, Anchor);
+    frameCell(s.cursorCol, s.cursorRow, Cursor);
+    drawStrip(s);
+    if (s.showFindings) drawFindingsList(s);
+}
+
+void drawPalettePage(const EditorSession& s) {
+    drawHeading("PALETTE");
+    const PaletteLayout& layout = s.palette;
+    for (int g = 0; g < PaletteGroupCount; ++g) drawText(TextX, layout.groupY[g] + 4, "%s", PaletteGroupNames[g]);
+    for (int i = 0; i < PaletteSize; ++i) {
+        const PaletteSlot& slot = layout.slots[i];
+        if (Palette[i].byte == s.chosen) fillBox(slot.x - 2, slot.y - 2, slot.width + 4, PalettePicture + 4, Panel);
+        if (Palette[i].byte == s.chosen) frameBox(slot.x - 2, slot.y - 2, PalettePicture + 4, PalettePicture + 4, Chosen);
+        drawGridPicture(Palette[i].byte, s.cave.graphicSet, slot.x, slot.y);
+        drawText(slot.x + PalettePicture + 6, slot.y + 4, "%s", Palette[i].label);
+    }
+    drawText(TextX, 564, "ARROWS RETURN OR CLICK  TAB BACK");
+}
+
+void drawEditorPage(const EditorSession& s) {
+    clearScreen();
+    switch (s.page) {
+    case EditorPage::MyCavesList:
+    case EditorPage::ConfirmDelete: drawMyCaves(s); break;
+    case EditorPage::CopyChooser: drawCopyChooser(s); break;
+    case EditorPage::Draw: drawDrawPage(s); break;
+    case EditorPage::Palette: drawPalettePage(s); break;
+    case EditorPage::Settings: drawSettings(s); break;
+    }
+    if (s.page != EditorPage::Draw && s.messageUntil > game.now) {
+        selectFont(PanelFont);
+        drawText(TextX, 564, "%.46s", s.message.data());
+    }
+    drawPointer();
+}

@@ -1,0 +1,492 @@
+// The editor's own frames: input to actions page by page, the test-play in the real
+// cave, and the way back to the main menu or into a cave of MY CAVES.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/game_state.h"
+#include "app/input.h"
+#include "app/keys.h"
+#include "editor/editor.h"
+#include "editor/editor_draw.h"
+#include "editor/editor_events.h"
+#include "editor/editor_session.h"
+#include "gfx/video.h"
+#include "level/level.h"
+#include "level/level_draw.h"
+#include "level/level_file.h"
+#include "sim/cave_object.h"
+#include "menu/level_list.h"
+#include "menu/menu.h"
+#include "menu/menu_actions.h"
+#include "music/music_player.h"
+#include "sim/player.h"
+#include "sim/world_step.h"
+
+namespace {
+constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
+constexpr int LeftButton = 1, RightButton = 3;
+constexpr int MyCavesScenario = 7;  // the seventh pack
+constexpr int PaletteRowStep = 4;
+constexpr int MaxCrystals = 999;
+constexpr int GraphicSets = 3;
+constexpr int TenCrystals = 10;
+enum SettingsField { TitleField, CrystalsField, GraphicField, MusicField, HelpIconField, HelpField, FieldCount };
+
+bool ctrl(SDLMod mod) { return (mod & KMOD_CTRL) != 0; }
+
+int clampTo(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+
+void moveCursor(EditorSession& s, int dc, int dr) {
+    s.cursorCol = clampTo(s.cursorCol + dc, 0, GridColumns - 1);
+    s.cursorRow = clampTo(s.cursorRow + dr, 0, GridRows - 1);
+}
+
+void stepPalette(EditorSession& s, int step) {
+    int i = paletteIndexOf(s.chosen);
+    s.chosen = Palette[(i + step + PaletteSize * PaletteRowStep) % PaletteSize].byte;
+}
+
+// ---------------------------------------------------------------------------
+// Test-play: the cave as it stands, in the real game's world step, one step a frame of
+// 20 ms so the recorded keys replay exactly. Escape gives the editor back its cave.
+
+void drawTestPlayFrame() {
+    clearScreen();
+    drawLevel();
+    flipScreen();
+}
+
+void waitForNextStep(uint32_t& last) {
+    while (currentTicks() - last < StepLength) SDL_Delay(1);
+    last += StepLength;
+    if (currentTicks() - last > StepLength * 5) last = currentTicks();  // a stall is not caught up
+}
+
+bool testPlayEvents() {
+    SDL_Event event;
+    bool leave = false;
+    while (SDL_PollEvent(&event)) {
+        handleInputEvent(event);
+        if (event.type != SDL_KEYDOWN) continue;
+        if (event.key.keysym.sym == SDLK_ESCAPE) leave = true;
+        if (event.key.keysym.sym == SDLK_F10) game.quit = 1;
+    }
+    return leave || game.quit;
+}
+
+void runTestPlay(EditorSession& s) {
+    static TestPlayKeys keys;  // large; one test-play at a time
+    std::string text = writeEditorCave(s.cave);
+    delete game.player;
+    game.player = new Player();
+    releaseCurrentLevel();
+    game.level = new Level;
+    loadLevelFromText(text.data(), text.size());
+    game.crystalsCollected = 0;
+    keys.clear();
+    editorEvent("test-play", "start");
+    updateLevel();  // the first frame starts the step clock and runs no step
+    uint32_t last = currentTicks();
+    for (;;) {
+        if (testPlayEvents()) {
+            editorEvent("test-play", "left");
+            break;
+        }
+        waitForNextStep(last);
+        game.now += StepLength;
+        keys.addStep(heldArrowKeys());
+        updateLevel();
+        drawTestPlayFrame();
+        if (levelCompleted()) {
+            editorEvent("test-play", "completed");
+            if (keys.overflowed) s.say("COMPLETED, TOO LONG TO KEEP");
+            else s.testPlayCompleted(keys.solutionText());
+            break;
+        }
+        if (playerDied()) {
+            editorEvent("test-play", "died");
+            s.say("THE MINER DIED: TRY AGAIN");
+            break;
+        }
+    }
+    stopMusic();
+    delete game.player;
+    game.player = nullptr;
+    game.keys = {};
+    restartClock();
+    s.previewStale = true;
+}
+
+// ---------------------------------------------------------------------------
+// MY CAVES and the copy chooser
+
+void playFromMyCaves(EditorSession& s) {
+    if (s.listCursor >= s.caves.count) return;
+    if (!s.caves.caves[s.listCursor].readable) return s.say("THIS CAVE CANNOT BE READ");
+    s.playIndex = s.listCursor;
+    s.leave = true;
+}
+
+void onMyCavesKey(EditorSession& s, SDLKey key) {
+    switch (key) {
+    case SDLK_UP: s.listCursor = std::max(0, s.listCursor - 1); break;
+    case SDLK_DOWN: s.listCursor = std::max(0, std::min(s.caves.count - 1, s.listCursor + 1)); break;
+    case SDLK_n: s.newCave(); break;
+    case SDLK_e:
+    case SDLK_RETURN: s.openCave(s.listCursor); break;
+    case SDLK_p: playFromMyCaves(s); break;
+    case SDLK_c:
+        s.page = EditorPage::CopyChooser;
+        editorEvent("editor-page", "copy");
+        break;
+    case SDLK_DELETE:
+    case SDLK_d:
+        if (s.listCursor < s.caves.count) s.page = EditorPage::ConfirmDelete;
+        break;
+    case SDLK_ESCAPE: s.leave = true; break;
+    default: break;
+    }
+}
+
+void onConfirmDeleteKey(EditorSession& s, SDLKey key) {
+    if (key == SDLK_y) {
+        if (!s.caves.remove(s.listCursor)) s.say("CANNOT DELETE THE CAVE");
+        s.listCursor = std::max(0, std::min(s.listCursor, s.caves.count - 1));
+    }
+    if (key == SDLK_y || key == SDLK_n || key == SDLK_ESCAPE) s.page = EditorPage::MyCavesList;
+}
+
+void onCopyChooserKey(EditorSession& s, SDLKey key) {
+    switch (key) {
+    case SDLK_UP: s.shippedCursor = std::max(0, s.shippedCursor - 1); break;
+    case SDLK_DOWN: s.shippedCursor = std::min(s.shippedCount - 1, s.shippedCursor + 1); break;
+    case SDLK_PAGEUP: s.shippedCursor = std::max(0, s.shippedCursor - 10); break;
+    case SDLK_PAGEDOWN: s.shippedCursor = std::min(s.shippedCount - 1, s.shippedCursor + 10); break;
+    case SDLK_RETURN: {
+        int index = s.shippedCount > 0 ? copyShippedLevel(s.caves, s.shipped[s.shippedCursor].file.data()) : -1;
+        if (index < 0) return s.say("CANNOT COPY THIS LEVEL");
+        s.listCursor = index;
+        s.openCave(index);
+        break;
+    }
+    case SDLK_ESCAPE: s.page = EditorPage::MyCavesList; break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing the cave
+
+void leaveDrawPage(EditorSession& s) {
+    if (s.anchorCol >= 0 || s.teleporterCol >= 0) {
+        s.anchorCol = s.teleporterCol = -1;
+        return;
+    }
+    if (s.dirty) {
+        s.dirty = false;  // a second Escape leaves
+        return s.say("UNSAVED! ESC AGAIN LEAVES");
+    }
+    s.caves.load();
+    s.page = EditorPage::MyCavesList;
+    editorEvent("editor-page", "mycaves");
+}
+
+bool onDrawControlKey(EditorSession& s, SDLKey key) {
+    switch (key) {
+    case SDLK_z: s.undo(); return true;
+    case SDLK_y: s.redo(); return true;
+    case SDLK_s:
+        if (s.save()) editorEvent("cave-saved", s.caves.caves[s.caveIndex].file.data());
+        return true;
+    default: return false;
+    }
+}
+
+void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
+    if (ctrl(mod) && onDrawControlKey(s, key)) return;
+    if (ctrl(mod)) return;
+    switch (key) {
+    case SDLK_UP: moveCursor(s, 0, -1); break;
+    case SDLK_DOWN: moveCursor(s, 0, 1); break;
+    case SDLK_LEFT: moveCursor(s, -1, 0); break;
+    case SDLK_RIGHT: moveCursor(s, 1, 0); break;
+    case SDLK_SPACE:
+    case SDLK_RETURN: s.applyTool(s.cursorCol, s.cursorRow, s.chosen); break;
+    case SDLK_BACKSPACE: {
+        EditorTool tool = s.tool;
+        s.tool = EditorTool::Brush;
+        s.applyTool(s.cursorCol, s.cursorRow, EmptyCellChar);
+        s.tool = tool;
+        break;
+    }
+    case SDLK_b: s.tool = EditorTool::Brush; break;
+    case SDLK_l: s.tool = EditorTool::Line; break;
+    case SDLK_r: s.tool = EditorTool::Rectangle; break;
+    case SDLK_f: s.tool = EditorTool::Fill; break;
+    case SDLK_g: s.tool = EditorTool::Target; break;
+    case SDLK_PAGEUP:
+    case SDLK_LEFTBRACKET: stepPalette(s, -1); break;
+    case SDLK_PAGEDOWN:
+    case SDLK_RIGHTBRACKET: stepPalette(s, 1); break;
+    case SDLK_TAB: s.page = EditorPage::Palette; break;
+    case SDLK_o: s.page = EditorPage::Settings; break;
+    case SDLK_c: s.showFindings = !s.showFindings; break;
+    case SDLK_t: runTestPlay(s); break;
+    case SDLK_ESCAPE: leaveDrawPage(s); break;
+    default: break;
+    }
+}
+
+void cellUnderMouse(int x, int y, int& col, int& row) {
+    col = x / CellSize;
+    row = y / CellSize;
+}
+
+void onDrawMouseDown(EditorSession& s, int button, int x, int y) {
+    int strip = stripEntryAt(s, x, y);
+    if (strip >= 0 && button == LeftButton) {
+        s.chosen = Palette[strip].byte;
+        return;
+    }
+    int col, row;
+    cellUnderMouse(x, y, col, row);
+    if (!insideGrid(col, row)) return;
+    s.cursorCol = col;
+    s.cursorRow = row;
+    if (button == RightButton) {
+        s.tool = s.tool == EditorTool::Target ? EditorTool::Brush : s.tool;
+        EditorTool tool = s.tool;
+        s.tool = EditorTool::Brush;
+        s.stroking = false;
+        s.applyTool(col, row, EmptyCellChar);
+        s.stroking = true;
+        s.tool = tool;
+        return;
+    }
+    if (button != LeftButton) return;
+    s.stroking = false;
+    s.applyTool(col, row, s.chosen);
+    s.stroking = s.tool == EditorTool::Brush;
+}
+
+void onDrawMouseMove(EditorSession& s, int x, int y, Uint8 buttons) {
+    int col, row;
+    cellUnderMouse(x, y, col, row);
+    if (!insideGrid(col, row) || stripEntryAt(s, x, y) >= 0) return;
+    s.cursorCol = col;
+    s.cursorRow = row;
+    if (!s.stroking) return;
+    EditorTool tool = s.tool;
+    s.tool = EditorTool::Brush;
+    if (buttons & SDL_BUTTON(RightButton)) s.applyTool(col, row, EmptyCellChar);
+    else if (buttons & SDL_BUTTON(LeftButton)) s.applyTool(col, row, s.chosen);
+    s.tool = tool;
+}
+
+void onDrawMouseUp(EditorSession& s, int button, int x, int y) {
+    s.stroking = false;
+    if (button != LeftButton || s.anchorCol < 0) return;
+    int col, row;
+    cellUnderMouse(x, y, col, row);
+    if (col != s.anchorCol || row != s.anchorRow) s.finishShape(col, row, s.chosen);
+}
+
+// ---------------------------------------------------------------------------
+// Palette and settings pages
+
+void onPaletteKey(EditorSession& s, SDLKey key) {
+    switch (key) {
+    case SDLK_LEFT: stepPalette(s, -1); break;
+    case SDLK_RIGHT: stepPalette(s, 1); break;
+    case SDLK_UP: stepPalette(s, -PaletteRowStep); break;
+    case SDLK_DOWN: stepPalette(s, PaletteRowStep); break;
+    case SDLK_RETURN:
+    case SDLK_TAB:
+    case SDLK_ESCAPE: s.page = EditorPage::Draw; break;
+    default: break;
+    }
+}
+
+void onPaletteClick(EditorSession& s, int x, int y) {
+    int i = paletteEntryAt(s.palette, x, y);
+    if (i < 0) return;
+    s.chosen = Palette[i].byte;
+    s.page = EditorPage::Draw;
+}
+
+template <size_t N>
+bool typeInto(std::array<char, N>& text, SDLKey key, uint16_t unicode, size_t longest) {
+    size_t length = std::strlen(text.data());
+    if (key == SDLK_BACKSPACE) {
+        if (length == 0) return false;
+        text[length - 1] = '\0';
+        return true;
+    }
+    if (unicode < ' ' || unicode > '~' || length >= longest || length + 1 >= N) return false;
+    text[length] = static_cast<char>(unicode);
+    text[length + 1] = '\0';
+    return true;
+}
+
+void cycleMusic(EditorSession& s, int step) {
+    int current = -1;  // -1: no music
+    for (int i = 0; i < s.tuneCount; ++i)
+        if (std::strcmp(s.tunes[i].data(), s.cave.music.data()) == 0) current = i;
+    int next = current + step;
+    if (next < -1) next = s.tuneCount - 1;
+    if (next >= s.tuneCount) next = -1;
+    s.cave.setMusic(next < 0 ? "" : s.tunes[next].data());
+}
+
+void cycleHelpIcon(EditorSession& s, int step) {
+    int i = -1;
+    for (int k = 0; k < PaletteSize; ++k)
+        if (pictureFor(Palette[k].byte, 0) == s.helpIcon) i = k;
+    for (int tries = 0; tries < PaletteSize; ++tries) {
+        i = (i + step + PaletteSize) % PaletteSize;
+        int picture = pictureFor(Palette[i].byte, 0);
+        if (picture > 0) {
+            s.helpIcon = picture;
+            return;
+        }
+    }
+}
+
+// Every change of a setting is one undo step, like a stroke of the brush.
+void changeSetting(EditorSession& s, SDLKey key, uint16_t unicode) {
+    int step = key == SDLK_LEFT ? -1 : key == SDLK_RIGHT ? 1 : key == SDLK_PAGEDOWN ? -TenCrystals : key == SDLK_PAGEUP ? TenCrystals : 0;
+    EditorCave before = s.cave;
+    switch (s.settingsField) {
+    case TitleField: typeInto(s.cave.title, key, unicode, EditorTitleSize - 1); break;
+    case CrystalsField: s.cave.crystals = clampTo(s.cave.crystals + step, 0, MaxCrystals); break;
+    case GraphicField:
+        if (step != 0) s.cave.graphicSet = (s.cave.graphicSet + (step > 0 ? 1 : GraphicSets - 1)) % GraphicSets;
+        break;
+    case MusicField:
+        if (step != 0) cycleMusic(s, step > 0 ? 1 : -1);
+        break;
+    case HelpIconField:
+        if (step != 0) cycleHelpIcon(s, step > 0 ? 1 : -1);
+        if (key == SDLK_RETURN) s.cave.addHelpIcon(s.helpIcon);
+        break;
+    case HelpField:
+        if (key == SDLK_RETURN) {
+            s.cave.addHelpText(s.helpTyping.data());
+            s.helpTyping = {};
+        } else if (key == SDLK_BACKSPACE && s.helpTyping[0] == '\0') {
+            if (s.cave.helpCount > 0) --s.cave.helpCount;
+        } else {
+            typeInto(s.helpTyping, key, unicode, HelpTextSize - 2);
+        }
+        break;
+    default: break;
+    }
+    if (std::memcmp(&before, &s.cave, sizeof before) == 0) return;
+    s.history->record(before);
+    s.changed();
+}
+
+void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
+    if (ctrl(mod)) {
+        onDrawControlKey(s, key);
+        return;
+    }
+    switch (key) {
+    case SDLK_UP: s.settingsField = (s.settingsField + FieldCount - 1) % FieldCount; break;
+    case SDLK_DOWN: s.settingsField = (s.settingsField + 1) % FieldCount; break;
+    case SDLK_ESCAPE: s.page = EditorPage::Draw; break;
+    default: changeSetting(s, key, unicode); break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void onKey(EditorSession& s, const SDL_keysym& keysym) {
+    if (keysym.sym == SDLK_F10) {
+        game.quit = 1;
+        return;
+    }
+    switch (s.page) {
+    case EditorPage::MyCavesList: onMyCavesKey(s, keysym.sym); break;
+    case EditorPage::ConfirmDelete: onConfirmDeleteKey(s, keysym.sym); break;
+    case EditorPage::CopyChooser: onCopyChooserKey(s, keysym.sym); break;
+    case EditorPage::Draw: onDrawKey(s, keysym.sym, keysym.mod); break;
+    case EditorPage::Palette: onPaletteKey(s, keysym.sym); break;
+    case EditorPage::Settings: onSettingsKey(s, keysym.sym, keysym.mod, keysym.unicode); break;
+    }
+}
+
+void onMouseDown(EditorSession& s, int button, int x, int y) {
+    if (s.page == EditorPage::Draw) onDrawMouseDown(s, button, x, y);
+    else if (s.page == EditorPage::Palette && button == LeftButton) onPaletteClick(s, x, y);
+}
+
+void pumpEvents(EditorSession& s) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handleInputEvent(event);
+        EditorPage page = s.page;
+        switch (event.type) {
+        case SDL_KEYDOWN: onKey(s, event.key.keysym); break;
+        case SDL_MOUSEBUTTONDOWN: onMouseDown(s, event.button.button, event.button.x, event.button.y); break;
+        case SDL_MOUSEBUTTONUP:
+            if (s.page == EditorPage::Draw) onDrawMouseUp(s, event.button.button, event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (s.page == EditorPage::Draw) onDrawMouseMove(s, event.motion.x, event.motion.y, event.motion.state);
+            break;
+        default: break;
+        }
+        if (s.page != page && s.page == EditorPage::Draw) editorEvent("editor-page", "draw");
+    }
+}
+
+// A cave of MY CAVES played in the game: the pack's list is loaded like any other, so
+// solving it marks it there and the game's own flow takes over.
+int startMyCave(const EditorSession& s) {
+    loadLevelList(CustomListFile);
+    int index = -1;
+    for (int i = 0; i < game.levelCount; ++i)
+        if (std::strcmp(levelList.entries[i].file, s.caves.caves[s.playIndex].file.data()) == 0) index = i;
+    if (index < 0) return MenuId::Main;
+    game.scenario = MyCavesScenario;
+    game.levelIndex = index;
+    delete game.player;
+    game.player = new Player();
+    startLevel(index);
+    editorEvent("level-started", levelList.entries[index].file);
+    return game.level && game.level->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
+}
+}  // namespace
+
+int runEditor() {
+    auto session = std::make_unique<EditorSession>();
+    EditorSession& s = *session;
+    SDL_EnableUNICODE(1);
+    s.caves.load();
+    s.loadShippedLevels();
+    s.loadTunes();
+    releaseCurrentLevel();
+    delete game.player;
+    game.player = nullptr;
+    game.keys = {};
+    editorEvent("editor-page", "mycaves");
+    while (!s.leave && !game.quit) {
+        updateClock();
+        pumpEvents(s);
+        if (s.page == EditorPage::Draw) refreshPreview(s);
+        drawEditorPage(s);
+        flipScreen();
+        SDL_Delay(EditorFrameWait);
+    }
+    releaseCurrentLevel();
+    game.keys = {};
+    game.mouseLeftDown = 0;
+    restartClock();
+    if (s.playIndex >= 0 && !game.quit) return startMyCave(s);
+    return MenuId::Main;
+}

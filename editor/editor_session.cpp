@@ -1,0 +1,209 @@
+// The editor's actions on its state: painting with the chosen tool, undo and redo,
+// checking, saving with its proof, opening caves and finding the shipped levels and tunes.
+#include "editor/editor_session.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/game_state.h"
+#include "archive/file_functions.h"
+#include "menu/level_list.h"
+
+namespace {
+constexpr uint32_t MessageShownFor = 2500;  // ms
+constexpr const char* MusicFolder = "data/music";
+constexpr const char* MusicSuffix = ".mid";
+constexpr long MaxListBytes = 64 * 1024;
+constexpr int ShippedPacks = 6;
+}  // namespace
+
+const char* toolName(EditorTool tool) {
+    switch (tool) {
+    case EditorTool::Brush: return "BRUSH";
+    case EditorTool::Line: return "LINE";
+    case EditorTool::Rectangle: return "BOX";
+    case EditorTool::Fill: return "FILL";
+    case EditorTool::Target: return "TARGET";
+    }
+    return "";
+}
+
+void EditorSession::beginChange() { history->record(cave); }
+
+void EditorSession::changed() {
+    dirty = true;
+    previewStale = true;
+    recheck();
+}
+
+void EditorSession::recheck() { findings = checkCave(cave); }
+
+void EditorSession::say(const char* text) {
+    std::snprintf(message.data(), message.size(), "%s", text);
+    messageUntil = game.now + MessageShownFor;
+}
+
+// Brush and fill act at once; a line or a rectangle takes its first corner here and is
+// drawn by finishShape; the target tool picks a teleporter, then its target.
+void EditorSession::applyTool(int col, int row, uint8_t byte) {
+    if (!insideGrid(col, row)) return;
+    switch (tool) {
+    case EditorTool::Brush:
+        if (cave.at(col, row) == byte) return;
+        if (!stroking) beginChange();
+        cave.paint(col, row, byte);
+        changed();
+        return;
+    case EditorTool::Fill:
+        if (cave.at(col, row) == byte) return;
+        beginChange();
+        cave.fill(col, row, byte);
+        changed();
+        return;
+    case EditorTool::Line:
+    case EditorTool::Rectangle:
+        if (anchorCol < 0) {
+            anchorCol = col;
+            anchorRow = row;
+        } else {
+            finishShape(col, row, byte);
+        }
+        return;
+    case EditorTool::Target: pickTeleport(col, row); return;
+    }
+}
+
+void EditorSession::finishShape(int col, int row, uint8_t byte) {
+    if (anchorCol < 0 || !insideGrid(col, row)) return;
+    beginChange();
+    if (tool == EditorTool::Line) cave.paintLine(anchorCol, anchorRow, col, row, byte);
+    else cave.paintRectangle(anchorCol, anchorRow, col, row, byte);
+    anchorCol = anchorRow = -1;
+    changed();
+}
+
+void EditorSession::pickTeleport(int col, int row) {
+    if (teleporterCol < 0) {
+        if (cave.at(col, row) != TeleporterChar) return say("CLICK A TELEPORTER FIRST");
+        teleporterCol = col;
+        teleporterRow = row;
+        return say("NOW CLICK ITS TARGET CELL");
+    }
+    beginChange();
+    cave.targets[cellIndex(teleporterCol, teleporterRow)] = {static_cast<int16_t>(col), static_cast<int16_t>(row)};
+    teleporterCol = teleporterRow = -1;
+    changed();
+    say("TELEPORT TARGET SET");
+}
+
+void EditorSession::undo() {
+    if (!history->undo(cave)) return say("NOTHING TO UNDO");
+    changed();
+}
+
+void EditorSession::redo() {
+    if (!history->redo(cave)) return say("NOTHING TO REDO");
+    changed();
+}
+
+// Saving is allowed with findings, with a warning. A test-play of exactly this cave
+// before the save becomes its proof now.
+bool EditorSession::save() {
+    if (caveIndex < 0 || caveIndex >= caves.count) return false;
+    const char* file = caves.caves[caveIndex].file.data();
+    if (!writeCaveFile(file, cave) || !caves.save()) {
+        say("CANNOT SAVE: OLD FILE KEPT");
+        std::printf("I cannot write cave %s\n", file);
+        return false;
+    }
+    dirty = false;
+    if (!provenText.empty() && provenText == writeEditorCave(cave)) {
+        writeProof(file, provenKeys.c_str());
+        provenText.clear();
+    }
+    caves.caves[caveIndex].readable = true;
+    std::snprintf(caves.caves[caveIndex].title.data(), EditorTitleSize, "%s", cave.title.data());
+    caves.caves[caveIndex].proven = isProven(file);
+    say(findings.any() ? "SAVED, BUT SEE THE FINDINGS" : "SAVED");
+    return true;
+}
+
+void EditorSession::openCave(int index) {
+    if (index < 0 || index >= caves.count) return;
+    EditorCave read;
+    if (!readCaveFile(caves.caves[index].file.data(), read)) return say("THIS CAVE CANNOT BE READ");
+    cave = read;
+    caveIndex = index;
+    history = makeEditHistory();
+    dirty = false;
+    provenText.clear();
+    previewStale = true;
+    anchorCol = teleporterCol = -1;
+    recheck();
+    page = EditorPage::Draw;
+}
+
+void EditorSession::newCave() {
+    int index = caves.addNew();
+    if (index < 0) return say("MY CAVES IS FULL");
+    EditorCave fresh;
+    fresh.clear();
+    if (!writeCaveFile(caves.caves[index].file.data(), fresh) || !caves.save()) {
+        --caves.count;
+        return say("CANNOT WRITE THE NEW CAVE");
+    }
+    caves.caves[index].readable = true;
+    std::snprintf(caves.caves[index].title.data(), EditorTitleSize, "%s", fresh.title.data());
+    openCave(index);
+}
+
+void EditorSession::loadShippedLevels() {
+    shippedCount = 0;
+    for (int pack = 1; pack <= ShippedPacks; ++pack) {
+        std::vector<uint8_t> bytes = readWholeFile(levelListFileFor(pack), MaxListBytes);
+        std::string text(bytes.begin(), bytes.end());
+        size_t pos = 0;
+        while (pos < text.size() && shippedCount < ShippedLevelSlots) {
+            size_t end = text.find('\n', pos);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(pos, end - pos);
+            pos = end + 1;
+            int code = 0;
+            char path[LevelPathSize] = {};
+            if (std::sscanf(line.c_str(), "%d %95s", &code, path) != 2) continue;
+            std::snprintf(shipped[shippedCount++].file.data(), LevelPathSize, "%s", path);
+        }
+    }
+}
+
+void EditorSession::loadTunes() {
+    tuneCount = 0;
+    DIR* folder = opendir(MusicFolder);
+    if (!folder) return;
+    while (dirent* item = readdir(folder)) {
+        size_t length = std::strlen(item->d_name);
+        size_t suffix = std::strlen(MusicSuffix);
+        if (length <= suffix || std::strcmp(item->d_name + length - suffix, MusicSuffix) != 0) continue;
+        if (tuneCount >= static_cast<int>(tunes.size())) break;
+        std::snprintf(tunes[tuneCount++].data(), MusicNameSize, "%s/%s", MusicFolder, item->d_name);
+    }
+    closedir(folder);
+    std::sort(tunes.begin(), tunes.begin() + tuneCount,
+              [](const auto& a, const auto& b) { return std::strcmp(a.data(), b.data()) < 0; });
+}
+
+void EditorSession::testPlayCompleted(const std::string& keys) {
+    provenText = writeEditorCave(cave);
+    provenKeys = keys;
+    if (dirty || caveIndex < 0) return say("COMPLETED: SAVE TO KEEP THE PROOF");
+    const char* file = caves.caves[caveIndex].file.data();
+    // The proof must replay the file as the editor writes it (a copied level may differ in form).
+    if (!writeCaveFile(file, cave) || !writeProof(file, keys.c_str())) return say("CANNOT WRITE THE PROOF");
+    provenText.clear();
+    caves.caves[caveIndex].proven = true;
+    say("COMPLETED: THE CAVE IS PROVEN");
+}

@@ -1,0 +1,81 @@
+// The editor's state while it runs: the page shown, MY CAVES, the cave being edited with
+// its history and findings, the chosen cell and tool, and the text being typed.
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "editor/cave_check.h"
+#include "editor/edit_history.h"
+#include "editor/editor_cave.h"
+#include "editor/my_caves.h"
+#include "editor/palette.h"
+#include "editor/test_play_keys.h"
+
+enum class EditorPage { MyCavesList, CopyChooser, ConfirmDelete, Draw, Palette, Settings };
+enum class EditorTool { Brush, Line, Rectangle, Fill, Target };
+constexpr int ShippedLevelSlots = 120;
+constexpr int MessageSize = 52;
+
+struct ShippedLevel {
+    std::array<char, LevelPathSize> file{};
+};
+
+struct EditorSession {
+    EditorPage page = EditorPage::MyCavesList;
+    MyCaves caves;
+    int listCursor = 0;
+    std::array<ShippedLevel, ShippedLevelSlots> shipped{};
+    int shippedCount = 0;
+    int shippedCursor = 0;
+
+    EditorCave cave;
+    int caveIndex = -1;  // entry of MY CAVES being edited
+    std::unique_ptr<EditHistory> history = makeEditHistory();
+    CaveFindings findings;
+    bool dirty = false;        // changed since saved
+    bool previewStale = true;  // the drawn level must be read again
+    std::string provenText;    // the cave text a test-play completed, until it is saved
+    std::string provenKeys;    // and the keys that completed it
+
+    int cursorCol = 1, cursorRow = 1;
+    uint8_t chosen = '-';
+    EditorTool tool = EditorTool::Brush;
+    int anchorCol = -1, anchorRow = -1;  // first corner of a line or rectangle
+    int teleporterCol = -1, teleporterRow = -1;  // chosen teleporter awaiting its target
+    bool stroking = false;
+    bool showFindings = false;
+    int settingsField = 0;
+    std::array<char, HelpTextSize> helpTyping{};
+    int helpIcon = 70;
+    std::array<std::array<char, MusicNameSize>, 32> tunes{};
+    int tuneCount = 0;
+
+    std::array<char, MessageSize> message{};
+    uint32_t messageUntil = 0;
+    bool leave = false;
+    int playIndex = -1;  // a cave of MY CAVES to start in the game on leaving
+
+    PaletteLayout palette = layOutPalette();
+
+    // Editing actions, each one undo step.
+    void beginChange();
+    void changed();
+    void applyTool(int col, int row, uint8_t byte);
+    void finishShape(int col, int row, uint8_t byte);
+    void pickTeleport(int col, int row);
+    void undo();
+    void redo();
+    void recheck();
+    bool save();
+    void say(const char* text);
+    // A test-play completed the cave as it stands: proven now if saved, else on saving.
+    void testPlayCompleted(const std::string& keys);
+
+    void openCave(int index);
+    void newCave();
+    void loadShippedLevels();
+    void loadTunes();
+};
+
+const char* toolName(EditorTool tool);

@@ -1,0 +1,48 @@
+// MY CAVES: the player's own pack. Its list is data/levels_custom.txt, in the format of
+// every level list, and its caves are data/level/custom/*.dat, always on the disk. A cave
+// is proven once a test-play completed it: its keys are kept beside it as a solution file.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "editor/editor_cave.h"
+#include "menu/level_list.h"
+
+constexpr const char* CustomListFile = "data/levels_custom.txt";
+constexpr const char* CustomCaveFolder = "data/level/custom/";
+constexpr int MaxMyCaves = LevelEntryCount;
+constexpr long MaxCaveFileBytes = 64 * 1024;  // far beyond any cave written by hand
+
+struct MyCave {
+    std::array<char, LevelPathSize> file{};
+    std::array<char, EditorTitleSize> title{};
+    int32_t solvedCode = 0;  // the list's mark as the game keeps it
+    bool readable = false;
+    bool proven = false;
+};
+
+struct MyCaves {
+    std::array<MyCave, MaxMyCaves> caves{};
+    int32_t count = 0;
+
+    // Reads the list and looks at every cave; one that cannot be read stays listed as such.
+    void load();
+    // Writes the list back; false (and the old list kept) when it cannot be written.
+    bool save() const;
+    // A new, free file name under the custom folder, added to the list (not yet saved).
+    int addNew();
+    // Drops entry `index`, its cave and its proof; the list is written.
+    bool remove(int index);
+};
+
+// Reads a cave of the list (or any level) into the editor's record; false when unreadable.
+bool readCaveFile(const char* path, EditorCave& cave);
+// Writes the cave; its proof is dropped when the cave's text changed. False on failure.
+bool writeCaveFile(const char* path, const EditorCave& cave);
+// The solution file beside a cave: the same name ending in ".txt".
+void proofFileFor(const char* cavePath, std::array<char, LevelPathSize>& out);
+bool writeProof(const char* cavePath, const char* solutionText);
+bool isProven(const char* cavePath);
+// EDIT COPY: the shipped level's text goes into a new cave of MY CAVES; the shipped file
+// is only read. The index of the new entry, or -1.
+int copyShippedLevel(MyCaves& caves, const char* shippedPath);
