@@ -19,7 +19,7 @@ void copyCut(std::array<char, N>& dst, const char* src, size_t length) {
     dst[length] = '\0';
 }
 
-// Walks the text line by line; a line is the bytes before its line feed, carriage return dropped.
+// Walks the text line by line; a line is the bytes before its line feed, carriage returns dropped.
 struct TextCursor {
     const char* text;
     size_t size;
@@ -31,16 +31,25 @@ struct TextCursor {
         while (end < size && text[end] != '\n') ++end;
         start = text + pos;
         length = end - pos;
-        if (length > 0 && start[length - 1] == '\r') --length;
+        while (length > 0 && start[length - 1] == '\r') --length;
         pos = end < size ? end + 1 : end;
         return true;
     }
 };
 
+// What the game makes of a line read as a C string: a zero byte ends it, and carriage
+// returns before its end are dropped.
+size_t textLength(const char* line, size_t length) {
+    length = strnlen(line, length);
+    while (length > 0 && line[length - 1] == '\r') --length;
+    return length;
+}
+
 void readGridRow(EditorCave& cave, int row, const char* line, size_t length) {
     for (int col = 0; col < GridColumns; ++col) {
         uint8_t byte = static_cast<size_t>(col) < length ? static_cast<uint8_t>(line[col]) : EmptyCellChar;
-        cave.grid[cellIndex(col, row)] = byte == 0 ? EmptyCellChar : byte;
+        // A carriage return cannot stand in a cell: the game's text reads fold it into the line end.
+        cave.grid[cellIndex(col, row)] = (byte == 0 || byte == '\r') ? EmptyCellChar : byte;
     }
 }
 
@@ -71,6 +80,8 @@ void keepLine(EditorCave& cave, const char* line, size_t length) {
 // since an edited cave starts afresh. Everything else is kept as the file has it.
 // Answers false on the CRYSTALS line, the last the reader looks at.
 bool readKeywordLine(EditorCave& cave, const char* start, size_t length, TextCursor& cursor) {
+    length = textLength(start, length < LineReadLimit ? length : LineReadLimit);
+    if (isBlank(start, length)) return true;  // what is left of a cut line may be blank
     std::array<char, KeptLineSize> line{};
     copyCut(line, start, length < LineReadLimit ? length : LineReadLimit);
     const char* text = line.data();
@@ -214,14 +225,15 @@ bool readEditorCave(const char* text, size_t size, EditorCave& out) {
     const char* line = nullptr;
     size_t length = 0;
     if (!cursor.next(line, length)) return false;
-    copyCut(out.title, line, length < LineReadLimit - 1 ? length : LineReadLimit - 1);
+    length = textLength(line, length < LineReadLimit - 1 ? length : LineReadLimit - 1);
+    copyCut(out.title, line, length);
     for (int row = 0; row < GridRows; ++row) {
         if (!cursor.next(line, length)) return false;
         readGridRow(out, row, line, length);
     }
     out.crystals = 0;  // a file without its CRYSTALS line asks for none
     while (cursor.next(line, length)) {
-        if (isBlank(line, length)) continue;
+        if (isBlank(line, textLength(line, length))) continue;
         if (!readKeywordLine(out, line, length, cursor)) break;
     }
     return true;

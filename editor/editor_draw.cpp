@@ -23,14 +23,14 @@ constexpr int MarkWidth = 3;
 constexpr int PanelFont = 1, HeadFont = 2;
 constexpr int StripTextX = StripCells * CellSize + 12;
 constexpr int LowerRowsFrom = GridRows - 3;
-constexpr int VisibleHelpLines = 6;
+constexpr int VisibleHelpLines = 5;
 constexpr int VisibleListRows = 12;
 constexpr int PointerPicture = 2;
 
 struct Colour {
     uint8_t r, g, b;
 };
-constexpr Colour Panel{16, 16, 28}, Cursor{255, 230, 40}, Mark{240, 40, 40}, Target{40, 220, 240},
+constexpr Colour Panel{16, 16, 28}, CellGround{44, 44, 60}, Cursor{255, 230, 40}, Mark{240, 40, 40}, Target{40, 220, 240},
     Chosen{255, 255, 255}, Anchor{120, 255, 120};
 
 void fillBox(int x, int y, int w, int h, Colour c) {
@@ -82,6 +82,7 @@ void drawStrip(const EditorSession& s) {
     int first = chosen - StripCells / 2;
     for (int k = 0; k < StripCells; ++k) {
         int i = (first + k + PaletteSize) % PaletteSize;
+        fillBox(k * CellSize + 1, y + 1, CellSize - 2, CellSize - 2, CellGround);
         drawGridPicture(Palette[i].byte, s.cave.graphicSet, k * CellSize, y);
         if (i == chosen) frameBox(k * CellSize, y, CellSize, CellSize, Chosen);
     }
@@ -149,7 +150,11 @@ void drawCopyChooser(const EditorSession& s) {
         int i = first + k;
         int y = 40 + (k + 1) * LineHeight;
         if (i == s.shippedCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
-        drawText(TextX, y, "%c%s", i == s.shippedCursor ? '>' : ' ', s.shipped[i].file.data());
+        const char* file = s.shipped[i].file.data();
+        const char* name = std::strrchr(file, '/');
+        name = name ? name + 1 : file;
+        int nameLength = static_cast<int>(std::strcspn(name, "."));
+        drawText(TextX, y, "%c%-9.*s %.36s", i == s.shippedCursor ? '>' : ' ', nameLength, name, s.shipped[i].title.data());
     }
 }
 
@@ -157,6 +162,12 @@ void drawCopyChooser(const EditorSession& s) {
 void drawGraphicPreview(int graphicSet, int y) {
     constexpr std::array<uint8_t, 12> Tiles{{'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'q', 'v', 'w', 'x'}};
     for (size_t i = 0; i < Tiles.size(); ++i) drawGridPicture(Tiles[i], graphicSet, 400 + static_cast<int>(i % 6) * CellSize, y + static_cast<int>(i / 6) * CellSize);
+}
+
+int teleportsSet(const EditorCave& c) {
+    int set = 0;
+    for (int i = 0; i < CellCount; ++i) set += c.grid[i] == TeleporterChar && c.targets[i].isSet() ? 1 : 0;
+    return set;
 }
 
 void drawSettings(const EditorSession& s) {
@@ -179,6 +190,8 @@ void drawSettings(const EditorSession& s) {
     row(5, "HELP %.43s", s.helpTyping.data());
     drawGraphicPreview(c.graphicSet, graphicY);
     drawText(TextX, y, "HELP LINES %d  DECORATIONS KEPT %d", c.helpCount, c.keptCount);
+    y += LineHeight;
+    drawText(TextX, y, "TELEPORTS %d SET (G ON THE CAVE)", teleportsSet(c));
     y += LineHeight;
     int first = c.helpCount > VisibleHelpLines ? c.helpCount - VisibleHelpLines : 0;
     for (int h = first; h < c.helpCount; ++h, y += LineHeight) {
@@ -228,6 +241,8 @@ void drawPalettePage(const EditorSession& s) {
     for (int i = 0; i < PaletteSize; ++i) {
         const PaletteSlot& slot = layout.slots[i];
         if (Palette[i].byte == s.chosen) fillBox(slot.x - 2, slot.y - 2, slot.width + 4, PalettePicture + 4, Panel);
+        // Each picture on a cell of its own ground, so an empty cell and a thin tile read as cells.
+        fillBox(slot.x, slot.y, PalettePicture, PalettePicture, CellGround);
         if (Palette[i].byte == s.chosen) frameBox(slot.x - 2, slot.y - 2, PalettePicture + 4, PalettePicture + 4, Chosen);
         drawGridPicture(Palette[i].byte, s.cave.graphicSet, slot.x, slot.y);
         drawText(slot.x + PalettePicture + 6, slot.y + 4, "%s", Palette[i].label);

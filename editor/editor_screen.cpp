@@ -29,7 +29,6 @@
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
 constexpr int LeftButton = 1, RightButton = 3;
-constexpr int MyCavesScenario = 7;  // the seventh pack
 constexpr int PaletteRowStep = 4;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
@@ -186,8 +185,8 @@ void leaveDrawPage(EditorSession& s) {
         s.anchorCol = s.teleporterCol = -1;
         return;
     }
-    if (s.dirty) {
-        s.dirty = false;  // a second Escape leaves
+    if (s.dirty && !s.leaveWarned) {
+        s.leaveWarned = true;  // a second Escape leaves, and the changes are lost
         return s.say("UNSAVED! ESC AGAIN LEAVES");
     }
     s.caves.load();
@@ -453,7 +452,7 @@ int startMyCave(const EditorSession& s) {
     for (int i = 0; i < game.levelCount; ++i)
         if (std::strcmp(levelList.entries[i].file, s.caves.caves[s.playIndex].file.data()) == 0) index = i;
     if (index < 0) return MenuId::Main;
-    game.scenario = MyCavesScenario;
+    game.scenario = Scenario::MyCaves;  // a saved game comes back to this list
     game.levelIndex = index;
     delete game.player;
     game.player = new Player();

@@ -19,6 +19,18 @@ constexpr const char* MusicFolder = "data/music";
 constexpr const char* MusicSuffix = ".mid";
 constexpr long MaxListBytes = 64 * 1024;
 constexpr int ShippedPacks = 6;
+constexpr long MaxTitleRead = 64 * 1024;
+
+// The first line of a shipped level, so the copy chooser can name it.
+void readTitle(ShippedLevel& level) {
+    std::vector<uint8_t> bytes = readWholeFile(level.file.data(), MaxTitleRead);
+    size_t length = 0;
+    while (length < bytes.size() && length + 1 < level.title.size() && bytes[length] != '\n' && bytes[length] != '\r' &&
+           bytes[length] != 0)
+        ++length;
+    std::memcpy(level.title.data(), bytes.data(), length);
+    level.title[length] = '\0';
+}
 }  // namespace
 
 const char* toolName(EditorTool tool) {
@@ -36,6 +48,7 @@ void EditorSession::beginChange() { history->record(cave); }
 
 void EditorSession::changed() {
     dirty = true;
+    leaveWarned = false;
     previewStale = true;
     recheck();
 }
@@ -175,7 +188,9 @@ void EditorSession::loadShippedLevels() {
             int code = 0;
             char path[LevelPathSize] = {};
             if (std::sscanf(line.c_str(), "%d %95s", &code, path) != 2) continue;
-            std::snprintf(shipped[shippedCount++].file.data(), LevelPathSize, "%s", path);
+            ShippedLevel& level = shipped[shippedCount++];
+            std::snprintf(level.file.data(), LevelPathSize, "%s", path);
+            readTitle(level);
         }
     }
 }

@@ -19,6 +19,7 @@ constexpr int MessageSize = 52;
 
 struct ShippedLevel {
     std::array<char, LevelPathSize> file{};
+    std::array<char, EditorTitleSize> title{};
 };
 
 struct EditorSession {
@@ -34,6 +35,7 @@ struct EditorSession {
     std::unique_ptr<EditHistory> history = makeEditHistory();
     CaveFindings findings;
     bool dirty = false;        // changed since saved
+    bool leaveWarned = false;  // Escape once said that changes are unsaved
     bool previewStale = true;  // the drawn level must be read again
     std::string provenText;    // the cave text a test-play completed, until it is saved
     std::string provenKeys;    // and the keys that completed it

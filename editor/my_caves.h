@@ -8,7 +8,7 @@
 #include "editor/editor_cave.h"
 #include "menu/level_list.h"
 
-constexpr const char* CustomListFile = "data/levels_custom.txt";
+constexpr const char* CustomListFile = CustomLevelListFile;
 constexpr const char* CustomCaveFolder = "data/level/custom/";
 constexpr int MaxMyCaves = LevelEntryCount;
 constexpr long MaxCaveFileBytes = 64 * 1024;  // far beyond any cave written by hand

@@ -27,10 +27,11 @@ constexpr uint32_t SolvedCodeSeed = 5381;
 constexpr uint32_t SolvedCodeFactor = 33;
 constexpr uint32_t SolvedCodeModulus = 999983;  // a prime, so codes spread evenly
 
-constexpr std::array<const char*, 7> ListFiles = {
+constexpr std::array<const char*, 8> ListFiles = {
     "data/levels_easy.txt",  // every number without a list of its own
     "data/levels_easy.txt",  "data/levels_medium.txt", "data/levels_hard.txt",
     "data/levels_pack1.txt", "data/levels_pack2.txt",  "data/levels_pack3.txt",
+    CustomLevelListFile,
 };
 
 template <size_t N>
@@ -132,7 +133,7 @@ bool writeEntries(FILE* out) {
 }  // namespace
 
 const char* levelListFileFor(int scenario) {
-    if (scenario < Scenario::Medium || scenario > Scenario::Pack3) return ListFiles[Scenario::Easy];
+    if (scenario < Scenario::Medium || scenario > Scenario::MyCaves) return ListFiles[Scenario::Easy];
     return ListFiles[scenario];
 }
 

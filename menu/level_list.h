@@ -9,6 +9,8 @@ constexpr int LevelTitleSize = 80;
 constexpr int LevelPathSize = 96;
 constexpr int ListFileNameSize = 80;
 constexpr const char* SavedGameFile = "data/save.dat";
+// The list of the player's own pack; it lives on the disk beside the game, never packed.
+constexpr const char* CustomLevelListFile = "data/levels_custom.txt";
 
 struct LevelEntry {
     char title[LevelTitleSize] = {};  // first line of the level file, line feed included
@@ -32,6 +34,7 @@ constexpr int Hard = 3;
 constexpr int Pack1 = 4;
 constexpr int Pack2 = 5;
 constexpr int Pack3 = 6;
+constexpr int MyCaves = 7;  // the player's own caves, made in the editor
 }  // namespace Scenario
 
 // The list file of a scenario number; the easy list for every number without one.

@@ -127,7 +127,7 @@ TEST_F(LevelListTest, AnUnwritableListKeepsNothingHalfWritten) {
 TEST_F(LevelListTest, ScenarioNumbersNameTheirListFiles) {
     const char* expected[] = {"data/levels_easy.txt",  "data/levels_easy.txt",  "data/levels_medium.txt",
                               "data/levels_hard.txt",  "data/levels_pack1.txt", "data/levels_pack2.txt",
-                              "data/levels_pack3.txt", "data/levels_easy.txt",  "data/levels_easy.txt"};
+                              "data/levels_pack3.txt", "data/levels_custom.txt", "data/levels_easy.txt"};
     for (int s = 0; s < 9; ++s) EXPECT_STREQ(levelListFileFor(s), expected[s]) << s;
     EXPECT_STREQ(levelListFileFor(-1), "data/levels_easy.txt");
 }
