@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/game_state.h"
+#include "app/notice.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
@@ -264,5 +265,6 @@ void drawEditorPage(const EditorSession& s) {
         selectFont(PanelFont);
         drawText(TextX, 564, "%.46s", s.message.data());
     }
+    drawNotice(game);
     drawPointer();
 }

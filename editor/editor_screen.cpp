@@ -10,6 +10,7 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/keys.h"
+#include "app/quit_request.h"
 #include "editor/editor.h"
 #include "editor/editor_draw.h"
 #include "editor/editor_events.h"
@@ -74,6 +75,7 @@ bool testPlayEvents() {
         if (event.key.keysym.sym == SDLK_ESCAPE) leave = true;
         if (event.key.keysym.sym == SDLK_F10) game.quit = 1;
     }
+    if (quitRequested()) game.quit = 1;
     return leave || game.quit;
 }
 
@@ -477,6 +479,7 @@ int runEditor() {
     while (!s.leave && !game.quit) {
         updateClock();
         pumpEvents(s);
+        if (quitRequested()) game.quit = 1;
         if (s.page == EditorPage::Draw) refreshPreview(s);
         drawEditorPage(s);
         flipScreen();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "app/notice.h"
 #include "archive/file_functions.h"
 #include "menu/level_list.h"
 
@@ -131,6 +132,7 @@ bool EditorSession::save() {
     if (!writeCaveFile(file, cave) || !caves.save()) {
         say("CANNOT SAVE: OLD FILE KEPT");
         std::printf("I cannot write cave %s\n", file);
+        showNotice(game, "The cave could not be saved: the old file is kept");
         return false;
     }
     dirty = false;
