@@ -259,7 +259,6 @@ void onDrawMouseDown(EditorSession& s, int button, int x, int y) {
     s.cursorCol = col;
     s.cursorRow = row;
     if (button == RightButton) {
-        s.tool = s.tool == EditorTool::Target ? EditorTool::Brush : s.tool;
         EditorTool tool = s.tool;
         s.tool = EditorTool::Brush;
         s.stroking = false;

@@ -446,7 +446,7 @@ TEST_F(DocumentOpenerTest, AMissingOrFailingViewerNamesTheFileToOpenByHand) {
     fs::remove(dir / "bin" / DocumentOpener);
     EXPECT_EQ(openDocument("doc/rules.html"), -1);
     EXPECT_STREQ(currentNotice(game), "No viewer found: open doc/rules.html");
-    EXPECT_EQ(confirm(MenuId::Main, 5), MenuId::Main);
+    EXPECT_EQ(confirm(MenuId::Main, 6), MenuId::Main);
     EXPECT_STREQ(currentNotice(game), "No viewer found: open doc/website.html");
     EXPECT_EQ(openDocument("doc/rules.html", "/nonexistent/opener"), -1);
     writeFile(dir / "bin" / DocumentOpener, "#!/bin/sh\nexit 3\n");  // xdg-open finding no viewer
