@@ -14,6 +14,7 @@
 #include "level/level.h"
 #include "level/level_draw.h"
 #include "level/level_file.h"
+#include "sim/cave_object.h"
 #include "editor/editor_session.h"
 
 namespace {
@@ -49,9 +50,16 @@ void frameBox(int x, int y, int w, int h, Colour c) {
 
 void frameCell(int col, int row, Colour c) { frameBox(col * CellSize, row * CellSize, CellSize, CellSize, c); }
 
+// A lift's picture is two cells tall and starts in the cell above its own: a palette cell
+// shows its lower half, clipped, so it never reaches into the entry above.
 void drawGridPicture(uint8_t byte, int graphicSet, int x, int y) {
     int picture = pictureFor(byte, graphicSet);
-    if (picture >= 0) drawAnimation(picture, x, y, pictureFrameFor(byte));
+    if (picture < 0) return;
+    if (picture != Kind::LiftLowered || !game.screen) return drawAnimation(picture, x, y, pictureFrameFor(byte));
+    SDL_Rect cell{static_cast<Sint16>(x), static_cast<Sint16>(y), CellSize, CellSize};
+    SDL_SetClipRect(game.screen, &cell);
+    drawAnimation(picture, x, y - CellSize, pictureFrameFor(byte));
+    SDL_SetClipRect(game.screen, nullptr);
 }
 
 // The start cells are drawn with the standing figure; the preview level has no player.
