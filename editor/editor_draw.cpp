@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -35,10 +36,31 @@ struct Colour {
 constexpr Colour Panel{16, 16, 28}, CellGround{44, 44, 60}, Cursor{255, 230, 40}, Mark{240, 40, 40}, Target{40, 220, 240},
     Chosen{255, 255, 255}, Anchor{120, 255, 120};
 
+template <typename Pixel>
+void storeBox(SDL_Surface* s, int x, int y, int w, int h, Uint32 value) {
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * static_cast<int>(sizeof(Pixel));
+    for (int r = 0; r < h; ++r, row += s->pitch) std::fill_n(reinterpret_cast<Pixel*>(row), w, static_cast<Pixel>(value));
+}
+
+// Plain stores into the screen, as the screen is cleared: SDL's fill costs far more for the
+// many small boxes of the editor's pages.
 void fillBox(int x, int y, int w, int h, Colour c) {
-    if (!game.screen) return;
-    SDL_Rect r{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
-    SDL_FillRect(game.screen, &r, SDL_MapRGB(game.screen->format, c.r, c.g, c.b));
+    SDL_Surface* s = game.screen;
+    if (!s) return;
+    int x1 = std::min(x + w, static_cast<int>(s->w)), y1 = std::min(y + h, static_cast<int>(s->h));
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (x >= x1 || y >= y1) return;
+    Uint32 value = SDL_MapRGB(s->format, c.r, c.g, c.b);
+    int bytes = s->format->BytesPerPixel;
+    if ((bytes != 2 && bytes != 4) || SDL_LockSurface(s) != 0) {
+        SDL_Rect r{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(x1 - x), static_cast<Uint16>(y1 - y)};
+        SDL_FillRect(s, &r, value);
+        return;
+    }
+    if (bytes == 2) storeBox<Uint16>(s, x, y, x1 - x, y1 - y, value);
+    else storeBox<Uint32>(s, x, y, x1 - x, y1 - y, value);
+    SDL_UnlockSurface(s);
 }
 
 void frameBox(int x, int y, int w, int h, Colour c) {

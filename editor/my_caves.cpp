@@ -81,9 +81,13 @@ bool isProven(const char* cavePath) {
 }
 
 void MyCaves::load() {
-    count = 0;
     std::vector<uint8_t> bytes = readWholeFile(CustomListFile, MaxCaveFileBytes);
-    std::string text(bytes.begin(), bytes.end());
+    loadFromText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void MyCaves::loadFromText(const char* listText, size_t size) {
+    count = 0;
+    std::string text(listText, size);
     size_t pos = 0;
     while (pos < text.size() && count < MaxMyCaves) {
         size_t end = text.find('\n', pos);

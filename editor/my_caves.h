@@ -3,6 +3,7 @@
 // is proven once a test-play completed it: its keys are kept beside it as a solution file.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "editor/editor_cave.h"
@@ -27,6 +28,8 @@ struct MyCaves {
 
     // Reads the list and looks at every cave; one that cannot be read stays listed as such.
     void load();
+    // The same from the list's text.
+    void loadFromText(const char* text, size_t size);
     // Writes the list back; false (and the old list kept) when it cannot be written.
     bool save() const;
     // A new, free file name under the custom folder, added to the list (not yet saved).
