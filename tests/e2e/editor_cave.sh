@@ -63,6 +63,7 @@ keys Tab
 keys ctrl+s
 wait_line "qz-event: cave-saved data/level/custom/cave01.dat"
 grep -q "^CRYSTALS 3$" "$qz_dir/data/level/custom/cave01.dat" || qz_fail "the saved cave does not ask for 3 crystals"
+linted=$(cd "$qz_dir" && ./quarzel-tool lint data/level/custom/cave01.dat) || qz_fail "the linter finds fault with the saved cave: $linted"
 keys t
 wait_line "qz-event: test-play start"
 hold_right_until "qz-event: test-play completed"
