@@ -143,26 +143,26 @@ void makeFoldersFor(const char* path) {
 }
 }  // namespace
 
+// Through the player's place for the path, so the player's folders take these files too.
 bool writeWholeFileAtomically(const char* path, const void* bytes, size_t size) {
-    char temporary[LongestPlayerPath + 8];
-    int n = std::snprintf(temporary, sizeof temporary, "%s.new", path);
-    if (n <= 0 || n >= static_cast<int>(sizeof temporary)) return false;
-    makeFoldersFor(path);
-    FILE* out = std::fopen(temporary, "wb");
+    makeFoldersFor(playerFilePath(path, PlayerFileUse::Write).c_str());
+    ReplacingFile out(path, "wb");
     if (!out) return false;
-    bool ok = size == 0 || std::fwrite(bytes, 1, size, out) == size;
-    ok = std::fflush(out) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    ok = ok && std::rename(temporary, path) == 0;
-    if (!ok) std::remove(temporary);
-    return ok;
+    bool written = size == 0 || std::fwrite(bytes, 1, size, out.file) == size;
+    return written && out.commit();  // a short write leaves the old file: the new one is dropped
 }
 
+// The player's copy goes, and the game folder's as well where it may be removed, so an
+// older copy beside the game does not come back in its place.
 bool removePlayerFile(const char* path) {
-    return std::remove(path) == 0 || !diskFileExists(path);
+    std::string place = playerFilePath(path, PlayerFileUse::Write);
+    std::remove(place.c_str());
+    if (place != path) std::remove(path);
+    return !diskFileExists(path);
 }
 
 bool diskFileExists(const char* path) {
     struct stat st;
-    return stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    std::string place = playerFilePath(path, PlayerFileUse::Read);
+    return stat(place.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

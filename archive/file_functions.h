@@ -50,5 +50,6 @@ std::vector<uint8_t> readWholeFile(const char* path, long maxBytes);
 bool writeWholeFileAtomically(const char* path, const void* bytes, size_t size);
 // Removes a player file; true when it is gone (also when it never was there).
 bool removePlayerFile(const char* path);
-// Whether a plain disk file exists at `path` (archives are not asked).
+// Whether a plain disk file is there to read for `path`, the player's copy first (archives
+// are not asked).
 bool diskFileExists(const char* path);

@@ -11,9 +11,9 @@
 #include "app/input.h"
 #include "app/keys.h"
 #include "app/quit_request.h"
+#include "app/test_events.h"
 #include "editor/editor.h"
 #include "editor/editor_draw.h"
-#include "editor/editor_events.h"
 #include "editor/editor_session.h"
 #include "gfx/video.h"
 #include "level/level.h"
@@ -66,7 +66,10 @@ void waitForNextStep(uint32_t& last) {
     if (currentTicks() - last > StepLength * 5) last = currentTicks();  // a stall is not caught up
 }
 
+uint32_t editorFrames = 0;  // for the test's "frame N" answers
+
 bool testPlayEvents() {
+    bool asked = takeFrameRequest();
     SDL_Event event;
     bool leave = false;
     while (SDL_PollEvent(&event)) {
@@ -76,6 +79,7 @@ bool testPlayEvents() {
         if (event.key.keysym.sym == SDLK_F10) game.quit = 1;
     }
     if (quitRequested()) game.quit = 1;
+    if (asked) answerFrameRequest(++editorFrames);
     return leave || game.quit;
 }
 
@@ -89,12 +93,12 @@ void runTestPlay(EditorSession& s) {
     loadLevelFromText(text.data(), text.size());
     game.crystalsCollected = 0;
     keys.clear();
-    editorEvent("test-play", "start");
+    testEvent("test-play start");
     updateLevel();  // the first frame starts the step clock and runs no step
     uint32_t last = currentTicks();
     for (;;) {
         if (testPlayEvents()) {
-            editorEvent("test-play", "left");
+            testEvent("test-play left");
             break;
         }
         waitForNextStep(last);
@@ -103,13 +107,13 @@ void runTestPlay(EditorSession& s) {
         updateLevel();
         drawTestPlayFrame();
         if (levelCompleted()) {
-            editorEvent("test-play", "completed");
+            testEvent("test-play completed");
             if (keys.overflowed) s.say("COMPLETED, TOO LONG TO KEEP");
             else s.testPlayCompleted(keys.solutionText());
             break;
         }
         if (playerDied()) {
-            editorEvent("test-play", "died");
+            testEvent("test-play died");
             s.say("THE MINER DIED: TRY AGAIN");
             break;
         }
@@ -142,7 +146,7 @@ void onMyCavesKey(EditorSession& s, SDLKey key) {
     case SDLK_p: playFromMyCaves(s); break;
     case SDLK_c:
         s.page = EditorPage::CopyChooser;
-        editorEvent("editor-page", "copy");
+        testEvent("editor-page copy");
         break;
     case SDLK_DELETE:
     case SDLK_d:
@@ -193,7 +197,7 @@ void leaveDrawPage(EditorSession& s) {
     }
     s.caves.load();
     s.page = EditorPage::MyCavesList;
-    editorEvent("editor-page", "mycaves");
+    testEvent("editor-page mycaves");
 }
 
 bool onDrawControlKey(EditorSession& s, SDLKey key) {
@@ -201,7 +205,7 @@ bool onDrawControlKey(EditorSession& s, SDLKey key) {
     case SDLK_z: s.undo(); return true;
     case SDLK_y: s.redo(); return true;
     case SDLK_s:
-        if (s.save()) editorEvent("cave-saved", s.caves.caves[s.caveIndex].file.data());
+        if (s.save()) testEvent("cave-saved %s", s.caves.caves[s.caveIndex].file.data());
         return true;
     default: return false;
     }
@@ -441,7 +445,7 @@ void pumpEvents(EditorSession& s) {
             break;
         default: break;
         }
-        if (s.page != page && s.page == EditorPage::Draw) editorEvent("editor-page", "draw");
+        if (s.page != page && s.page == EditorPage::Draw) testEvent("editor-page draw");
     }
 }
 
@@ -458,8 +462,7 @@ int startMyCave(const EditorSession& s) {
     delete game.player;
     game.player = new Player();
     startLevel(index);
-    editorEvent("level-started", levelList.entries[index].file);
-    return game.level && game.level->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
+        return game.level && game.level->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
 }
 }  // namespace
 
@@ -474,11 +477,13 @@ int runEditor() {
     delete game.player;
     game.player = nullptr;
     game.keys = {};
-    editorEvent("editor-page", "mycaves");
+    testEvent("editor-page mycaves");
     while (!s.leave && !game.quit) {
         updateClock();
+        bool asked = takeFrameRequest();
         pumpEvents(s);
         if (quitRequested()) game.quit = 1;
+        if (asked) answerFrameRequest(++editorFrames);
         if (s.page == EditorPage::Draw) refreshPreview(s);
         drawEditorPage(s);
         flipScreen();

@@ -1,98 +1,79 @@
 #!/usr/bin/env bash
 # The level editor end to end: from the main menu's EDITOR item a new cave is made with
 # the mouse and the keys (a start, earth, three crystals, CRYSTALS 3), saved, test-played
-# to completion with the keys and so proven; MY CAVES shows it proven, the replay tool
-# accepts its proof, and after a restart the cave is played from MY CAVES.
+# to completion with the keys and so proven; MY CAVES shows it proven, the linter and the
+# replay tool accept the files, and after a restart the cave is played from MY CAVES.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.bash" "$1"
-export QZ_TEST_EVENTS=1
 
-# Waits until the game has printed a line matching REGEX (the editor's qz-event lines).
-wait_line() {
-  for _ in $(seq "${2:-300}"); do
-    grep -qE "$1" "$qz_log" 2>/dev/null && return 0
-    kill -0 "$qz_game" 2>/dev/null || qz_fail "the game ended while waiting for '$1'"
-    sleep 0.1
-  done
-  qz_shot waited_in_vain; qz_fail "no line '$1'"
-}
-focus() { timeout 5 xdotool windowfocus --sync "$qz_window" 2>/dev/null || xdotool windowfocus "$qz_window"; }
-# Cell (col, row) of the cave: its centre in window pixels.
-at_cell() { xdotool mousemove --window "$qz_window" $(($1 * 40 + 20)) $(($2 * 40 + 20)); sleep 0.15; }
-click_cell() { at_cell "$1" "$2"; xdotool click 1; sleep 0.2; }
-keys() { focus; xdotool key --delay 120 "$@"; sleep 0.3; }
-hold_right_until() {
-  focus; xdotool keydown Right
-  wait_line "$1" 400
-  xdotool keyup Right
-}
+# The pointer over cell (col, row) of the cave; the game has seen it once a frame answers.
+at_cell() { xdotool mousemove --window "$qz_window" $(($1 * 40 + 20)) $(($2 * 40 + 20)); qz_sync; }
+click_cell() { at_cell "$1" "$2"; xdotool click 1; qz_drawn; }
+repeat_key() { local n=$1 k=$2; for _ in $(seq "$n"); do qz_key "$k"; done; }
 open_editor() {
-  for _ in $(seq 50); do qz_shot main; [ "$(convert "$qz_shots/main.png" -format %k info:)" -gt 8 ] && break; sleep 0.2; done
-  xdotool mousemove --window "$qz_window" 420 380; sleep 0.3; xdotool mousemove --window "$qz_window" 420 382; sleep 0.3; qz_shot menu_editor; keys Return   # EDITOR, the fifth item, under the pointer
-  wait_line "qz-event: editor-page mycaves"
+  qz_start_at_main_menu
+  xdotool mousemove --window "$qz_window" 420 382; qz_drawn   # over EDITOR, the fifth item
+  qz_key Return
+  qz_await 'editor-page mycaves'
 }
 
-qz_start
 open_editor
-qz_shot mycaves_empty
-keys n
-wait_line "qz-event: editor-page draw"
+qz_key n
+qz_await 'editor-page draw'
 # The mouse: a stroke of earth along row 2, then the fill tool floods the open floor with it.
-at_cell 2 2; xdotool mousedown 1; for c in 3 4 5 6 7 8; do at_cell $c 2; done; xdotool mouseup 1
-keys f; click_cell 9 9; keys b
-# Three crystals by mouse: step the palette from earth (-) to the crystal (1).
-keys bracketright bracketright bracketright bracketright bracketright bracketright bracketright bracketright
+at_cell 2 2; xdotool mousedown 1; for c in 3 4 5 6 7 8; do at_cell $c 2; done; xdotool mouseup 1; qz_sync
+qz_key f; click_cell 9 9; qz_key b
+# Three crystals by mouse: the palette stepped from earth (-) to the crystal (1).
+repeat_key 8 bracketright
 for c in 5 9 13; do click_cell $c 1; done
 # The start by the keys alone: the cursor to (1,1), the palette back to the start, place it.
 at_cell 1 1
-keys bracketleft bracketleft bracketleft bracketleft bracketleft bracketleft bracketleft bracketleft bracketleft \
-  bracketleft bracketleft bracketleft bracketleft
-keys Return
-qz_shot editor
+repeat_key 13 bracketleft
+qz_key Return
+qz_drawn; qz_shot editor
 # The settings: a title typed in, CRYSTALS raised from 1 to 3.
-keys o
-keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
-focus; xdotool type --delay 100 "THREE IN A ROW"; sleep 0.3
-keys Down Right Right
-qz_shot settings
-keys Escape
-keys Tab
-qz_shot palette
-keys Tab
-keys ctrl+s
-wait_line "qz-event: cave-saved data/level/custom/cave01.dat"
-grep -q "^CRYSTALS 3$" "$qz_dir/data/level/custom/cave01.dat" || qz_fail "the saved cave does not ask for 3 crystals"
-linted=$(cd "$qz_dir" && ./quarzel-tool lint data/level/custom/cave01.dat) || qz_fail "the linter finds fault with the saved cave: $linted"
-keys t
-wait_line "qz-event: test-play start"
-hold_right_until "qz-event: test-play completed"
+qz_key o
+repeat_key 8 BackSpace
+for k in T H R E E space I N space A space R O W; do qz_key "$k"; done
+qz_key Down Right Right
+qz_drawn; qz_shot settings
+qz_key Escape Tab
+qz_drawn; qz_shot palette
+qz_key Tab ctrl+s
+qz_await 'cave-saved data/level/custom/cave01.dat'
+cave=$qz_dir/data/level/custom/cave01.dat
+grep -q "^CRYSTALS 3$" "$cave" || qz_fail "the saved cave does not ask for 3 crystals"
+[ "$(head -n 1 "$cave")" = "THREE IN A ROW" ] || qz_fail "the saved cave has the title '$(head -n 1 "$cave")'"
+linted=$(cd "$qz_dir" && ./quarzel-tool lint data/level/custom/cave01.dat) || qz_fail "the linter finds fault with the cave: $linted"
+qz_key t
+qz_await 'test-play start'
+qz_focus; xdotool keydown Right
+qz_await 'test-play completed' 60
+xdotool keyup Right
 [ -f "$qz_dir/data/level/custom/cave01.txt" ] || qz_fail "no proof beside the cave"
-keys Escape
-wait_line "qz-event: editor-page mycaves" 
-sleep 0.5
-qz_shot mycaves_proven
+qz_key Escape
+qz_await 'editor-page mycaves'
+qz_drawn; qz_shot mycaves_proven
 replayed=$(cd "$qz_dir" && ./quarzel-tool replay data/level/custom/cave01.dat data/level/custom/cave01.txt)
 [ "${replayed%% *}" = solved ] || qz_fail "the proof does not replay: $replayed"
-keys Escape F10
+qz_key Escape
+qz_await 'menu 1'
+qz_key F10
 qz_wait_exit
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
 
-# Again from the start: MY CAVES still lists it proven, and it plays in the game.
-: > "$qz_log"
-qz_start
+# Again from the start: the cave is still there, proven, and it plays in the game.
 open_editor
-keys p
-wait_line "qz-event: level-started data/level/custom/cave01.dat"
-focus; xdotool keydown Right
-for _ in $(seq 60); do
-  sleep 0.5
-  code=$(head -n 1 "$qz_dir/data/levels_custom.txt" | cut -d' ' -f1)
-  [ "$code" != 0 ] && break
-  xdotool key Return   # the end-of-game screen, once the cave is done
-done
+qz_key p
+qz_await 'level data/level/custom/cave01.dat 0'
+qz_focus; xdotool keydown Right
+qz_await 'solved 0' 60
 xdotool keyup Right
-[ "$code" != 0 ] || qz_fail "the cave played from MY CAVES was not marked solved"
-keys F10
+qz_await 'menu 9'   # the end of the pack: its only cave is done
+qz_key Return
+qz_sync
+[ "$(head -n 1 "$qz_dir/data/levels_custom.txt" | cut -d' ' -f1)" != 0 ] || qz_fail "the cave was not marked solved"
+qz_key F10
 qz_wait_exit
 echo "editor cave: ok (proof $replayed)"

@@ -10,6 +10,7 @@
 
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "archive/player_files.h"
 #include "editor/cave_check.h"
 #include "editor/edit_history.h"
 #include "editor/editor_cave.h"
@@ -423,4 +424,32 @@ TEST_F(MyCavesTest, AFailedWriteKeepsTheOldFile) {
     cave.clear();
     EXPECT_FALSE(writeCaveFile("data/level/custom/cave01.dat", cave));
     EXPECT_EQ(readText("data/level/custom/cave01.dat"), "old");
+}
+
+// With the player's folders in use (an installed game), the caves, their list and their
+// proofs are written there and read back from there; the game folder gains nothing.
+TEST_F(MyCavesTest, ThePlayersFoldersTakeTheCavesTheirListAndTheirProofs) {
+    fs::path data = folder.dir / "player_data";
+    usePlayerFolders({(folder.dir / "player_config").string(), data.string()});
+    MyCaves caves;
+    ASSERT_EQ(caves.addNew(), 0);
+    EditorCave cave;
+    cave.clear();
+    ASSERT_TRUE(writeCaveFile(caves.caves[0].file.data(), cave));
+    ASSERT_TRUE(caves.save());
+    ASSERT_TRUE(writeProof(caves.caves[0].file.data(), "1 R\n"));
+    EXPECT_TRUE(fs::exists(data / "data/level/custom/cave01.dat"));
+    EXPECT_TRUE(fs::exists(data / "data/level/custom/cave01.txt"));
+    EXPECT_TRUE(fs::exists(data / "data/levels_custom.txt"));
+    EXPECT_FALSE(fs::exists("data/level/custom"));
+    EXPECT_FALSE(fs::exists("data/levels_custom.txt"));
+    MyCaves listed;
+    listed.load();
+    ASSERT_EQ(listed.count, 1);
+    EXPECT_TRUE(listed.caves[0].readable);
+    EXPECT_TRUE(listed.caves[0].proven);
+    ASSERT_TRUE(listed.remove(0));
+    EXPECT_FALSE(fs::exists(data / "data/level/custom/cave01.dat"));
+    EXPECT_FALSE(fs::exists(data / "data/level/custom/cave01.txt"));
+    usePlayerFolders({});
 }
