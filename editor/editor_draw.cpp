@@ -29,6 +29,13 @@ constexpr int LowerRowsFrom = GridRows - 3;
 constexpr int VisibleHelpLines = 5;
 constexpr int VisibleListRows = 12;
 constexpr int PointerPicture = 2;
+constexpr int PageTop = 40;       // below the page's heading
+constexpr int KeyLineY = 564;     // the line of keys, or a message, at the foot of a page
+constexpr int ListGap = 8;
+constexpr int DialogX = 100, DialogY = 250, DialogWidth = 600, DialogHeight = 100, DialogMargin = 40, DialogTextTop = 20;
+constexpr int PreviewX = 400, PreviewColumns = 6;  // the tile set's pictures beside GRAPHIC
+constexpr int HelpIconX = 720;
+constexpr int SettingsTop = 44;
 
 struct Colour {
     uint8_t r, g, b;
@@ -153,33 +160,33 @@ const char* caveState(const MyCave& cave) {
 
 void drawMyCaves(const EditorSession& s) {
     drawHeading("MY CAVES");
-    drawText(TextX, 40, "N NEW  E EDIT  P PLAY  C COPY");
-    drawText(TextX, 40 + LineHeight, "DEL DELETE  ESC BACK");
+    drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  C COPY");
+    drawText(TextX, PageTop + LineHeight, "DEL DELETE  ESC BACK");
     int first = s.listCursor >= VisibleListRows ? s.listCursor - VisibleListRows + 1 : 0;
     for (int k = 0; k < VisibleListRows && first + k < s.caves.count; ++k) {
         int i = first + k;
         const MyCave& c = s.caves.caves[i];
-        int y = 40 + (k + 2) * LineHeight + 8;
+        int y = PageTop + (k + 2) * LineHeight + ListGap;
         if (i == s.listCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
         drawText(TextX, y, "%c%-26.26s %s", i == s.listCursor ? '>' : ' ', c.readable ? c.title.data() : c.file.data(),
                  caveState(c));
     }
-    if (s.caves.count == 0) drawText(TextX, 40 + 3 * LineHeight, "NO CAVES YET: PRESS N");
+    if (s.caves.count == 0) drawText(TextX, PageTop + 3 * LineHeight, "NO CAVES YET: PRESS N");
     if (s.page == EditorPage::ConfirmDelete) {
-        fillBox(100, 250, 600, 100, Panel);
-        frameBox(100, 250, 600, 100, Mark);
-        drawText(140, 270, "DELETE THIS CAVE?");
-        drawText(140, 270 + LineHeight, "Y YES   N NO");
+        fillBox(DialogX, DialogY, DialogWidth, DialogHeight, Panel);
+        frameBox(DialogX, DialogY, DialogWidth, DialogHeight, Mark);
+        drawText(DialogX + DialogMargin, DialogY + DialogTextTop, "DELETE THIS CAVE?");
+        drawText(DialogX + DialogMargin, DialogY + DialogTextTop + LineHeight, "Y YES   N NO");
     }
 }
 
 void drawCopyChooser(const EditorSession& s) {
     drawHeading("EDIT COPY OF");
-    drawText(TextX, 40, "RETURN COPIES  ESC BACK");
+    drawText(TextX, PageTop, "RETURN COPIES  ESC BACK");
     int first = s.shippedCursor >= VisibleListRows + 2 ? s.shippedCursor - VisibleListRows - 1 : 0;
     for (int k = 0; k < VisibleListRows + 2 && first + k < s.shippedCount; ++k) {
         int i = first + k;
-        int y = 40 + (k + 1) * LineHeight;
+        int y = PageTop + (k + 1) * LineHeight;
         if (i == s.shippedCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
         const char* file = s.shipped[i].file.data();
         const char* name = std::strrchr(file, '/');
@@ -192,7 +199,8 @@ void drawCopyChooser(const EditorSession& s) {
 // The tile pictures of the chosen set, so its look is seen while choosing it.
 void drawGraphicPreview(int graphicSet, int y) {
     constexpr std::array<uint8_t, 12> Tiles{{'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'q', 'v', 'w', 'x'}};
-    for (size_t i = 0; i < Tiles.size(); ++i) drawGridPicture(Tiles[i], graphicSet, 400 + static_cast<int>(i % 6) * CellSize, y + static_cast<int>(i / 6) * CellSize);
+    for (int i = 0; i < static_cast<int>(Tiles.size()); ++i)
+        drawGridPicture(Tiles[i], graphicSet, PreviewX + i % PreviewColumns * CellSize, y + i / PreviewColumns * CellSize);
 }
 
 int teleportsSet(const EditorCave& c) {
@@ -204,7 +212,7 @@ int teleportsSet(const EditorCave& c) {
 void drawSettings(const EditorSession& s) {
     drawHeading("CAVE SETTINGS");
     const EditorCave& c = s.cave;
-    int y = 44;
+    int y = SettingsTop;
     auto row = [&](int field, const char* format, auto... args) {
         if (s.settingsField == field) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
         drawText(TextX, y, format, args...);
@@ -217,7 +225,7 @@ void drawSettings(const EditorSession& s) {
     y += CellSize;
     row(3, "MUSIC %.40s", c.music[0] ? c.music.data() : "NONE");
     row(4, "HELPICON %d (RETURN ADDS)", s.helpIcon);
-    drawAnimation(s.helpIcon, 720, y - LineHeight, 0);
+    drawAnimation(s.helpIcon, HelpIconX, y - LineHeight, 0);
     row(5, "HELP %.43s", s.helpTyping.data());
     drawGraphicPreview(c.graphicSet, graphicY);
     drawText(TextX, y, "HELP LINES %d  DECORATIONS KEPT %d", c.helpCount, c.keptCount);
@@ -229,7 +237,7 @@ void drawSettings(const EditorSession& s) {
         if (c.help[h].icon) drawText(TextX, y, " ICON %d", c.help[h].icon);
         else drawText(TextX, y, " %.46s", c.help[h].text.data());
     }
-    drawText(TextX, 560, "UP DOWN FIELD  LEFT RIGHT  ESC BACK");
+    drawText(TextX, KeyLineY, "UP DOWN FIELD  LEFT RIGHT  ESC BACK");
 }
 }  // namespace
 
@@ -278,7 +286,7 @@ void drawPalettePage(const EditorSession& s) {
         drawGridPicture(Palette[i].byte, s.cave.graphicSet, slot.x, slot.y);
         drawText(slot.x + PalettePicture + 6, slot.y + 4, "%s", Palette[i].label);
     }
-    drawText(TextX, 564, "ARROWS RETURN OR CLICK  TAB BACK");
+    drawText(TextX, KeyLineY, "ARROWS RETURN OR CLICK  TAB BACK");
 }
 
 void drawEditorPage(const EditorSession& s) {
@@ -293,7 +301,7 @@ void drawEditorPage(const EditorSession& s) {
     }
     if (s.page != EditorPage::Draw && s.messageUntil > game.now) {
         selectFont(PanelFont);
-        drawText(TextX, 564, "%.46s", s.message.data());
+        drawText(TextX, KeyLineY, "%.46s", s.message.data());
     }
     drawNotice(game);
     drawPointer();

@@ -195,6 +195,7 @@ void leaveDrawPage(EditorSession& s) {
         s.leaveWarned = true;  // a second Escape leaves, and the changes are lost
         return s.say("UNSAVED! ESC AGAIN LEAVES");
     }
+    if (s.leaveWarned) s.messageUntil = 0;  // the warning is answered
     s.caves.load();
     s.page = EditorPage::MyCavesList;
     testEvent("editor-page mycaves");
