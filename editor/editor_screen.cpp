@@ -107,9 +107,9 @@ void runTestPlay(EditorSession& s) {
         updateLevel();
         drawTestPlayFrame();
         if (levelCompleted()) {
-            testEvent("test-play completed");
             if (keys.overflowed) s.say("COMPLETED, TOO LONG TO KEEP");
             else s.testPlayCompleted(keys.solutionText());
+            testEvent("test-play completed");  // once the proof is on the disk
             break;
         }
         if (playerDied()) {
