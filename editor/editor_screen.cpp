@@ -24,6 +24,7 @@
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
 #include "music/music_player.h"
+#include "record/recording.h"
 #include "sim/player.h"
 #include "sim/world_step.h"
 
@@ -52,7 +53,28 @@ void stepPalette(EditorSession& s, int step) {
 
 // ---------------------------------------------------------------------------
 // Test-play: the cave as it stands, in the real game's world step, one step a frame of
-// 20 ms so the recorded keys replay exactly. Escape gives the editor back its cave.
+// 20 ms, recorded as every play is, so its keys replay exactly. Escape gives the editor
+// back its cave.
+
+constexpr const char* ProofComment = "# proven by a test-play in the editor\n";
+constexpr std::size_t ProofTextSize = 512 * 1024;  // a full recording's runs fit
+
+uint8_t heldArrowKeys() {
+    uint8_t keys = HeldKey::None;
+    if (game.keys[Key::Up]) keys |= HeldKey::Up;
+    if (game.keys[Key::Down]) keys |= HeldKey::Down;
+    if (game.keys[Key::Left]) keys |= HeldKey::Left;
+    if (game.keys[Key::Right]) keys |= HeldKey::Right;
+    return keys;
+}
+
+void testPlayCompleted(EditorSession& s, const Recording& recording) {
+    std::string text(ProofTextSize, '\0');
+    long length = recording.full ? -1 : recording.write(text.data(), text.size(), ProofComment);
+    if (length < 0) return s.say("COMPLETED, TOO LONG TO KEEP");
+    text.resize(static_cast<std::size_t>(length));
+    s.testPlayCompleted(text);
+}
 
 void drawTestPlayFrame() {
     clearScreen();
@@ -84,7 +106,7 @@ bool testPlayEvents() {
 }
 
 void runTestPlay(EditorSession& s) {
-    static TestPlayKeys keys;  // large; one test-play at a time
+    static Recording recording;  // large; one test-play at a time
     std::string text = writeEditorCave(s.cave);
     delete game.player;
     game.player = new Player();
@@ -92,7 +114,8 @@ void runTestPlay(EditorSession& s) {
     game.level = new Level;
     loadLevelFromText(text.data(), text.size());
     game.crystalsCollected = 0;
-    keys.clear();
+    const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
+    recording.begin(file, false);
     testEvent("test-play start");
     updateLevel();  // the first frame starts the step clock and runs no step
     uint32_t last = currentTicks();
@@ -103,12 +126,11 @@ void runTestPlay(EditorSession& s) {
         }
         waitForNextStep(last);
         game.now += StepLength;
-        keys.addStep(heldArrowKeys());
+        recording.addStep(heldArrowKeys());
         updateLevel();
         drawTestPlayFrame();
         if (levelCompleted()) {
-            if (keys.overflowed) s.say("COMPLETED, TOO LONG TO KEEP");
-            else s.testPlayCompleted(keys.solutionText());
+            testPlayCompleted(s, recording);
             testEvent("test-play completed");  // once the proof is on the disk
             break;
         }

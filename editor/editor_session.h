@@ -10,7 +10,6 @@
 #include "editor/editor_cave.h"
 #include "editor/my_caves.h"
 #include "editor/palette.h"
-#include "editor/test_play_keys.h"
 
 enum class EditorPage { MyCavesList, CopyChooser, ConfirmDelete, Draw, Palette, Settings };
 enum class EditorTool { Brush, Line, Rectangle, Fill, Target };

@@ -16,9 +16,9 @@
 #include "editor/editor_cave.h"
 #include "editor/my_caves.h"
 #include "editor/palette.h"
-#include "editor/test_play_keys.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "record/recording.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -320,21 +320,25 @@ TEST(EditorPalette, EveryCharacterOfTheGridTableIsOnThePaletteOnceWithAPictureAn
     for (uint8_t c : std::string("SmnopXA+-VWabc*N120ZYETROBCJP%&#@")) EXPECT_GE(paletteIndexOf(c), 0) << c;
 }
 
-TEST(TestPlayKeys, RecordedStepsReplayToTheSameEnd) {
+// The keys of a test-play are kept as the game records a play; what it writes replays.
+TEST(TestPlayRecording, RecordedStepsReplayToTheSameEnd) {
     std::string text = caveText({"XXXXXXXXXX", "XS-1-1-1-X", "XXXXXXXXXX"}, "", 3);
     LevelReader reader;
     reader.read(text);
-    TestPlayKeys keys;
+    Recording keys;
+    keys.begin("data/level/custom/cave01.dat", false);
     beginReplay();
     bool solved = false;
     for (int step = 0; step < 2000 && !solved; ++step) {
-        game.keys[Key::Right] = 1;
-        keys.addStep(heldArrowKeys());
+        keys.addStep(HeldKey::Right);
         replayStep(HeldKey::Right);
         solved = levelCompleted();
     }
     ASSERT_TRUE(solved);
-    std::string solution = keys.solutionText();
+    std::string solution(64 * 1024, '\0');
+    long length = keys.write(solution.data(), solution.size(), "# proven by a test-play in the editor\n");
+    ASSERT_GT(length, 0);
+    solution.resize(static_cast<size_t>(length));
     EXPECT_EQ(solution.rfind("# ", 0), 0u);
     Solution parsed;
     int bad = 0;
