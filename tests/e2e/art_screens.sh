@@ -114,9 +114,9 @@ screen_after - "$(level_started 2)" Return
 cave_shot 2
 screen_after menu_in_game 'menu 7' Escape
 screen_after - 'menu 1' Down Down Down Down Return   # LEAVE GAME
-screen_after menu_credits 'menu 14' Down Down Down Down Down Return
+screen_after menu_credits 'menu 14' Down Down Down Down Down Down Return
 screen_after - 'menu 1' Escape
-screen_after menu_quit 'menu 2' Down Down Down Down Down Down Return
+screen_after menu_quit 'menu 2' Down Down Down Down Down Down Down Return
 screen_after - 'menu 1' Escape
 screen_after menu_options 'menu 16' Down Down Down Return
 screen_after - 'menu 1' Escape
