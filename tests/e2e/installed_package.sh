@@ -45,30 +45,33 @@ source "$here/xvfb_session.bash" "$work/elsewhere"
 ln -s "$root/usr/games/quarzel" "$qz_dir/quarzel"
 trap 'qz_cleanup; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 qz_colours() { convert "$qz_shots/$1.png" -format %k info:; }
-until_done() {  # tries: a command that says when the state is reached, a key to press between
-  local tries=$1 check=$2 key=$3
-  for _ in $(seq "$tries"); do
-    eval "$check" && return 0
-    qz_key $key; sleep 0.3
-  done
-  eval "$check"
+# Presses keys, waits for the event that shows the game took them, and for a frame drawn after it.
+step() {  # EVENT KEY...
+  local event=$1; shift
+  qz_key "$@"
+  qz_await "$event"
+  qz_drawn || qz_fail "the game stopped answering after $*"
 }
+# A player file appears once the game has written it; the write ends before the game's next frame.
+written() { qz_drawn; [ -s "$1" ] || qz_fail "$2"; }
 
-qz_start
+qz_start_at_main_menu
 xdotool mousemove --window "$qz_window" 400 252   # PLAY under the pointer
-for _ in $(seq 50); do
-  sleep 0.2; qz_shot main-menu
-  [ "$(qz_colours main-menu)" -gt 8 ] && break
-done
+qz_drawn
+qz_shot main-menu
 [ "$(qz_colours main-menu)" -gt 8 ] || qz_fail "main menu: the screen is nearly blank"
-qz_key Return Return Return                      # PLAY, EASY, the first level
-# Ctrl+S saves once the cave runs; Return first closes the level's help, if it has one.
-until_done 6 '[ -s "$saved/save.dat" ]' "ctrl+s Return" || qz_fail "Ctrl+S wrote no saved game in $saved"
+step 'menu 5' Return                              # PLAY
+step 'menu 15' Return                             # EASY
+step 'level data/level/[^ ]+ .*' Return          # the first level: its help, if it has one, opens with it
+grep -qx 'qz-event: menu 18' "$qz_log" && step 'choose 18 [0-9]+' Return
 qz_shot cave
-qz_key ctrl+n; sleep 0.5
+qz_key ctrl+s
+written "$saved/save.dat" "Ctrl+S wrote no saved game in $saved"
+step 'menu 8' ctrl+n                              # solved: the end-of-level menu
 qz_shot level-solved
-solved() { [ "$(head -n 1 "$saved/levels_easy.txt" 2>/dev/null | cut -d' ' -f1)" != 0 ] && [ -s "$saved/levels_easy.txt" ]; }
-until_done 4 solved Return || qz_fail "no solved mark in $saved/levels_easy.txt"
+qz_key Return                                     # on to the next level, which marks this one
+written "$saved/levels_easy.txt" "no level list in $saved"
+[ "$(head -n 1 "$saved/levels_easy.txt" | cut -d' ' -f1)" != 0 ] || qz_fail "no solved mark in $saved/levels_easy.txt"
 qz_key F10
 qz_wait_exit
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
