@@ -59,6 +59,12 @@ bool isGameFolderPath(const char* path) {
     return true;
 }
 
+bool isEndLine(const char* line) {
+    char keyword[KeywordSize] = {};
+    std::sscanf(line, "%15s", keyword);
+    return std::strcmp(keyword, "END") == 0;
+}
+
 // One "code path extra" line: false for a line that names no level of the game folder.
 bool parseEntry(const char* line, int& code, char (&path)[LevelPathSize]) {
     int extra = 0;
@@ -88,12 +94,8 @@ bool readEntry(const char* line, LevelEntry& entry) {
 template <typename OnLine>
 void readListLines(PackFile f, int maxLines, OnLine onLine) {
     char line[ListLineSize];
-    char keyword[KeywordSize];
     int named = 0;
-    while (named < maxLines && packGets(line, sizeof line, f)) {
-        keyword[0] = '\0';
-        std::sscanf(line, "%15s", keyword);
-        if (std::strcmp(keyword, "END") == 0) break;
+    while (named < maxLines && packGets(line, sizeof line, f) && !isEndLine(line)) {
         if (onLine(line)) ++named;
     }
 }
@@ -122,12 +124,36 @@ void takeSolvedMarksFrom(const std::string& copy) {
     packClose(f);
 }
 
+// The lines of the file about to be replaced past the entries the table holds, as they
+// stand: the game cannot offer those levels, but writing the list back must not drop them.
+bool copyLinesPastTable(FILE* out) {
+    PackFile in = packOpen(levelList.fileName, "r");
+    if (!in) return true;  // nothing there yet to keep
+    char line[ListLineSize];
+    bool copied = true;
+    readListLines(in, LevelEntryCount, [](const char* l) {
+        int code = 0;
+        char path[LevelPathSize] = {};
+        return parseEntry(l, code, path);
+    });
+    while (copied && packGets(line, sizeof line, in) && !isEndLine(line)) copied = std::fputs(line, out) >= 0;
+    packClose(in);
+    return copied;
+}
+
+// True when a line naming a level follows where the reading of a full table stopped.
+bool moreLinesFollow(PackFile f) {
+    char line[ListLineSize];
+    return game.levelCount == LevelEntryCount && packGets(line, sizeof line, f) && !isEndLine(line);
+}
+
 bool writeEntries(FILE* out) {
     for (int i = 0; i < game.levelCount; ++i) {
         const LevelEntry& e = levelList.entries[i];
         int32_t code = e.solved == 1 ? solvedCode(e.title) : 0;
         if (std::fprintf(out, "%d %s %d\n", code, e.file, e.extra) < 0) return false;
     }
+    if (levelList.linesLeftOut && !copyLinesPastTable(out)) return false;
     return std::fprintf(out, "END\n") >= 0;
 }
 }  // namespace
@@ -148,6 +174,7 @@ bool isListedLevel(int index) { return index >= 0 && index < game.levelCount; }
 
 void loadLevelList(const char* path) {
     game.levelCount = 0;
+    levelList.linesLeftOut = false;
     copyText(levelList.fileName, path);
     for (LevelEntry& e : levelList.entries) e.solved = 0;
     // A shipped pack's list sets its levels and their order, the player's copy adds the marks;
@@ -169,9 +196,13 @@ void loadLevelList(const char* path) {
         ++game.levelCount;
         return true;
     });
+    levelList.linesLeftOut = moreLinesFollow(f);
     packClose(f);
     if (marksOnly) takeSolvedMarksFrom(playerCopyOf(path));
     std::printf("Loaded %d levels\n", game.levelCount);
+    if (levelList.linesLeftOut)
+        std::printf("WARNING: %s lists more than %d levels; the rest are left out, and kept in the file\n", path,
+                    LevelEntryCount);
 }
 
 bool saveLevelList() {

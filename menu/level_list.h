@@ -23,6 +23,7 @@ struct LevelList {
     std::array<LevelEntry, LevelEntryCount> entries{};
     char fileName[ListFileNameSize] = {};
     int32_t cursor = 0;  // the level-selection cursor
+    bool linesLeftOut = false;  // the file goes on past a full table; saving keeps those lines
 };
 
 extern LevelList levelList;
