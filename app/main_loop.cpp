@@ -73,9 +73,7 @@ void releaseSound() {
 }
 
 void changeVolume(FrameLoopState& loop, int delta) {
-    game.volume += delta;
-    if (game.volume > MaxVolume) game.volume = MaxVolume;
-    if (game.volume < 0) game.volume = 0;
+    game.volume = steppedVolume(game.volume, delta);
     applyVolume();
     testEvent("volume %d", game.volume);
     loop.volumeShownUntil = game.now + VolumeShownFor;
@@ -202,7 +200,10 @@ void handleHotKeys(FrameLoopState& loop) {
     if (!game.menu) saveOnControlS();
     if ((held(Key::LeftAlt) || held(Key::RightAlt)) && held(Key::Return)) {
         game.fullscreen = game.fullscreen ? 0 : 1;
-        setVideoMode();
+        if (setVideoMode() != 0) {  // keep the mode that worked
+            game.fullscreen = game.fullscreen ? 0 : 1;
+            setVideoMode();
+        }
         refreshOptionTexts();  // the options menu may be open, showing the old setting
         waitMs(FullScreenWait);
         game.keys[Key::Return] = 0;  // one toggle per press

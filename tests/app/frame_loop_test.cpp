@@ -40,7 +40,9 @@ TEST_F(FrameLoopTest, VolumeKeysStepOncePerFrameWithinBounds) {
     } cases[] = {
         {98, Key::KeypadPlus, 3, 100},
         {0, Key::KeypadMinus, 2, 0},
-        {500, Key::KeypadMinus, 1, 100},  // an out-of-range file value comes back at the first use
+        {500, Key::KeypadMinus, 1, 99},  // an out-of-range value is brought into range, then stepped
+        {INT32_MAX, Key::KeypadPlus, 1, 100},
+        {INT32_MIN, Key::KeypadMinus, 1, 0},
         {40, Key::KeypadPlus, 5, 45},
         {40, Key::Equals, 2, 42},  // the main keyboard's plus, unshifted
         {40, Key::Plus, 1, 41},
