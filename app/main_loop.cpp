@@ -79,6 +79,22 @@ void changeVolume(FrameLoopState& loop, int delta) {
     loop.volumeShownUntil = game.now + VolumeShownFor;
 }
 
+// A volume key steps at once when pressed, then about ten times a second while held,
+// whatever the frame rate (once per frame, a fast machine ran through the range at once).
+void stepVolumeWhileHeld(FrameLoopState& loop) {
+    bool plus = held(Key::KeypadPlus) || held(Key::Plus) || held(Key::Equals);
+    bool minus = held(Key::KeypadMinus) || held(Key::Minus);
+    if (!plus && !minus) {
+        loop.volumeKeyHeld = false;
+        return;
+    }
+    if (loop.volumeKeyHeld && game.now < loop.volumeStepDue) return;
+    loop.volumeKeyHeld = true;
+    loop.volumeStepDue = game.now + VolumeStepEvery;
+    if (plus) changeVolume(loop, +1);
+    if (minus) changeVolume(loop, -1);
+}
+
 bool controlWith(int key) { return held(Key::LeftControl) && held(key); }
 
 // Escape during play opens the in-game menu once per press; an open menu reads Escape itself.
@@ -208,8 +224,7 @@ void handleHotKeys(FrameLoopState& loop) {
         waitMs(FullScreenWait);
         game.keys[Key::Return] = 0;  // one toggle per press
     }
-    if (held(Key::KeypadPlus) || held(Key::Plus) || held(Key::Equals)) changeVolume(loop, +1);
-    if (held(Key::KeypadMinus) || held(Key::Minus)) changeVolume(loop, -1);
+    stepVolumeWhileHeld(loop);
 }
 
 void drawStatusText(FrameLoopState& loop) {

@@ -43,6 +43,7 @@ void copyText(char (&dst)[N], const char* src) {
 void readTitle(LevelEntry& entry) {
     entry.title[0] = '\0';
     PackFile f = packOpen(entry.file, "r");
+    entry.missing = !f;
     if (!f) return;
     if (!packGets(entry.title, sizeof entry.title, f)) entry.title[0] = '\0';
     packClose(f);
@@ -171,6 +172,8 @@ int32_t solvedCode(const char* title) {
 }
 
 bool isListedLevel(int index) { return index >= 0 && index < game.levelCount; }
+
+bool isPlayableLevel(int index) { return isListedLevel(index) && !levelList.entries[index].missing; }
 
 void loadLevelList(const char* path) {
     game.levelCount = 0;
