@@ -45,7 +45,7 @@ TEST_F(FrameLoopTest, HeldVolumeKeysStepTenTimesASecondWithinBounds) {
         {500, Key::KeypadMinus, 1, 99},  // an out-of-range value is brought into range, then stepped
         {INT32_MAX, Key::KeypadPlus, 1, 100},
         {INT32_MIN, Key::KeypadMinus, 1, 0},
-        {40, Key::Equals, 11, 42},  // the main keyboard's plus, unshifted: 0 to 200 ms
+        {40, Key::Equals, 11, 43},  // the main keyboard's plus, unshifted: 0, 100 and 200 ms
         {40, Key::Plus, 1, 41},
         {40, Key::Minus, 11, 37},
     };
