@@ -6,8 +6,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build-fuzz}
-# 15 targets at 13 s keep the fuzzing inside the 200 s that 10 targets at 20 s took.
-seconds=${FUZZ_SECONDS:-13}
+# 17 targets at 12 s take about the 200 s that 10 targets at 20 s took.
+seconds=${FUZZ_SECONDS:-12}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 CC=clang CXX=clang++ TARGET=fuzzers BUILD_DIR=$build bash "$here/tools/build.sh" -DQZ_FUZZ=ON -DQZ_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 game=$build/game
