@@ -4,6 +4,7 @@
 // the game does not know is passed over, so an older or newer game.cfg still reads.
 #include "app/config.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdint>
@@ -114,6 +115,11 @@ bool writeAddedKeys(FILE* f) {
 }
 }  // namespace
 
+int32_t steppedVolume(int32_t volume, int32_t delta) {
+    int64_t stepped = static_cast<int64_t>(std::clamp(volume, 0, VolumeLimit)) + delta;
+    return static_cast<int32_t>(std::clamp<int64_t>(stepped, 0, VolumeLimit));
+}
+
 void readConfig(const char* path) {
     game.showFps = 0;
     PackFile f = packOpen(path, "r");
@@ -131,6 +137,7 @@ void readConfig(const char* path) {
     }
     readAddedKeys(f.disk);
     packClose(f);
+    game.volume = steppedVolume(game.volume, 0);
 }
 
 bool writeConfig(const char* path) {

@@ -1,7 +1,14 @@
 // The player's settings in game.cfg: seven keys in a fixed order, then the key bindings.
 #pragma once
 
+#include <cstdint>
+
 constexpr const char* ConfigFile = "game.cfg";
+constexpr int32_t VolumeLimit = 100;
+
+// The volume `delta` steps on from `volume`, inside 0..VolumeLimit. A hand-edited game.cfg
+// can hold any number: it is brought into range before the step, so nothing overflows.
+int32_t steppedVolume(int32_t volume, int32_t delta);
 
 // A first start is heard: without game.cfg the sound is on at this volume, music too.
 constexpr int FirstStartVolume = 60;

@@ -73,12 +73,26 @@ void releaseSound() {
 }
 
 void changeVolume(FrameLoopState& loop, int delta) {
-    game.volume += delta;
-    if (game.volume > MaxVolume) game.volume = MaxVolume;
-    if (game.volume < 0) game.volume = 0;
+    game.volume = steppedVolume(game.volume, delta);
     applyVolume();
     testEvent("volume %d", game.volume);
     loop.volumeShownUntil = game.now + VolumeShownFor;
+}
+
+// A volume key steps at once when pressed, then about ten times a second while held,
+// whatever the frame rate (once per frame, a fast machine ran through the range at once).
+void stepVolumeWhileHeld(FrameLoopState& loop) {
+    bool plus = held(Key::KeypadPlus) || held(Key::Plus) || held(Key::Equals);
+    bool minus = held(Key::KeypadMinus) || held(Key::Minus);
+    if (!plus && !minus) {
+        loop.volumeKeyHeld = false;
+        return;
+    }
+    if (loop.volumeKeyHeld && game.now < loop.volumeStepDue) return;
+    loop.volumeKeyHeld = true;
+    loop.volumeStepDue = game.now + VolumeStepEvery;
+    if (plus) changeVolume(loop, +1);
+    if (minus) changeVolume(loop, -1);
 }
 
 bool controlWith(int key) { return held(Key::LeftControl) && held(key); }
@@ -202,13 +216,15 @@ void handleHotKeys(FrameLoopState& loop) {
     if (!game.menu) saveOnControlS();
     if ((held(Key::LeftAlt) || held(Key::RightAlt)) && held(Key::Return)) {
         game.fullscreen = game.fullscreen ? 0 : 1;
-        setVideoMode();
+        if (setVideoMode() != 0) {  // keep the mode that worked
+            game.fullscreen = game.fullscreen ? 0 : 1;
+            setVideoMode();
+        }
         refreshOptionTexts();  // the options menu may be open, showing the old setting
         waitMs(FullScreenWait);
         game.keys[Key::Return] = 0;  // one toggle per press
     }
-    if (held(Key::KeypadPlus) || held(Key::Plus) || held(Key::Equals)) changeVolume(loop, +1);
-    if (held(Key::KeypadMinus) || held(Key::Minus)) changeVolume(loop, -1);
+    stepVolumeWhileHeld(loop);
 }
 
 void drawStatusText(FrameLoopState& loop) {

@@ -12,6 +12,8 @@ struct FrameLoopState {
     FramePacer pacer;
     uint32_t restartAskedAt = 0;  // tick of the first R press, 0 when none waits for a second
     uint32_t frames = 0;  // frames run, for the tests' frame requests
+    bool volumeKeyHeld = false;
+    uint32_t volumeStepDue = 0;
 };
 
 constexpr uint32_t FpsInterval = 500;
@@ -19,6 +21,7 @@ constexpr uint32_t HotKeyWait = 200;
 constexpr uint32_t FullScreenWait = 500;
 constexpr uint32_t VolumeShownFor = 400;
 constexpr int MaxVolume = 100;
+constexpr uint32_t VolumeStepEvery = 100;  // ms between two steps of a held volume key
 
 int startUp();        // 0, or -1 when the video layer cannot start
 void runFrame(FrameLoopState& loop);

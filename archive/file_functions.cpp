@@ -15,9 +15,19 @@ bool modeReads(const char* mode) { return std::strpbrk(mode, "rR") != nullptr; }
 
 // A text-mode line read: the C library on Linux keeps CR LF as it is, but data files
 // written on another system must read exactly like ours.
+// The length is counted as the bytes come, not found with strlen: a NUL byte inside
+// the line would hide its end.
 char* getsText(char* dst, int n, FILE* file) {
-    if (!std::fgets(dst, n, file)) return nullptr;
-    size_t len = std::strlen(dst);
+    if (n <= 0) return nullptr;
+    size_t len = 0;
+    while (len + 1 < static_cast<size_t>(n)) {
+        int c = std::getc(file);
+        if (c == EOF) break;
+        dst[len++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    dst[len] = '\0';
+    if (len == 0) return nullptr;
     if (len >= 2 && dst[len - 2] == '\r' && dst[len - 1] == '\n') {
         dst[len - 2] = '\n';
         dst[len - 1] = '\0';

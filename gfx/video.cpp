@@ -10,6 +10,7 @@
 
 #include "app/game_state.h"
 #include "archive/file_functions.h"
+#include "gfx/bitmap_header.h"
 #include "gfx/font.h"
 #include "gfx/present.h"
 #include "gfx/window_scale.h"
@@ -23,6 +24,20 @@ constexpr const char* VsyncVariable = "SDL12COMPAT_SYNC_TO_VBLANK";
 // Set before SDL starts, so sdl12-compat sees it whenever it looks; where the player's
 // environment says otherwise, that wins. Without vertical sync the frame loop's sleep paces it.
 void askForVerticalSync() { setenv(VsyncVariable, "1", 0); }
+
+constexpr int DesktopDepth = 0;
+
+// SDL picks a driver that draws nowhere when no display can be reached; that is only
+// wanted when asked for by name (the tests' dummy driver).
+bool fellBackToNoWindow() {
+    char driver[80] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return false;
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && std::strcmp(asked, driver) == 0) return false;
+    SDL_SetError("no display, only the %s video driver", driver);
+    return true;
+}
 
 void installIcon() {
     // Read straight from the disk: the icon is never part of an archive.
@@ -108,7 +123,13 @@ int initVideo() {
     }
     std::printf("SDL initialized.\n");
     noteDesktopSize();
-    setVideoMode();
+    // Without a window no key reaches the game, so it could never be quit: give up instead.
+    if (fellBackToNoWindow() || setVideoMode() != 0) {
+        std::printf("No window could be opened: %s\n", SDL_GetError());
+        std::fflush(stdout);
+        shutDownVideo();
+        return -1;
+    }
     SDL_ShowCursor(SDL_DISABLE);  // the menus draw their own pointer
     for (int i = 0; i < KeysClearedAtStart; ++i) game.keys[i] = 0;
     loadFonts();
@@ -119,6 +140,13 @@ int setVideoMode() {
     Uint32 flags = game.fullscreen ? SDL_FULLSCREEN : 0;
     requestWindowScale();
     game.screen = SDL_SetVideoMode(game.screenWidth, game.screenHeight, game.colorDepth, flags);
+    if (!game.screen && game.colorDepth != DesktopDepth) {
+        // A depth from a hand-edited game.cfg the display cannot give: the desktop's depth
+        // instead, and written back at quit, so the next start does not fail the same way.
+        std::fprintf(stderr, "Couldn't set video mode at %d bits: %s\n", game.colorDepth, SDL_GetError());
+        game.colorDepth = DesktopDepth;
+        game.screen = SDL_SetVideoMode(game.screenWidth, game.screenHeight, game.colorDepth, flags);
+    }
     if (!game.screen) {
         std::fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
         return -2;
@@ -139,12 +167,13 @@ int setVideoMode() {
 SDL_Surface* loadBitmap(const char* path) {
     std::vector<uint8_t> bytes = readWholeFile(path, MaxPictureBytes);
     SDL_Surface* decoded = nullptr;
-    if (!bytes.empty()) {
+    bool fits = bitmapHeaderFits(bytes.data(), bytes.size());
+    if (fits) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         decoded = SDL_LoadBMP_RW(rw, 1);
     }
     if (!decoded) {
-        std::fprintf(stderr, "Couldn't load %s: %s\n", path, bytes.empty() ? "no data" : SDL_GetError());
+        std::fprintf(stderr, "Couldn't load %s: %s\n", path, bytes.empty() ? "no data" : !fits ? "not a picture of a size the game can use" : SDL_GetError());
         return nullptr;
     }
     SDL_SetColorKey(decoded, SDL_SRCCOLORKEY, SDL_MapRGB(decoded->format, 255, 0, 255));
@@ -192,4 +221,7 @@ void clearScreen() {
 
 void flipScreen() { presentScreen(game.screen); }
 
-void shutDownVideo() { SDL_Quit(); }
+void shutDownVideo() {
+    SDL_Quit();
+    game.screen = nullptr;  // freed by SDL_Quit
+}

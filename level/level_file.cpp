@@ -147,6 +147,8 @@ void MonsterSet::readMonsterBlock(PackFile file, int n) {
         std::array<unsigned char, MonsterRecordSize> record{};
         if (readRaw(record.data(), record.size(), file) != record.size()) break;  // only whole records count
         Monster m = decodeMonster(record.data());
+        // Any other value (a hand-edited file) would be neither drawn, crushed nor dead.
+        m.alive = m.alive != 0 ? 1 : 0;
         if (!isPlausibleMonster(m)) m.alive = 0;
         slots[count++] = m;
     }

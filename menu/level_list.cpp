@@ -43,6 +43,7 @@ void copyText(char (&dst)[N], const char* src) {
 void readTitle(LevelEntry& entry) {
     entry.title[0] = '\0';
     PackFile f = packOpen(entry.file, "r");
+    entry.missing = !f;
     if (!f) return;
     if (!packGets(entry.title, sizeof entry.title, f)) entry.title[0] = '\0';
     packClose(f);
@@ -57,6 +58,12 @@ bool isGameFolderPath(const char* path) {
         if (stepStart && p[0] == '.' && p[1] == '.' && (p[2] == '/' || p[2] == '\0')) return false;
     }
     return true;
+}
+
+bool isEndLine(const char* line) {
+    char keyword[KeywordSize] = {};
+    std::sscanf(line, "%15s", keyword);
+    return std::strcmp(keyword, "END") == 0;
 }
 
 // One "code path extra" line: false for a line that names no level of the game folder.
@@ -88,12 +95,8 @@ bool readEntry(const char* line, LevelEntry& entry) {
 template <typename OnLine>
 void readListLines(PackFile f, int maxLines, OnLine onLine) {
     char line[ListLineSize];
-    char keyword[KeywordSize];
     int named = 0;
-    while (named < maxLines && packGets(line, sizeof line, f)) {
-        keyword[0] = '\0';
-        std::sscanf(line, "%15s", keyword);
-        if (std::strcmp(keyword, "END") == 0) break;
+    while (named < maxLines && packGets(line, sizeof line, f) && !isEndLine(line)) {
         if (onLine(line)) ++named;
     }
 }
@@ -122,12 +125,36 @@ void takeSolvedMarksFrom(const std::string& copy) {
     packClose(f);
 }
 
+// The lines of the file about to be replaced past the entries the table holds, as they
+// stand: the game cannot offer those levels, but writing the list back must not drop them.
+bool copyLinesPastTable(FILE* out) {
+    PackFile in = packOpen(levelList.fileName, "r");
+    if (!in) return true;  // nothing there yet to keep
+    char line[ListLineSize];
+    bool copied = true;
+    readListLines(in, LevelEntryCount, [](const char* l) {
+        int code = 0;
+        char path[LevelPathSize] = {};
+        return parseEntry(l, code, path);
+    });
+    while (copied && packGets(line, sizeof line, in) && !isEndLine(line)) copied = std::fputs(line, out) >= 0;
+    packClose(in);
+    return copied;
+}
+
+// True when a line naming a level follows where the reading of a full table stopped.
+bool moreLinesFollow(PackFile f) {
+    char line[ListLineSize];
+    return game.levelCount == LevelEntryCount && packGets(line, sizeof line, f) && !isEndLine(line);
+}
+
 bool writeEntries(FILE* out) {
     for (int i = 0; i < game.levelCount; ++i) {
         const LevelEntry& e = levelList.entries[i];
         int32_t code = e.solved == 1 ? solvedCode(e.title) : 0;
         if (std::fprintf(out, "%d %s %d\n", code, e.file, e.extra) < 0) return false;
     }
+    if (levelList.linesLeftOut && !copyLinesPastTable(out)) return false;
     return std::fprintf(out, "END\n") >= 0;
 }
 }  // namespace
@@ -146,8 +173,11 @@ int32_t solvedCode(const char* title) {
 
 bool isListedLevel(int index) { return index >= 0 && index < game.levelCount; }
 
+bool isPlayableLevel(int index) { return isListedLevel(index) && !levelList.entries[index].missing; }
+
 void loadLevelList(const char* path) {
     game.levelCount = 0;
+    levelList.linesLeftOut = false;
     copyText(levelList.fileName, path);
     for (LevelEntry& e : levelList.entries) e.solved = 0;
     // A shipped pack's list sets its levels and their order, the player's copy adds the marks;
@@ -169,9 +199,13 @@ void loadLevelList(const char* path) {
         ++game.levelCount;
         return true;
     });
+    levelList.linesLeftOut = moreLinesFollow(f);
     packClose(f);
     if (marksOnly) takeSolvedMarksFrom(playerCopyOf(path));
     std::printf("Loaded %d levels\n", game.levelCount);
+    if (levelList.linesLeftOut)
+        std::printf("WARNING: %s lists more than %d levels; the rest are left out, and kept in the file\n", path,
+                    LevelEntryCount);
 }
 
 bool saveLevelList() {

@@ -17,12 +17,14 @@ struct LevelEntry {
     char file[LevelPathSize] = {};
     int32_t solved = 0;
     int32_t extra = 0;
+    bool missing = false;  // the level file cannot be read: listed as missing, never started
 };
 
 struct LevelList {
     std::array<LevelEntry, LevelEntryCount> entries{};
     char fileName[ListFileNameSize] = {};
     int32_t cursor = 0;  // the level-selection cursor
+    bool linesLeftOut = false;  // the file goes on past a full table; saving keeps those lines
 };
 
 extern LevelList levelList;
@@ -50,6 +52,8 @@ void loadLevelList(const char* path);
 bool saveLevelList();
 // True when `index` names an entry of the loaded list.
 bool isListedLevel(int index);
+// True when `index` names an entry whose level file could be read.
+bool isPlayableLevel(int index);
 
 // Restores data/save.dat with its scenario, level index, crystals and list. When the file
 // cannot be read the running game stays as it was and the result is false.

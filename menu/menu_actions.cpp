@@ -232,9 +232,9 @@ int moveCursorBy(int step) {
     return MenuResult::Stay;
 }
 
-// An empty list, or a cursor outside it, has no level to play.
+// An empty list, a cursor outside it, or an entry whose file is missing has no level to play.
 int playLevelUnderCursor() {
-    if (!isListedLevel(levelList.cursor)) return MenuResult::Stay;
+    if (!isPlayableLevel(levelList.cursor)) return MenuResult::Stay;
     game.levelIndex = levelList.cursor;
     dropLevelAndPlayer();
     game.player = new Player();
@@ -336,6 +336,11 @@ void startLevel(int index) {
     releaseCurrentLevel();
     if (!isListedLevel(index)) {
         std::printf("ERROR: level %d is not in the level list\n", index);
+        return;
+    }
+    // A missing file would open an empty black cave that can never be finished.
+    if (!isPlayableLevel(index)) {
+        std::printf("ERROR: level file %s is missing\n", levelList.entries[index].file);
         return;
     }
     replaceCurrentLevel(levelList.entries[index].file);

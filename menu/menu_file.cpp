@@ -1,4 +1,5 @@
 // Reading a menu file into a Menu record, the menu files by id, and freeing a chain.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -46,6 +47,11 @@ void firstWord(const char* line, char (&word)[KeywordSize]) {
 
 bool isItemIndex(int i) { return i >= 0 && i < MenuItemCount; }
 
+// Positions and sizes far off the screen are as good as any there, and kept small enough
+// that the sums drawing and hit tests make of them cannot overflow.
+constexpr int32_t MenuCoordinateLimit = 100000;
+int32_t bounded(int value) { return std::clamp(value, -MenuCoordinateLimit, MenuCoordinateLimit); }
+
 struct MenuReader {
     Menu& menu;
     int current = NoCurrentItem;
@@ -57,8 +63,8 @@ struct MenuReader {
         int n = std::sscanf(line, "BUTTON %d %d %d %d", &index, &x, &y, &graphic);
         if (n < 1 || !isItemIndex(index)) return;  // the record holds ten items only
         MenuItem& item = menu.items[index];
-        if (n >= 2) item.x = x;
-        if (n >= 3) item.y = y;
+        if (n >= 2) item.x = bounded(x);
+        if (n >= 3) item.y = bounded(y);
         if (n >= 4) item.graphic = graphic;
         item.isButton = Selectable;
         current = index;
@@ -68,6 +74,8 @@ struct MenuReader {
         if (menu.backgroundCount >= MenuBackgroundCount) return;
         MenuBackground b;
         if (std::sscanf(line, "BACKGROUND %d %d %d %d %d", &b.animation, &b.x, &b.y, &b.extra1, &b.extra2) < 1) return;
+        b.x = bounded(b.x);
+        b.y = bounded(b.y);
         menu.backgrounds[menu.backgroundCount++] = b;
     }
 
@@ -86,8 +94,8 @@ struct MenuReader {
         MenuItem* item = currentItem();
         int w = 0, h = 0;
         int n = item ? std::sscanf(line, "SIZE %d %d", &w, &h) : 0;
-        if (n >= 1) item->width = w;
-        if (n >= 2) item->height = h;
+        if (n >= 1) item->width = bounded(w);
+        if (n >= 2) item->height = bounded(h);
     }
 
     void readValue(const char* line, const char* pattern, int32_t& field) {
@@ -102,8 +110,8 @@ struct MenuReader {
         else if (std::strcmp(keyword, "POSITION") == 0) {
             int x = 0, y = 0;
             int n = std::sscanf(line, "POSITION %d %d", &x, &y);
-            if (n >= 1) menu.x = x;
-            if (n >= 2) menu.y = y;
+            if (n >= 1) menu.x = bounded(x);
+            if (n >= 2) menu.y = bounded(y);
         } else if (std::strcmp(keyword, "BACKGROUND") == 0) readBackground(line);
         else if (std::strcmp(keyword, "BUTTON") == 0) readButton(line);
         else if (std::strcmp(keyword, "SIZE") == 0) readSize(line);

@@ -34,6 +34,7 @@ constexpr int FrameWidth = 3;  // the selection frame of a picture button
 constexpr int FrameGap = 2;
 
 constexpr const char* SelectionMark = "&";
+constexpr const char* MissingLevelTitle = "MISSING LEVEL FILE";  // a listed file that cannot be read
 constexpr const char* SolvedMark = "<";
 constexpr const char* PlayableMark = ">";
 constexpr const char* LockedMark = "=";
@@ -208,7 +209,7 @@ void drawLevelRows(int wobble) {
         int i = levelList.cursor - LevelRowsBelowCursor + row;
         if (!isListedLevel(i)) continue;
         int y = LevelRowY[row];
-        const char* title = levelList.entries[i].title;
+        const char* title = levelList.entries[i].missing ? MissingLevelTitle : levelList.entries[i].title;
         if (i == levelList.cursor) fillScreenRect(CursorBarX, y + CursorBarRise, CursorBarWidth, CursorBarHeight, 46, 54, 96);
         drawText(LevelMarkX, y, "%s", levelMark(i));
         if (i == levelList.cursor) {

@@ -13,6 +13,7 @@
 
 #include "music/midi_file.h"
 #include "music/midi_output.h"
+#include "music/thread_priority.h"
 
 namespace {
 constexpr int QueueCapacity = 16;
@@ -252,6 +253,7 @@ uint32_t midiStreamOpen(HMIDISTRM* stream, uint32_t* deviceId, uint32_t deviceCo
     if (flags == CALLBACK_FUNCTION) opened->callback = reinterpret_cast<MidiStreamCallback>(callback);
     opened->instance = instance;
     auto runStream = [](void* stream) -> void* {
+        raiseThreadPriority();  // where the system refuses, playback runs at the normal priority
         static_cast<MidiStream*>(stream)->run();
         return nullptr;
     };

@@ -161,20 +161,22 @@ void CaveObject::trigger(int duration) {
         return;
     }
     if (rule->becomes != NoKind) {
-        releaseCellBeingLeft();
+        releaseCellBeingLeft(*this);
         create(rule->becomes, col * CellSize, row * CellSize, 0);
     }
     if (rule->sample != NoSample) playSample(rule->sample);
     triggerTime = armedTimeAfter(rule->timedBy != NoKind ? animationRunTime(rule->timedBy) : rule->fixedDelay);
 }
 
-// Re-creation in place ends a move under way; the cell the object was leaving would
-// otherwise stay reserved for good, since no move end will ever clear it.
-void CaveObject::releaseCellBeingLeft() {
-    if (!isMoving()) return;
-    int dc = dx > 0 ? -1 : dx < 0 ? 1 : 0;
-    int dr = dy > 0 ? -1 : dy < 0 ? 1 : 0;
-    Cell* cell = cellOfCurrentLevel(col + dc, row + dr);
+// The rule for a move that never ends: an object taken out of play while it moves (a
+// burst or remains replacing it, a blast removing it, an Eraser erasing it) or re-created
+// in place frees the cell it was leaving. A bare reservation otherwise keeps its cell,
+// but this one would be kept for good, since no move end will ever clear it.
+void releaseCellBeingLeft(const CaveObject& object) {
+    if (!object.isMoving()) return;
+    int dc = object.dx > 0 ? -1 : object.dx < 0 ? 1 : 0;
+    int dr = object.dy > 0 ? -1 : object.dy < 0 ? 1 : 0;
+    Cell* cell = cellOfCurrentLevel(object.col + dc, object.row + dr);
     if (cell && !cell->object) cell->used = 0;
 }
 
@@ -219,6 +221,7 @@ void retireObject(CaveObject* object) {
     for (int i = 0; i < detachedCount; ++i) {
         if (detachedObjects[i] == object) return;  // already waiting
     }
+    releaseCellBeingLeft(*object);  // every way out of play passes here
     // A full table keeps the object alive rather than free it while it may still run.
     if (detachedCount < DetachedCapacity) detachedObjects[detachedCount++] = object;
 }

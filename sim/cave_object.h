@@ -118,7 +118,6 @@ struct CaveObject {
 
 private:
     void startMove(int stepCol, int stepRow);
-    void releaseCellBeingLeft();
 };
 
 // Grid operations on the current level; outside the grid they find nothing and do nothing.
@@ -135,4 +134,7 @@ void replaceCell(int col, int row, int kind);
 // world step removing one) hands it over with retireObject. reclaimDetachedObjects (end of
 // the world step, freeLevel) deletes them all, except any that a cell holds again.
 void retireObject(CaveObject* object);
+// Frees the cell a moving object was leaving, for one taken out of play or re-created in
+// place mid-move (retireObject and re-creation call it).
+void releaseCellBeingLeft(const CaveObject& object);
 void reclaimDetachedObjects();

@@ -117,21 +117,9 @@ void blastAround(const Monster& m) {
 
 bool survivesBurst(int kind) { return kind == Kind::HardWallAlt || kind == Kind::HardWall; }
 
-// An object replaced while it moves would leave the cell it is moving out of reserved
-// for good; that cell is freed with it.
-void releaseCellLeftBy(const CaveObject& object) {
-    int dc = object.dx > 0 ? -1 : object.dx < 0 ? 1 : 0;
-    int dr = object.dy > 0 ? -1 : object.dy < 0 ? 1 : 0;
-    if (dc == 0 && dr == 0) return;
-    Cell* cell = game.level ? game.level->cellAt(object.col + dc, object.row + dr) : nullptr;
-    if (cell && !cell->object) cell->used = 0;
-}
-
-// What a death leaves replaces whatever stands in the cell, even an object on its way in.
-void leaveInCell(int col, int row, int kind) {
-    if (const CaveObject* object = objectAt(col, row)) releaseCellLeftBy(*object);
-    replaceCell(col, row, kind);
-}
+// What a death leaves replaces whatever stands in the cell, even an object on its way in
+// (replaceCell frees the cell such an object was leaving).
+void leaveInCell(int col, int row, int kind) { replaceCell(col, row, kind); }
 }  // namespace
 
 void crystalBurst(int col, int row) {

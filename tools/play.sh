@@ -3,6 +3,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/setup.sh"
-bash "$here/tools/build.sh"
+# Only the game: the tests and benchmarks need tools a player does not.
+bash "$here/tools/build.sh" -DQZ_TESTS=OFF -DQZ_BENCH=OFF
 cd "${BUILD_DIR:-$here/build}/dist"
 exec ./quarzel

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tools and its tests need.
+# Installs the Debian packages the game needs to be built and run; with --tests also
+# what its tests, benchmarks, sanitizers and fuzzers need.
 # Does nothing when everything is already there; uses sudo when not root.
 set -euo pipefail
 
@@ -9,12 +10,16 @@ packages=(
   libopenal-dev libalut-dev
   liblzo2-dev
   libfluidsynth-dev timgm6mb-soundfont
-  libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  xvfb xdotool imagemagick sox x11-utils
-  # the package and its checks
-  dpkg-dev lintian desktop-file-utils appstream
 )
+if [ "${1:-}" = --tests ]; then
+  packages+=(
+    libgtest-dev libbenchmark-dev
+    clang libclang-rt-14-dev
+    xvfb xdotool imagemagick sox x11-utils
+    # the package and its checks
+    dpkg-dev lintian desktop-file-utils appstream
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,7 +4,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build}
-bash "$here/tools/setup.sh"
-BUILD_DIR=$build bash "$here/tools/build.sh" "$@"
+bash "$here/tools/setup.sh" --tests
+BUILD_DIR=$build bash "$here/tools/build.sh" -DQZ_TESTS=ON -DQZ_BENCH=ON "$@"
 cd "$build"
 ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600

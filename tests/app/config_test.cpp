@@ -49,7 +49,9 @@ const ReadCase ReadCases[] = {
     // A failed PLAY_DEMO match eats the letters it shares with PLAYER, so nothing after it is found.
     {"MissingPlayDemoHidesTheRest", "SHOW_FPS 0\nPLAYER 1\nMUSIC 1\nVOLUME 70\n", 0, 16, 0, 0, 0, 0},
     {"WindowsLineEnds", "FULLSCREEN 1\r\nCOLOR_DEPTH 24\r\nSHOW_FPS 0\r\nPLAY_DEMO 0\r\nPLAYER 1\r\nMUSIC 0\r\nVOLUME 9\r\n", 1, 24, 0, 1, 0, 9},
-    {"OutOfRangeKeptAsIs", "VOLUME 500\n", 0, 16, 0, 0, 0, 500},
+    {"VolumeAboveTheRangeIsClamped", "VOLUME 500\n", 0, 16, 0, 0, 0, 100},
+    {"TheLargestVolumeIsClamped", "VOLUME 2147483647\n", 0, 16, 0, 0, 0, 100},
+    {"NegativeVolumeIsClamped", "VOLUME -2147483648\n", 0, 16, 0, 0, 0, 0},
 };
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "archive/file_functions.h"
 
@@ -40,6 +41,19 @@ TEST(FileFunctions, CarriageReturnAtTheEndOfAFullBufferStillPairsWithItsLineFeed
     std::string dos = tempFile("split.txt", "abcd\r\nef\r\n");
     // A buffer of 6 takes "abcd\r"; the line feed that follows must not start an empty line.
     EXPECT_EQ(readLines(dos, "r", 6), "abcd\nef\n");
+    fs::remove(dos);
+}
+
+TEST(FileFunctions, ANulByteInsideALineDoesNotHideTheCarriageReturnAtItsEnd) {
+    std::string dos = tempFile("nul.txt", std::string("ab\0cd\r\nef\r\n", 11));
+    PackFile f = packOpen(dos.c_str(), "r");
+    char line[7];
+    std::vector<std::string> lines;
+    while (packGets(line, sizeof line, f)) lines.emplace_back(line, line + 6);
+    packClose(f);
+    ASSERT_EQ(lines.size(), 2u) << "the line feed after the buffer's CR started a line of its own";
+    EXPECT_EQ(lines[0], std::string("ab\0cd\n", 6));
+    EXPECT_EQ(lines[1].substr(0, 3), "ef\n");
     fs::remove(dos);
 }
 

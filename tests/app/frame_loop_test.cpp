@@ -34,25 +34,42 @@ TEST_F(FrameLoopTest, FrameRateIsAtLeastOneAfterAVerySlowFrame) {
     EXPECT_EQ(game.fps, 1);
 }
 
-TEST_F(FrameLoopTest, VolumeKeysStepOncePerFrameWithinBounds) {
+TEST_F(FrameLoopTest, HeldVolumeKeysStepTenTimesASecondWithinBounds) {
     struct Case {
-        int start, key, frames, expected;
+        int start, key, frames, expected;  // frames 20 ms apart, the key held throughout
     } cases[] = {
-        {98, Key::KeypadPlus, 3, 100},
-        {0, Key::KeypadMinus, 2, 0},
-        {500, Key::KeypadMinus, 1, 100},  // an out-of-range file value comes back at the first use
-        {40, Key::KeypadPlus, 5, 45},
-        {40, Key::Equals, 2, 42},  // the main keyboard's plus, unshifted
+        {40, Key::KeypadPlus, 26, 46},  // 0 to 500 ms: a step at once, then one every 100 ms
+        {40, Key::KeypadPlus, 5, 41},   // 0 to 80 ms: the first step only, however fast the frames
+        {98, Key::KeypadPlus, 11, 100},
+        {0, Key::KeypadMinus, 11, 0},
+        {500, Key::KeypadMinus, 1, 99},  // an out-of-range value is brought into range, then stepped
+        {INT32_MAX, Key::KeypadPlus, 1, 100},
+        {INT32_MIN, Key::KeypadMinus, 1, 0},
+        {40, Key::Equals, 11, 43},  // the main keyboard's plus, unshifted: 0, 100 and 200 ms
         {40, Key::Plus, 1, 41},
-        {40, Key::Minus, 3, 37},
+        {40, Key::Minus, 11, 37},
     };
     for (const Case& c : cases) {
         game = GameState{};
+        loop = FrameLoopState{};
         game.volume = c.start;
         game.keys[c.key] = 1;
-        for (int i = 0; i < c.frames; ++i) handleHotKeys(loop);
-        EXPECT_EQ(game.volume, c.expected) << c.start;
+        for (int i = 0; i < c.frames; ++i, game.now += 20) handleHotKeys(loop);
+        EXPECT_EQ(game.volume, c.expected) << c.start << " for " << c.frames << " frames";
     }
+}
+
+TEST_F(FrameLoopTest, AVolumeKeyPressedAgainStepsAtOnce) {
+    game.volume = 40;
+    game.keys[Key::KeypadPlus] = 1;
+    handleHotKeys(loop);
+    game.keys[Key::KeypadPlus] = 0;
+    game.now += 20;
+    handleHotKeys(loop);
+    game.keys[Key::KeypadPlus] = 1;
+    game.now += 20;
+    handleHotKeys(loop);
+    EXPECT_EQ(game.volume, 42);
 }
 
 TEST_F(FrameLoopTest, VolumeTextStaysOneFramePastItsDeadline) {

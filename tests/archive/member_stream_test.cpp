@@ -1,6 +1,8 @@
 // Reading members through the file functions: block boundaries, stored and packed
 // blocks, line reads, seeking, the stream slots and damaged blocks.
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include "archive/member_stream.h"
@@ -20,6 +22,9 @@ struct SizeCase {
     bool noisy;
     bool compress;
 };
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.size << " bytes, " << (c.noisy ? "noisy" : "plain") << ", " << (c.compress ? "packed" : "stored");
+}
 
 class MemberSizes : public MemberTest, public ::testing::WithParamInterface<SizeCase> {};
 }  // namespace
@@ -47,7 +52,12 @@ INSTANTIATE_TEST_SUITE_P(Archive, MemberSizes,
                                            SizeCase{32768, false, true}, SizeCase{32769, false, true},
                                            SizeCase{32769, false, false}, SizeCase{65536, true, true},
                                            SizeCase{32768 + 31000, true, true}, SizeCase{100000, true, false},
-                                           SizeCase{200001, false, true}));
+                                           SizeCase{200001, false, true}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) {
+                             const SizeCase& c = info.param;
+                             return "Bytes" + std::to_string(c.size) + (c.noisy ? "Noisy" : "Plain") +
+                                    (c.compress ? "Packed" : "Stored");
+                         });
 
 TEST_F(MemberTest, BlockCountFollowsTheMemberSize) {
     for (size_t size : {size_t{32768}, size_t{32769}}) {
@@ -157,6 +167,9 @@ struct SeekCase {
     int result;
     long position;  // after the call, starting from 500 in a member of 1000 bytes
 };
+void PrintTo(const SeekCase& c, std::ostream* out) {
+    *out << "seek " << c.offset << " from origin " << c.origin << " gives " << c.result << " at " << c.position;
+}
 class MemberSeek : public MemberTest, public ::testing::WithParamInterface<SeekCase> {};
 }  // namespace
 
@@ -177,7 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SeekCase{-501, SEEK_CUR, 1, 500}, SeekCase{500, SEEK_CUR, 0, 1000}, SeekCase{501, SEEK_CUR, 1, 500},
                       SeekCase{(1L << 32) + 10, SEEK_CUR, 1, 500}, SeekCase{0, SEEK_END, 0, 1000},
                       SeekCase{1, SEEK_END, 1, 500}, SeekCase{-1000, SEEK_END, 0, 0}, SeekCase{-1001, SEEK_END, 1, 500},
-                      SeekCase{0, 3, 2, 500}));
+                      SeekCase{0, 3, 2, 500}),
+    [](const ::testing::TestParamInfo<SeekCase>& info) {
+        const SeekCase& c = info.param;
+        const char* origin = c.origin == SEEK_SET ? "FromStart" : c.origin == SEEK_CUR ? "FromHere" : c.origin == SEEK_END ? "FromEnd" : "UnknownOrigin";
+        std::string offset = c.offset < 0 ? "Minus" + std::to_string(-c.offset) : std::to_string(c.offset);
+        return std::string(origin) + offset;
+    });
 
 TEST_F(MemberTest, SeekingBackAndForthReadsTheRightBlock) {
     Bytes data = patternBytes(100000, true);

@@ -119,3 +119,22 @@ TEST_F(ArchiveTest, ToolRefusesPathsOutsideTheGameFolderAndHonoursExcludes) {
     ASSERT_EQ(packEntryCount(), 1);
     EXPECT_STREQ(packEntry(0).name.get(), "DATA\\CELLS.TXT");
 }
+
+TEST_F(ArchiveTest, AFailedPackLeavesTheArchiveThereAsItWasAndNothingBeside) {
+    writeDiskFile("data/cells.txt", textBytes("cells\n"));
+    const std::string tool = (GameDir / "quarzel-tool").string();
+    ASSERT_EQ(std::system((tool + " pack keep.dat data/cells.txt").c_str()), 0);
+    Bytes before = readDiskFile("keep.dat");
+    const char* refused[] = {
+        " pack keep.dat /etc/hostname",                   // outside the game folder
+        " pack keep.dat data/../data/cells.txt",          // a ".." step
+        " pack keep.dat data/no_such_file.txt",           // nothing to read
+    };
+    for (const char* command : refused) {
+        EXPECT_NE(std::system((tool + command + " 2>/dev/null").c_str()), 0) << command;
+        EXPECT_EQ(readDiskFile("keep.dat"), before) << command;
+    }
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(".")) entries += e.path().filename().string().rfind("keep.dat", 0) == 0;
+    EXPECT_EQ(entries, 1) << "a half-written archive stayed beside keep.dat";
+}

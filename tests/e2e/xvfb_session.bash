@@ -172,19 +172,18 @@ qz_start_at_main_menu() {
 qz_focus() { timeout 5 xdotool windowfocus --sync "$qz_window" 2>/dev/null || xdotool windowfocus "$qz_window"; }
 
 # Presses keys (xdotool names, combinations such as ctrl+n too) one after another in the
-# game's window: each is held until the game has run a frame with it down, then released,
-# and the game has run a frame with it up when the next one goes down. A held key repeats in menus
-# after 160 ms, so the release follows the game's answer at once.
+# game's window, each a quick tap: the game holds a tap inside one poll for the frame after
+# it, so a tap counts once however slow the frames are (a held key would repeat in menus
+# after 160 ms). Each tap has been polled down and up, and a frame has run since, before
+# the next one.
 qz_key() {
   local k parts n
   for k in "$@"; do
     qz_focus
     parts=${k//[^+]/}
     n=$((${#parts} + 1))
-    xdotool keydown "$k"
+    xdotool key --delay 0 "$k"
     for _ in $(seq "$n"); do qz_find_event key 'key [0-9]+ down' 30 || break; done
-    qz_sync  # a whole frame ran with the key down (a poll may take in more than one event)
-    xdotool keyup "$k"
     for _ in $(seq "$n"); do qz_find_event key 'key [0-9]+ up' 30 || break; done
     qz_sync
   done

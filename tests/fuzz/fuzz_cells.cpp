@@ -9,6 +9,7 @@
 #include "app/game_state.h"
 #include "gfx/animation.h"
 #include "tests/support/dummy_screen.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     openDummyScreen();

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the game.cfg reader: whatever the file says, the added settings
 // end up within their bounds, the SoundFont path is terminated inside its buffer, and the
-// key bindings give every action a key, no key twice, and names that fit their buffers.
+// key bindings give every action a key, no key twice, and names that fit their buffers; the
+// volume is inside its range and no step can overflow it; what is written back reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +25,26 @@ void checkBindings() {
         }
     }
 }
+
+void checkVolume() {
+    if (game.volume < 0 || game.volume > VolumeLimit) std::abort();
+    for (int32_t delta : {INT32_MIN, -1, 1, INT32_MAX}) {
+        int32_t stepped = steppedVolume(game.volume, delta);
+        if (stepped < 0 || stepped > VolumeLimit) std::abort();
+    }
+}
+
+void checkWrittenBack() {
+    static const char* written = makeScratchPath(".cfg");
+    if (!written) return;
+    GameState read = game;
+    if (!writeConfig(written)) return;
+    game = GameState{};
+    readConfig(written);
+    if (game.fullscreen != read.fullscreen || game.colorDepth != read.colorDepth || game.volume != read.volume ||
+        game.musicOn != read.musicOn || game.playerFigure != read.playerFigure || game.playDemo != read.playDemo)
+        std::abort();
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -35,5 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (validWindowScale(game.scale) != game.scale) std::abort();
     if (strnlen(game.soundFont.data(), game.soundFont.size()) >= game.soundFont.size()) std::abort();
     checkBindings();
+    checkVolume();
+    checkWrittenBack();
     return 0;
 }

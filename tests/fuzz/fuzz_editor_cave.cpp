@@ -6,6 +6,7 @@
 
 #include "editor/cave_check.h"
 #include "editor/editor_cave.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EditorCave cave;

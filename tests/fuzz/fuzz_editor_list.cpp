@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "editor/my_caves.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto caves = std::make_unique<MyCaves>();

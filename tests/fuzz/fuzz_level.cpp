@@ -9,6 +9,7 @@
 #include "level/level_file.h"
 #include "sim/cave_object.h"
 #include "sim/player.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Player player;
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (object && (object->col != i % GridColumns || object->row != i / GridColumns)) __builtin_trap();
     }
     if (game.level->decorationCount > MaxDecorations || game.level->helpLineCount > MaxHelpLines) __builtin_trap();
-    game.level->saveLevel("/tmp/quarzel_fuzz_level_save.dat");
+    static const char* savePath = makeScratchPath(".dat");
+    if (savePath) game.level->saveLevel(savePath);
     releaseCurrentLevel();
     game.player = nullptr;
     return 0;

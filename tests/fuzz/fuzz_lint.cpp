@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tools/quarzel_tool/tool_lint.cpp"
+#include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FILE* sink = std::fopen("/dev/null", "w");

@@ -5,6 +5,7 @@
 
 #include "music/midi_file.h"
 #include "music/music_player.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MidiFile file;

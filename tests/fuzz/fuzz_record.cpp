@@ -8,6 +8,7 @@
 #include "record/record_file.h"
 #include "record/recording.h"
 #include "sim/solution_file.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 namespace {
 constexpr int64_t MaxRebuiltSteps = 200000;  // rebuilding step by step stays quick

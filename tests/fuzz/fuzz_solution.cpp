@@ -13,6 +13,7 @@
 #include "sim/player.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 namespace {
 constexpr int MaxPlayedSteps = 1000;  // enough for chains of falls, blasts and lifts; keeps runs fast

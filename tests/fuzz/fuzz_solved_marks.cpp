@@ -12,6 +12,7 @@
 #include "app/game_state.h"
 #include "archive/player_files.h"
 #include "menu/level_list.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 namespace {
 constexpr const char* ShippedList = "data/levels_easy.txt";

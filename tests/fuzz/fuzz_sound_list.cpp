@@ -8,21 +8,12 @@
 #include <cstring>
 
 #include "sound/sample_list.h"
+#include "tests/support/fuzz_scratch_file.h"
 
-namespace {
-char listPath[64];
-
-bool writeInput(const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(listPath, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (!listPath[0]) std::snprintf(listPath, sizeof listPath, "/tmp/fuzz_sound_list_%d.txt", static_cast<int>(getpid()));
-    if (!writeInput(data, size)) return 0;
+    const char* listPath = writeScratchInput(data, size);
+    if (!listPath) return 0;
     SampleList list;
     if (!readSampleList(listPath, list)) std::abort();
     if (list.count < 0 || list.count > SampleCapacity) std::abort();

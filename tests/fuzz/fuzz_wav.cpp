@@ -12,11 +12,13 @@
 
 #include "sound/wav_image.h"
 #include "tools/gen_sounds/wav_writer.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 namespace {
 // The decoder needs a context; the wave-file backend gives one without a sound card.
 bool openAudio() {
-    const char* config = "/tmp/fuzz_wav_alsoft.conf";
+    const char* config = makeScratchPath(".conf");
+    if (!config) return false;
     if (FILE* f = std::fopen(config, "w")) {
         std::fputs("drivers=wave\n[wave]\nfile=/dev/null\n", f);
         std::fclose(f);

@@ -192,6 +192,20 @@ TEST_F(SaveTest, ACutOrImplausibleMonsterBlockKeepsOnlySoundRecords) {
     EXPECT_EQ(cave.level().crystalsNeeded, UnreachableCrystals);
 }
 
+TEST_F(SaveTest, AnyNonZeroAliveReadsAsAliveAndZeroAsDead) {
+    struct Case {
+        int32_t stored, read;
+    } cases[] = {{0, 0}, {1, 1}, {2, 1}, {-1, 1}, {INT32_MIN, 1}};
+    for (const Case& c : cases) {
+        Monster m = sampleMonster(1);
+        m.alive = c.stored;
+        unsigned char bytes[MonsterRecordSize];
+        encodeMonster(m, bytes);
+        cave.load(caveText({"m"}, "MONSTERS 1\n" + std::string(reinterpret_cast<const char*>(bytes), MonsterRecordSize) + "\n", -1));
+        EXPECT_EQ(cave.monsters().slots[0].alive, c.read) << c.stored;
+    }
+}
+
 TEST_F(SaveTest, AFailedSaveKeepsThePreviousSavedGameAndSaysSo) {
     cave.load({"*"}, "", 3);
     cave.level().saveLevel(path.c_str());

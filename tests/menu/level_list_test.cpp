@@ -93,11 +93,32 @@ TEST_F(LevelListTest, ListsThatEndEarlyOrNeverEnd) {
         EXPECT_EQ(loadQuietly("list.txt"), "Loaded " + std::to_string(c.count) + " levels\n");
         EXPECT_EQ(game.levelCount, c.count);
     }
-    std::string many;
-    for (int i = 0; i < 230; ++i) many += "0 data/level/a.dat 0\n";
-    writeFile(dir / "list.txt", many + "END\n");
-    loadQuietly("list.txt");
-    EXPECT_EQ(game.levelCount, LevelEntryCount);
+}
+
+TEST_F(LevelListTest, ALongListLoadsWhatFitsSaysSoAndKeepsTheRestWhenWritten) {
+    writeFile(dir / "data/level/a.dat", levelText("ALPHA"));
+    struct Case {
+        int lines;
+        bool leftOut;
+    } cases[] = {{LevelEntryCount, false}, {LevelEntryCount + 1, true}, {300, true}};
+    for (const Case& c : cases) {
+        std::string text;
+        for (int i = 0; i < c.lines; ++i) text += "0 data/level/a.dat " + std::to_string(i) + "\n";
+        writeFile(dir / "list.txt", text + "END\n");
+        std::string said = loadQuietly("list.txt");
+        EXPECT_EQ(game.levelCount, LevelEntryCount) << c.lines;
+        EXPECT_EQ(said.find("the rest are left out") != std::string::npos, c.leftOut) << said;
+        levelList.entries[0].solved = 1;
+        saveLevelList();
+        std::string saved = readFile(dir / "list.txt");
+        int lines = 0;
+        for (char ch : saved) lines += ch == '\n';
+        EXPECT_EQ(lines, c.lines + 1) << c.lines;  // every entry and END
+        EXPECT_EQ(saved.substr(saved.size() - 4), "END\n");
+        if (c.leftOut) {
+            EXPECT_NE(saved.find("0 data/level/a.dat " + std::to_string(c.lines - 1) + "\n"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(LevelListTest, LoadingResetsTheListButNotCursorScenarioOrIndex) {

@@ -287,6 +287,26 @@ TEST_F(MenuActionTest, LevelSelectionMovesTheCursorAndPlaysTheLevelUnderIt) {
     EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuId::GameHelp);
 }
 
+TEST_F(MenuActionTest, AnEntryWhoseLevelFileIsMissingIsListedAsMissingAndNeverStarted) {
+    playing({"ONE", "TWO"}, 0);
+    fs::remove(dir / "data/level/l1.dat");
+    testing::internal::CaptureStdout();
+    loadLevelList("data/levels_easy.txt");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(game.levelCount, 2);
+    EXPECT_FALSE(levelList.entries[0].missing);
+    EXPECT_TRUE(levelList.entries[1].missing);
+    releaseCurrentLevel();
+    levelList.cursor = 1;
+    EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuResult::Stay) << "PLAY on a missing level";
+    EXPECT_EQ(game.level, nullptr);
+    // Reached as the next level, it loads nothing: the main menu takes over.
+    testing::internal::CaptureStdout();
+    startLevel(1);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("missing"), std::string::npos);
+    EXPECT_EQ(game.level, nullptr);
+}
+
 TEST_F(MenuActionTest, OptionsChangeASettingAndTheTextThatShowsIt) {
     Menu& m = menuWithButtons({1, 2, 3, 4, 5, 9}, MenuId::Options);
     struct Case {

@@ -195,3 +195,19 @@ TEST_F(MenuFileTest, ReleasingAChainFreesEveryMenuBehindTheHead) {
     head.releaseChain();
     EXPECT_EQ(head.next, nullptr);  // AddressSanitizer builds see a leak or a double free here
 }
+
+TEST_F(MenuFileTest, HugePositionsAndSizesAreBoundedSoTheirSumsCannotOverflow) {
+    Menu& m = loadMenu(
+        "POSITION 2147483647 -2147483648\n"
+        "BUTTON 1 2147483647 2147483647 0\n"
+        "SIZE 2147483647 2147483647\n"
+        "BACKGROUND 1 -2147483648 2147483647\n"
+        "END\n");
+    for (int32_t v : {m.x, m.y, m.items[1].x, m.items[1].y, m.items[1].width, m.items[1].height,
+                      m.backgrounds[0].x, m.backgrounds[0].y}) {
+        EXPECT_LE(v, 100000);
+        EXPECT_GE(v, -100000);
+    }
+    EXPECT_GT(m.x, 0);  // the sign stays: far off to the right is still off to the right
+    EXPECT_LT(m.y, 0);
+}

@@ -176,10 +176,11 @@ TEST_F(PlayerFoldersTest, SettingsAndTheSavedGameGoToThePlayersFolders) {
     EXPECT_NE(readFile(config / "game.cfg").find("VOLUME 42\n"), std::string::npos);
 
     writeFile(dir / "data/level/a.dat", levelText("ALPHA"));
-    Level level;
+    // As the current level: a cave's objects place themselves in the current level's cells.
     testing::internal::CaptureStdout();
-    level.loadLevel("data/level/a.dat");
-    level.saveLevel(SaveFile);
+    replaceCurrentLevel("data/level/a.dat");
+    game.level->saveLevel(SaveFile);
+    releaseCurrentLevel();
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(fs::exists(dir / "data/save.dat"));
     EXPECT_EQ(readFile(data / "data/save.dat").substr(0, 6), "ALPHA\n");

@@ -289,3 +289,25 @@ TEST(Eraser, AnEraserAtRestFromTheStartLeavesTheWallAlone) {
     EXPECT_EQ(w.kind(4, 2), Kind::ErasableWall);
     EXPECT_EQ(w.kind(5, 2), Kind::Eraser);
 }
+
+// Whatever takes a falling boulder out of play part-way through its fall, the cell it was
+// leaving is freed with it: a reservation nobody will ever end would hold up what comes next.
+TEST(Removal, AFallingBoulderTakenOutOfPlayFreesTheCellItWasLeaving) {
+    struct Case {
+        const char* how;
+        void (*takeOut)(CaveObject& boulder);
+    } cases[] = {
+        {"armed by a blast, removed when its time comes", [](CaveObject& b) { b.trigger(1); }},
+        {"replaced in its cell", [](CaveObject& b) { replaceCell(b.col, b.row, NoKind); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        World w;
+        w.load({"S", "    *", "", "", "", "", "    X"});
+        ASSERT_GT(w.stepUntil([&] { return objectAt(4, 2) && objectAt(4, 2)->isMoving(); }), 0);
+        c.takeOut(*objectAt(4, 2));
+        w.step(3);
+        EXPECT_EQ(w.kind(4, 2), -1);
+        EXPECT_TRUE(w.isEmpty(4, 1)) << "the cell the boulder was leaving stays reserved";
+    }
+}

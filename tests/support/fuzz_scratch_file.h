@@ -1,24 +1,54 @@
-// For fuzz targets whose reader takes a path: each input is written to one scratch file
-// under /tmp, made once per process, and the reader is pointed at it.
+// What every fuzz target shares: the game's standard output goes to /dev/null (the
+// readers report on every input, and a target once logged 54 MB in three minutes), and
+// scratch files get unique names, made once per process and removed when it ends, so
+// parallel jobs never share one and nothing is left behind.
 #pragma once
 #include <unistd.h>
 
 #include <cstddef>
+#include <deque>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+namespace fuzzsupport {
+inline void removeScratchFiles();
+
+// A deque: the paths handed out stay where they are as more are made. The removal is
+// registered after the deque is made, so it runs before the deque is destroyed.
+inline std::deque<std::string>& scratchFiles() {
+    static std::deque<std::string> files;
+    static const bool removedAtExit = std::atexit(removeScratchFiles) == 0;
+    (void)removedAtExit;
+    return files;
+}
+
+inline void removeScratchFiles() {
+    for (const std::string& path : scratchFiles()) std::remove(path.c_str());
+}
+
+inline const bool outputSilenced = [] {
+    std::freopen("/dev/null", "w", stdout);
+    return true;
+}();
+}  // namespace fuzzsupport
+
+// A scratch file of a unique name under /tmp ending in `suffix`, removed at exit; null
+// when none can be made.
+inline const char* makeScratchPath(const char* suffix) {
+    std::string path = std::string("/tmp/qz_fuzz_XXXXXX") + suffix;
+    int fd = mkstemps(path.data(), static_cast<int>(std::char_traits<char>::length(suffix)));
+    if (fd < 0) return nullptr;
+    close(fd);
+    fuzzsupport::scratchFiles().push_back(path);
+    return fuzzsupport::scratchFiles().back().c_str();
+}
 
 // The path of the scratch file now holding the input, or null when it cannot be written.
-// The first call also sends standard output to /dev/null: readers report every input there.
 inline const char* writeScratchInput(const uint8_t* data, size_t size) {
-    static char path[] = "/tmp/qz_fuzz_input_XXXXXX";
-    static bool made = false;
-    if (!made) {
-        int fd = mkstemp(path);
-        if (fd >= 0) close(fd);
-        made = true;
-        std::freopen("/dev/null", "w", stdout);
-    }
+    static const char* path = makeScratchPath(".input");
+    if (!path) return nullptr;
     FILE* f = std::fopen(path, "wb");
     if (!f) return nullptr;
     std::fwrite(data, 1, size, f);

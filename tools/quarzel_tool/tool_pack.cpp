@@ -1,6 +1,7 @@
 // quarzel-tool pack, list and cat: building archives from files and folders, and looking
 // into them through the same mounting and member reading the game uses.
 #include <fnmatch.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -87,6 +88,15 @@ bool readWholeFile(const char* path, std::vector<uint8_t>& bytes) {
     return ok;
 }
 
+// A new file of a unique name beside OUT, so the rename that replaces OUT stays on its disk.
+bool createFileBeside(const char* out, std::string& created) {
+    created = std::string(out) + ".XXXXXX";
+    int fd = mkstemp(created.data());
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
 bool packInputs(const char* out, const std::vector<PackInput>& inputs, bool compress) {
     ArchiveWriter writer;
     writer.compress = compress;
@@ -110,6 +120,23 @@ bool packInputs(const char* out, const std::vector<PackInput>& inputs, bool comp
         return false;
     }
     return true;
+}
+
+// The archive is written to a new file and renamed over OUT only once complete: a refused
+// path, a read error or a full disk leaves OUT as it was (an older archive included).
+bool packReplacing(const char* out, const std::vector<PackInput>& inputs, bool compress) {
+    std::string fresh;
+    if (!createFileBeside(out, fresh)) {
+        std::fprintf(stderr, "pack: cannot write beside %s\n", out);
+        return false;
+    }
+    bool packed = packInputs(fresh.c_str(), inputs, compress);
+    if (packed && std::rename(fresh.c_str(), out) != 0) {
+        std::fprintf(stderr, "pack: cannot replace %s\n", out);
+        packed = false;
+    }
+    if (!packed) std::remove(fresh.c_str());
+    return packed;
 }
 
 // Turns the collected paths into members; the first of two paths with the same member
@@ -164,10 +191,7 @@ int toolPack(int argc, char** argv) {
     for (; i < argc; ++i)
         if (!collect(argv[i], exclude, paths)) return Failed;
     std::vector<PackInput> inputs;
-    if (!nameInputs(paths, out, inputs) || !packInputs(out, inputs, compress)) {
-        std::remove(out);
-        return Failed;
-    }
+    if (!nameInputs(paths, out, inputs) || !packReplacing(out, inputs, compress)) return Failed;
     return Ok;
 }
 
