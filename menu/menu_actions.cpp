@@ -287,6 +287,9 @@ int confirm(Menu& menu) {
     }
 }
 
+constexpr int NoCursorKept = -1;
+int cursorKeptForSelection = NoCursorKept;
+
 int firstUnsolvedLevel() {
     if (game.levelCount <= 1) return 0;
     for (int i = 0; i < game.levelCount - 1; ++i)
@@ -317,9 +320,17 @@ int Menu::act() {
 }
 
 void prepareMenu(Menu& menu) {
+    // The best-times screen is a look aside from the level selection: going back returns to
+    // the level it was opened on, not to the first unsolved one.
+    int kept = cursorKeptForSelection;
+    cursorKeptForSelection = NoCursorKept;
+    if (menu.id == MenuId::TopTen) {
+        cursorKeptForSelection = levelList.cursor;
+        return;
+    }
     levelList.cursor = 0;
     if (menu.id == MenuId::SelectLevel) {
-        levelList.cursor = firstUnsolvedLevel();
+        levelList.cursor = isListedLevel(kept) ? kept : firstUnsolvedLevel();
         menu.selected = LevelStartItem;
     }
     if (menu.id == MenuId::Options) showOptionTexts(menu);

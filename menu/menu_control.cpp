@@ -12,6 +12,7 @@
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_controls.h"
+#include "record/record_screens.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 
@@ -121,6 +122,16 @@ void moveLevelCursor(Menu& menu) {
     if (cursor > last) cursor = 0;
 }
 
+// The best-times screen turns its pages of ten with the arrow and page keys.
+void turnBestTimesPages() {
+    int pages = 0;
+    if (held(Key::Down) || held(Key::PageDown)) pages = +1;
+    if (held(Key::Up) || held(Key::PageUp)) pages = -1;
+    if (pages == 0) return;
+    turnBestTimesPage(pages);
+    waitMs(NavigationWait);
+}
+
 // The chain (or the cave, for an empty chain) the help page was opened over.
 struct Suspended {
     bool active = false;
@@ -219,6 +230,7 @@ int Menu::update() {
         int result = levelSelectionLetters(*this);
         if (result != MenuResult::Stay) return result;
     }
+    if (id == MenuId::TopTen) turnBestTimesPages();
     if (game.mouseLeftDown || held(Key::Escape) || held(Key::Return)) {
         // A click or a key press acts once: a key still held must not act again on the
         // menu the action opened (one long press ran through five screens).

@@ -1,5 +1,6 @@
 #include "record/record_screens.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -100,6 +101,13 @@ void drawNewBest() {
 }  // namespace
 
 void showBestTimesAround(int index) { pageStart = index < 0 ? 0 : index / LevelsPerPage * LevelsPerPage; }
+
+void turnBestTimesPage(int pages) {
+    int lastPage = game.levelCount > 0 ? (game.levelCount - 1) / LevelsPerPage * LevelsPerPage : 0;
+    pageStart = std::clamp(pageStart + pages * LevelsPerPage, 0, lastPage);
+}
+
+int bestTimesPageStart() { return pageStart; }
 
 void drawRecordTexts() {
     switch (game.menu ? game.menu->id : 0) {

@@ -6,3 +6,7 @@
 void drawRecordTexts();
 // The best-times screen lists the page of ten levels that holds `index`.
 void showBestTimesAround(int index);
+// Pages the best-times screen by `pages` pages of ten, within the pack.
+void turnBestTimesPage(int pages);
+// The first level (index) the best-times screen lists.
+int bestTimesPageStart();

@@ -21,7 +21,9 @@
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
+#include "menu/menu_control.h"
 #include "menu/menu_options.h"
+#include "record/record_screens.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace menutest;
@@ -393,6 +395,53 @@ TEST_F(MenuActionTest, LevelSelectionStartsOnTheFirstUnsolvedLevel) {
     closeAllMenus();
     openMenu(MenuId::SelectLevel);
     EXPECT_EQ(levelList.cursor, 0);
+}
+
+// The best-times screen pages through a pack longer than ten levels, and going back
+// leaves the level selection on the level it was opened from.
+TEST_F(MenuActionTest, BestTimesPageThroughThePackAndGoBackToTheChosenLevel) {
+    writeList("data/levels_easy.txt", {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                       "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y"},
+              {0, 1, 2});
+    testing::internal::CaptureStdout();
+    loadLevelList("data/levels_easy.txt");
+    closeAllMenus();
+    openMenu(MenuId::SelectLevel);
+    levelList.cursor = 12;
+    press(Key::T);
+    runMenus();
+    release(Key::T);
+    ASSERT_EQ(headMenuId(), MenuId::TopTen);
+    EXPECT_EQ(bestTimesPageStart(), 10);
+    struct Turn {
+        int key;
+        int pageStart;
+    } turns[] = {{Key::Down, 20}, {Key::PageDown, 20}, {Key::Up, 10}, {Key::PageUp, 0}, {Key::Up, 0},
+                 {Key::PageDown, 10}};
+    for (const Turn& t : turns) {
+        press(t.key);
+        runMenus();
+        release(t.key);
+        runMenus();
+        EXPECT_EQ(bestTimesPageStart(), t.pageStart) << t.key;
+    }
+    for (int leave : {Key::Escape, Key::Return}) {
+        press(leave);
+        runMenus();
+        release(leave);
+        EXPECT_EQ(headMenuId(), MenuId::SelectLevel) << leave;
+        EXPECT_EQ(levelList.cursor, 12) << leave;
+        press(Key::T);
+        runMenus();
+        release(Key::T);
+        ASSERT_EQ(headMenuId(), MenuId::TopTen);
+    }
+    openMenu(MenuId::Main);
+    runMenus();
+    closeAllMenus();
+    openMenu(MenuId::SelectLevel);  // any other way in starts on the first unsolved level again
+    EXPECT_EQ(levelList.cursor, 3);
+    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(MenuActionTest, TheOptionsMenuOpensShowingTheSettings) {
