@@ -162,6 +162,17 @@ int levelSelectionLetters(Menu& menu) {
     return MenuResult::Stay;
 }
 
+// A click or a key press acts once: a key still held must not act again on the menu the
+// action opened (one long press ran through five screens), nor, once the chain is closed,
+// open the in-game menu over the cave.
+int actOnce(Menu& menu) {
+    game.mouseLeftDown = 0;
+    int result = menu.act();
+    game.keys[Key::Return] = 0;
+    game.keys[Key::Escape] = 0;
+    return result;
+}
+
 void freeChain() {
     if (!game.menu) return;
     game.menu->releaseChain();
@@ -222,7 +233,7 @@ int Menu::update() {
         game.mouseLeftDown = 0;
         return MenuResult::Stay;
     }
-    if (continuesOnAnyKey(id) && newKeyPressed()) return act();
+    if (continuesOnAnyKey(id) && newKeyPressed()) return actOnce(*this);
     navigateWithKeys(*this);
     hoverWithPointer(*this);
     if (id == MenuId::SelectLevel) {
@@ -231,15 +242,7 @@ int Menu::update() {
         if (result != MenuResult::Stay) return result;
     }
     if (id == MenuId::TopTen) turnBestTimesPages();
-    if (game.mouseLeftDown || held(Key::Escape) || held(Key::Return)) {
-        // A click or a key press acts once: a key still held must not act again on the
-        // menu the action opened (one long press ran through five screens).
-        game.mouseLeftDown = 0;
-        int result = act();
-        game.keys[Key::Return] = 0;
-        game.keys[Key::Escape] = 0;
-        return result;
-    }
+    if (game.mouseLeftDown || held(Key::Escape) || held(Key::Return)) return actOnce(*this);
     return MenuResult::Stay;
 }
 

@@ -17,6 +17,8 @@
 using namespace menutest;
 
 namespace {
+constexpr uint32_t FrameTime = 20;  // ms of game clock per frame
+
 struct FrameHookTest : MenuTest {
     FrameLoopState loop;
 
@@ -122,4 +124,32 @@ TEST_F(FrameHookTest, TheCaveDoesNotMoveWhileAMenuIsOpen) {
     }
     EXPECT_EQ(game.player->row, 1);
     EXPECT_EQ(game.crystalsCollected, 0);
+}
+
+// The screens any key continues from take Escape as that key: the same press must not go on
+// to open the in-game menu over the cave it has just started.
+TEST_F(FrameHookTest, EscapeThatClosesTheLevelHelpOpensNoGameMenu) {
+    play(0);
+    openMenu(MenuId::GameHelp);
+    auto sendEscape = [](bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&event);
+    };
+    auto frame = [this] {
+        fakeTicks += FrameTime;
+        runFrame(loop);
+    };
+    game.screen = nullptr;  // frames run in full but draw nowhere
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 50; ++i) frame();  // past the grace that ignores early keys
+    ASSERT_EQ(openMenus(), std::vector<int>{MenuId::GameHelp});
+    sendEscape(true);
+    for (int i = 0; i < 5; ++i) frame();  // the key is held for a few frames
+    sendEscape(false);
+    frame();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(openMenus(), std::vector<int>{});
 }
