@@ -22,6 +22,7 @@ namespace {
 constexpr int LevelStartItem = 3;  // the level-selection item that plays the level under the cursor
 constexpr int WatchItem = 4;
 constexpr int BestTimesItem = 5;
+constexpr int GameOverRewindItem = 4;
 
 bool held(int key) { return game.keys[key] != 0; }
 
@@ -147,16 +148,20 @@ bool newKeyPressed() {
     return keyPressCount() != menuControl.pressesAtOpen;
 }
 
-// Letter keys for the level selection's items: V watches the best run, T shows the best times.
-int levelSelectionLetters(Menu& menu) {
+// Keys that choose an item at once: in the level selection V watches the best run and T
+// shows the best times; on the game-over screen Backspace rewinds, as it does in play.
+int itemKeys(Menu& menu) {
     constexpr struct {
+        int menuId;
         int key;
         int item;
-    } Letters[] = {{Key::V, WatchItem}, {Key::T, BestTimesItem}};
-    for (const auto& letter : Letters) {
-        if (!held(letter.key)) continue;
-        game.keys[letter.key] = 0;
-        menu.selected = letter.item;
+    } ItemKeys[] = {{MenuId::SelectLevel, Key::V, WatchItem},
+                    {MenuId::SelectLevel, Key::T, BestTimesItem},
+                    {MenuId::GameOver, Key::Backspace, GameOverRewindItem}};
+    for (const auto& k : ItemKeys) {
+        if (menu.id != k.menuId || !held(k.key)) continue;
+        game.keys[k.key] = 0;
+        menu.selected = k.item;
         return menu.act();
     }
     return MenuResult::Stay;
@@ -236,11 +241,9 @@ int Menu::update() {
     if (continuesOnAnyKey(id) && newKeyPressed()) return actOnce(*this);
     navigateWithKeys(*this);
     hoverWithPointer(*this);
-    if (id == MenuId::SelectLevel) {
-        moveLevelCursor(*this);
-        int result = levelSelectionLetters(*this);
-        if (result != MenuResult::Stay) return result;
-    }
+    if (id == MenuId::SelectLevel) moveLevelCursor(*this);
+    int result = itemKeys(*this);
+    if (result != MenuResult::Stay) return result;
     if (id == MenuId::TopTen) turnBestTimesPages();
     if (game.mouseLeftDown || held(Key::Escape) || held(Key::Return)) return actOnce(*this);
     return MenuResult::Stay;

@@ -2,7 +2,10 @@
 // playing the same keys again must give the very cave of a play never rewound.
 #include "tests/record/record_fixture.h"
 
+#include "app/keys.h"
 #include "level/level_file.h"
+#include "menu/menu.h"
+#include "menu/menu_control.h"
 
 using namespace recordtest;
 
@@ -72,6 +75,25 @@ TEST_F(RewindTest, RewindingAfterDeathBringsThePlayerBackAlive) {
     }
     EXPECT_TRUE(playerDied());
     EXPECT_EQ(currentRecording().steps, died);
+}
+
+// Backspace rewinds during play, so it does on the game-over screen too, as its REWIND does.
+TEST_F(RewindTest, BackspaceOnTheGameOverScreenRewinds) {
+    start("data/level/fatal.dat");
+    for (int64_t step = 0; step < 300 && !playerDied(); ++step) {
+        hold(step < 20 ? HeldKey::Down : HeldKey::None);
+        game.now += StepLength;
+        runPlaySteps();
+    }
+    ASSERT_TRUE(playerDied());
+    testing::internal::CaptureStdout();
+    openMenu(MenuId::GameOver);
+    game.keys[Key::Backspace] = 1;
+    runMenus();
+    game.keys[Key::Backspace] = 0;
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(headMenuId(), 0);
+    EXPECT_FALSE(playerDied());
 }
 
 TEST_F(RewindTest, APlayFromALoadedSaveRewindsToTheSaveAtMost) {
