@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build-fuzz}
-# 17 targets at 12 s take about the 200 s that 10 targets at 20 s took.
+# 17 targets at 12 s, one per core at a time: about 100 s on two cores.
 seconds=${FUZZ_SECONDS:-12}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 CC=clang CXX=clang++ TARGET=fuzzers BUILD_DIR=$build bash "$here/tools/build.sh" -DQZ_FUZZ=ON -DQZ_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -29,20 +29,38 @@ binary_seeds() {  # TARGET_NAME CORPUS_DIR
   esac
 }
 
-status=0
-for target in "$build"/tests/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
+# One target's run: prints its lines only when it ends, so parallel runs do not interleave.
+fuzz_target() {  # TARGET
+  local target=$1 name corpus seeds dict=()
   name=$(basename "$target")
   corpus=$(mktemp -d)
   seeds="$here/tests/fuzz/corpus/${name#fuzz_}"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
   binary_seeds "${name#fuzz_}" "$corpus"
-  dict=()
   [ -f "$here/tests/fuzz/$name.dict" ] && dict=(-dict="$here/tests/fuzz/$name.dict")
-  echo "fuzzing $name for ${seconds}s from $(find "$corpus" -type f | wc -l) seeds"
-  if ! (cd "$game" && "$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 "${dict[@]}" "$corpus" >"$corpus.log" 2>&1); then
-    echo "FAILED: $name"; tail -40 "$corpus.log"; status=1
-  fi
+  local result=0
+  (cd "$game" && "$target" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 "${dict[@]}" "$corpus" >"$corpus.log" 2>&1) || result=1
+  echo "fuzzed $name for ${seconds}s from $(find "$corpus" -maxdepth 1 -type f | wc -l) inputs"
+  [ $result -eq 0 ] || { echo "FAILED: $name"; tail -40 "$corpus.log"; }
   rm -rf "$corpus" "$corpus.log"
+  return $result
+}
+
+# As many targets at a time as there are cores: each libFuzzer run uses one.
+jobs=${JOBS:-$(nproc)}
+status=0
+running=0
+for target in "$build"/tests/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || status=1
+    running=$((running - 1))
+  fi
+  fuzz_target "$target" &
+  running=$((running + 1))
+done
+while [ "$running" -gt 0 ]; do
+  wait -n || status=1
+  running=$((running - 1))
 done
 exit $status
