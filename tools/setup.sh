@@ -15,7 +15,7 @@ if [ "${1:-}" = --tests ]; then
   packages+=(
     libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xdotool imagemagick sox x11-utils
+    xvfb xdotool imagemagick sox x11-utils fluidsynth
     # the package and its checks
     dpkg-dev lintian desktop-file-utils appstream
   )

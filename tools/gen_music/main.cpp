@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(gameDir / "data/music");
     int status = 0;
     for (const Tune& tune : allTunes()) {
+        if (!levelFits(tune)) {
+            std::fprintf(stderr, "gen_music: %s: level %+d dB lifts a channel volume past 127\n", tune.file.c_str(),
+                         tune.levelDb);
+            status = 1;
+            continue;
+        }
         if (!voicesAgree(tune)) {
             status = 1;
             continue;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -212,6 +213,20 @@ uint32_t voiceEnd(const Voice& voice) {
     return end;
 }
 
+namespace {
+// The synthesizer's channel volume attenuates by 40 log10(volume / 127) dB.
+constexpr double VolumeDbPerDecade = 40.0;
+
+int leveledVolume(uint8_t volume, int levelDb) {
+    return static_cast<int>(std::lround(volume * std::pow(10.0, levelDb / VolumeDbPerDecade)));
+}
+}  // namespace
+
+bool levelFits(const Tune& tune) {
+    return std::all_of(tune.voices.begin(), tune.voices.end(),
+                       [&](const Voice& voice) { return leveledVolume(voice.volume, tune.levelDb) <= MaxVelocity; });
+}
+
 std::vector<MidiTrackWriter> tuneTracks(const Tune& tune) {
     std::vector<MidiTrackWriter> tracks(1);
     MidiTrackWriter& conductor = tracks[0];
@@ -222,7 +237,8 @@ std::vector<MidiTrackWriter> tuneTracks(const Tune& tune) {
         MidiTrackWriter track;
         track.trackName(voice.name);
         if (voice.channel != DrumChannel) track.programChange(0, voice.channel, voice.program);
-        track.controlChange(0, voice.channel, VolumeController, voice.volume);
+        track.controlChange(0, voice.channel, VolumeController,
+                            static_cast<uint8_t>(std::min<int>(MaxVelocity, leveledVolume(voice.volume, tune.levelDb))));
         track.controlChange(0, voice.channel, PanController, voice.pan);
         for (const Note& note : voice.notes) {
             uint32_t sounding = std::max<uint32_t>(1, note.length * static_cast<uint32_t>(voice.gatePercent) / 100);

@@ -36,6 +36,9 @@ struct Tune {
     uint16_t division;
     std::vector<TempoMark> tempos;
     std::vector<Voice> voices;
+    // How much louder (+) or quieter (-) than written the whole tune plays, in dB, so that
+    // no tune is much louder than the next one the player hears; applied to channel volumes.
+    int levelDb = 0;
 };
 
 // Note text: tokens separated by spaces. "C4q" is middle C for a quarter note; accidentals
@@ -59,6 +62,7 @@ std::vector<Note> bassFrom(const Progression& progression, uint16_t division, ui
 std::vector<Note> arpeggioFrom(const Progression& progression, uint16_t division, uint8_t velocity, int octaveUp);
 
 uint32_t voiceEnd(const Voice& voice);
+bool levelFits(const Tune& tune);
 std::vector<MidiTrackWriter> tuneTracks(const Tune& tune);
 
 std::vector<Tune> allTunes();

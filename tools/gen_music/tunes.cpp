@@ -59,7 +59,8 @@ Tune calm() {
                     {"strings", 1, Program::Strings, 70, Left, 100, padFrom(chords, Division, 52)},
                     {"bass", 2, Program::FingeredBass, 90, Centre, 90, bassFrom(chords, Division, 78, false)},
                     {"piano", 3, Program::Piano, 72, Right, 95, arpeggioFrom(chords, Division, 58, 0)},
-                }};
+                },
+                /*levelDb=*/ -4};
 }
 
 // Medium pack: a marimba figure in A minor, a vibraphone line, a little faster later.
@@ -78,7 +79,8 @@ Tune caverns() {
                     {"marimba", 1, Program::Marimba, 80, Left, 80, arpeggioFrom(chords, Division, 76, -1)},
                     {"pad", 2, Program::WarmPad, 64, Centre, 100, padFrom(chords, Division, 48)},
                     {"bass", 3, Program::AcousticBass, 96, Centre, 85, bassFrom(chords, Division, 84, false)},
-                }};
+                },
+                /*levelDb=*/ 0};
 }
 
 // Hard pack: a driving D minor lead over pizzicato, bass eighths and drums; it pushes on.
@@ -98,7 +100,8 @@ Tune pressure() {
                     {"pizzicato", 1, Program::Pizzicato, 88, Left, 60, arpeggioFrom(chords, Division, 80, 0)},
                     {"bass", 2, Program::SynthBass, 100, Centre, 70, bassFrom(chords, Division, 96, true)},
                     {"drums", DrumChannel, 0, 100, Centre, 50, melody(drums, 90, Division)},
-                }};
+                },
+                /*levelDb=*/ -6};
 }
 
 // First extra pack: a harpsichord descending in E phrygian under a choir and timpani.
@@ -117,7 +120,8 @@ Tune descent() {
                     {"choir", 1, Program::Choir, 72, Left, 100, padFrom(chords, Division, 58)},
                     {"contrabass", 2, Program::Contrabass, 90, Centre, 95, bassFrom(chords, Division, 82, false)},
                     {"timpani", 3, Program::Timpani, 84, Centre, 80, melody(timpani, 88, Division)},
-                }};
+                },
+                /*levelDb=*/ -1};
 }
 
 // Second and third extra packs: the hardest caves, in C minor, brass over a rock beat.
@@ -139,7 +143,8 @@ Tune collapse() {
                     {"guitar", 1, Program::OverdrivenGuitar, 74, Left, 85, melody(guitar, 88, Division)},
                     {"bass", 2, Program::PickedBass, 100, Centre, 75, bassFrom(chords, Division, 98, true)},
                     {"drums", DrumChannel, 0, 100, Right, 50, melody(repeatText(drums, 2), 92, Division)},
-                }};
+                },
+                /*levelDb=*/ -3};
 }
 
 // The title cave behind the main menu: a music box over a slow pad.
@@ -156,7 +161,8 @@ Tune title() {
                     {"music box", 0, Program::MusicBox, 86, Centre, 95, melody(box, 72, Division)},
                     {"pad", 1, Program::WarmPad, 66, Left, 100, padFrom(chords, Division, 46)},
                     {"bass", 2, Program::FingeredBass, 76, Right, 95, bassFrom(chords, Division, 64, false)},
-                }};
+                },
+                /*levelDb=*/ 6};
 }
 }  // namespace
 
