@@ -23,6 +23,13 @@ constexpr int LeftButton = 1;
 std::array<std::array<uint8_t, KeysPerAction>, Action::Count> keyHolds{};
 std::array<uint8_t, Action::Count> padHolds{};
 uint32_t keyPresses = 0;
+// Presses per entry of the key table: two taps inside one poll leave an entry held across
+// frames, and only this count tells a menu that the key went down again.
+std::array<uint32_t, KeyTableSize> entryPresses{};
+
+void countPress(int entry) {
+    if (entry >= 0 && entry < KeyTableSize) ++entryPresses[entry];
+}
 
 struct KeyCapture {
     bool active = false;
@@ -32,6 +39,7 @@ KeyCapture capture;
 
 void setKey(int code, uint8_t held) {
     if (code < 0 || code >= KeyTableSize) return;
+    if (held) countPress(code);
     game.keys[code] = held;
     // Either Control key reads as both, so a consumer may test whichever it likes.
     if (code == Key::LeftControl) game.keys[Key::RightControl] = held;
@@ -52,6 +60,7 @@ void applyBindings(const SDL_keysym& key, uint8_t held) {
             // Control with a letter is a hot key (Ctrl+S saves): it moves nobody.
             if (held && control && code >= PositionBase) continue;
             keyHolds[a][s] = held;
+            if (held) countPress(actionEntry(a));
             refreshAction(a);
         }
     }
@@ -176,9 +185,12 @@ void pollInput() {
 
 uint32_t keyPressCount() { return keyPresses; }
 
+uint32_t pressesOf(int entry) { return entry >= 0 && entry < KeyTableSize ? entryPresses[entry] : 0; }
+
 void holdActionFromPad(int action, bool held) {
     if (action < 0 || action >= Action::Count) return;
     padHolds[action] = held ? 1 : 0;
+    if (held) countPress(actionEntry(action));
     refreshAction(action);
 }
 

@@ -13,6 +13,8 @@ void handleInputEvent(const SDL_Event& event);
 
 // Key presses (and pad buttons) seen so far: a screen that goes on at any key compares it.
 uint32_t keyPressCount();
+// Presses that reached one entry of the held-key table (an action's entry counts its keys and the pad).
+uint32_t pressesOf(int entry);
 // The pad holds or lets go of an action's entry, apart from the keys bound to it.
 void holdActionFromPad(int action, bool held);
 // A pad button standing for a key of the table (A for Return, B and Start for Escape).

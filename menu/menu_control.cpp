@@ -44,10 +44,16 @@ void navigateWithKeys(Menu& menu) {
     if (menuControl.deadline > clockNow() + NavigationWait) menuControl.deadline = 0;
     bool back = held(Key::Up) || held(Key::Left);
     bool forward = held(Key::Down) || held(Key::Right);
-    bool backAnew = back && !menuControl.backHeld;
-    bool forwardAnew = forward && !menuControl.forwardHeld;
+    // Anew: down now and up before, or pressed again since (a release and a new press
+    // inside one poll never show the key up).
+    uint32_t backPresses = pressesOf(Key::Up) + pressesOf(Key::Left);
+    uint32_t forwardPresses = pressesOf(Key::Down) + pressesOf(Key::Right);
+    bool backAnew = back && (!menuControl.backHeld || backPresses != menuControl.backPresses);
+    bool forwardAnew = forward && (!menuControl.forwardHeld || forwardPresses != menuControl.forwardPresses);
     menuControl.backHeld = back;
     menuControl.forwardHeld = forward;
+    menuControl.backPresses = backPresses;
+    menuControl.forwardPresses = forwardPresses;
     if (back && (backAnew || navigationAllowed()))
         stepSelection(menu, menu.prevSelectable());
     else if (forward && (forwardAnew || navigationAllowed()))

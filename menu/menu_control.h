@@ -15,6 +15,8 @@ struct MenuControl {
     uint32_t pressesAtOpen = 0;    // key presses counted when the head menu opened
     bool backHeld = false;         // Up or Left down in the previous update
     bool forwardHeld = false;      // Down or Right likewise
+    uint32_t backPresses = 0;      // presses of Up and Left seen by the previous update
+    uint32_t forwardPresses = 0;   // of Down and Right likewise
 };
 
 constexpr uint32_t AnyKeyGrace = 400;  // ms in which a key still held from play does not go on

@@ -2,6 +2,10 @@
 // pointer, the level-selection cursor, and what the chain does with a menu's result.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include "app/input.h"
+#include "app/key_bindings.h"
 #include "app/keys.h"
 #include "gfx/animation.h"
 #include "menu/level_list.h"
@@ -234,6 +238,33 @@ TEST_F(MenuControlTest, AKeyPressedAnewStepsAtOnceEvenBeforeTheDeadline) {
     EXPECT_EQ(holdFor(Key::Down, {1050}), (std::vector<int>{3}));  // a second tap 50 ms later
     game.menu->update();
     EXPECT_EQ(holdFor(Key::Up, {1060}), (std::vector<int>{2}));
+}
+
+// A tap whose release and the next tap's press arrive in one poll keep the key's entry held
+// from one frame to the next; the second tap must still step.
+TEST_F(MenuControlTest, ATapWhoseReleaseSharesAPollWithTheNextPressStillSteps) {
+    keyBindings = defaultBindings();
+    auto keyEvent = [](Uint8 type, int key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = static_cast<SDLKey>(key);
+        handleInputEvent(e);
+    };
+    Menu& m = menuWithButtons({1, 2, 3, 4});
+    m.selected = 1;
+    game.now = 1000;
+    keyEvent(SDL_KEYDOWN, Key::Down);
+    game.menu->update();
+    EXPECT_EQ(m.selected, 2);
+    game.now = 1020;  // one frame later, inside the repeat wait
+    keyEvent(SDL_KEYUP, Key::Down);
+    keyEvent(SDL_KEYDOWN, Key::Down);
+    game.menu->update();
+    EXPECT_EQ(m.selected, 3);
+    game.now = 1040;  // still held, no new press: the repeat wait holds it
+    game.menu->update();
+    EXPECT_EQ(m.selected, 3);
+    keyEvent(SDL_KEYUP, Key::Down);
 }
 
 TEST_F(MenuControlTest, AHeldConfirmKeyActsOnceAndNotAgainOnTheMenuItOpened) {
