@@ -82,12 +82,20 @@ qz_drawn
 kept=$(cat "$record")
 to_level_help v
 qz_key Return; qz_await 'watch 0'
+# Shots of the cave until one differs from the shot before by more than PIXELS; prints the difference.
+shot_moved_from() {  # BEFORE NAME PIXELS
+  local d=0
+  for _ in $(seq 100); do
+    qz_drawn; qz_shot "$2"
+    d=$(cave_diff "$1" "$2")
+    [ "${d:-0}" -gt "$3" ] && break
+  done
+  echo "${d:-0}"
+}
 qz_drawn; qz_shot watch_1
-sleep 1; qz_drawn; qz_shot watch_2
-sleep 1; qz_drawn; qz_shot watch_3
-d12=$(cave_diff watch_1 watch_2)
-d23=$(cave_diff watch_2 watch_3)
-[ "${d12:-0}" -gt 2000 ] && [ "${d23:-0}" -gt 2000 ] || qz_fail "the watched run does not move ($d12, $d23 pixels)"
+d12=$(shot_moved_from watch_1 watch_2 2000)
+d23=$(shot_moved_from watch_2 watch_3 2000)
+[ "$d12" -gt 2000 ] && [ "$d23" -gt 2000 ] || qz_fail "the watched run does not move ($d12, $d23 pixels)"
 qz_key space; qz_await 'watched 0'; qz_await 'menu 15'   # any key ends it
 [ "$(cat "$record")" = "$kept" ] || qz_fail "watching changed the record"
 
@@ -97,8 +105,10 @@ qz_await 'menu 18'
 qz_key Return; qz_await 'choose 18 [0-9]+'
 qz_drawn; qz_shot start
 qz_focus
-xdotool keydown Right; sleep 1.2; xdotool keyup Right
-sleep 0.5; qz_drawn; qz_shot walked
+xdotool keydown Right
+walked=$(shot_moved_from start walking 3000)   # held until the miner has gone a few cells
+xdotool keyup Right
+qz_drawn; qz_shot walked
 qz_focus
 xdotool keydown BackSpace
 qz_await 'rewind 0' 10                  # held: back to the start at most

@@ -37,11 +37,17 @@ open_rules() {
   qz_await 'choose 1 3'
 }
 
-# The frame counter moves on over half a second, and two screenshots differ.
+# The frame counter moves on, and a screenshot taken a few frames later differs.
 still_running() {
   local before after d
   before=$(frame_now)
-  qz_shot "$1_a"; sleep 0.5; qz_shot "$1_b"
+  qz_shot "$1_a"
+  for _ in $(seq 100); do
+    qz_drawn
+    after=$(frame_now)
+    [ "$after" -gt $((before + 5)) ] && break
+  done
+  qz_shot "$1_b"
   after=$(frame_now)
   [ "$after" -gt $((before + 5)) ] || qz_fail "$1: the frame counter stood still ($before, then $after)"
   d=$(qz_diff "$1_a" "$1_b")

@@ -25,8 +25,9 @@ differ=$(compare -metric AE "$qz_shots/scaled.png" "$qz_tmp/blocks.png" null: 2>
 [ "$differ" = 0 ] || qz_fail "$differ pixels differ from their 2 by 2 block"
 
 click_at() {  # X Y in the window
-  xdotool mousemove --window "$qz_window" "$1" "$2"; sleep 0.3
-  xdotool mousedown 1; sleep 0.12; xdotool mouseup 1
+  # Each step is seen by the game (a frame drawn after it) before the next.
+  xdotool mousemove --window "$qz_window" "$1" "$2"; qz_drawn
+  xdotool mousedown 1; qz_drawn; xdotool mouseup 1
 }
 click_at 840 962   # QUIT: the picture's (420, 481)
 for _ in $(seq 50); do  # until the question is over the main menu
