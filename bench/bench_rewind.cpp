@@ -2,8 +2,6 @@
 // level again and replaying every step before them, so its floor is that replay itself,
 // measured here too (the level loaded from memory and the same steps played).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "bench/game_cell_table.h"
 #include "app/keys.h"
 #include "gfx/animation.h"
 #include "level/level.h"
@@ -56,20 +55,10 @@ LongestSolution findLongestSolution() {
     return longest;
 }
 
-// The game folder and its cell table, which gives the reactions their times; the
-// loaders' chatter on standard output goes nowhere.
+// The game folder and its cell table, which gives the reactions their times.
 const LongestSolution& setUp() {
     static LongestSolution longest = [] {
-        if (chdir(QZ_GAME_DIR) != 0) return LongestSolution{};
-        std::fflush(stdout);
-        int saved = dup(STDOUT_FILENO);
-        int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) dup2(null, STDOUT_FILENO);
-        loadCellTable(CellTableFile);
-        std::fflush(stdout);
-        if (saved >= 0) dup2(saved, STDOUT_FILENO);
-        if (null >= 0) close(null);
-        if (saved >= 0) close(saved);
+        if (!loadGameCellTable()) return LongestSolution{};
         return findLongestSolution();
     }();
     return longest;

@@ -1,13 +1,12 @@
 // Speed of the world step: updateLevel on a busy cave (150 falling and rolling objects,
 // 31 monsters, a walking player) against an idle cave of 300 resting objects.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "app/game_state.h"
+#include "bench/game_cell_table.h"
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
@@ -41,22 +40,6 @@ std::string idleCave() {
     return text + "CRYSTALS 1000\n";
 }
 
-// The game's own cell table gives the objects their frame counts and the reactions their
-// times, as in play; its chatter on standard output is dropped.
-void loadGameCellTable() {
-    static bool loaded = false;
-    if (loaded || chdir(QZ_GAME_DIR) != 0) return;
-    std::fflush(stdout);
-    int saved = dup(STDOUT_FILENO);
-    int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) dup2(null, STDOUT_FILENO);
-    loadCellTable(CellTableFile);
-    std::fflush(stdout);
-    if (saved >= 0) dup2(saved, STDOUT_FILENO);
-    if (null >= 0) close(null);
-    if (saved >= 0) close(saved);
-    loaded = true;
-}
 
 int objectCount() {
     int n = 0;

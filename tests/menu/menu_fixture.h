@@ -22,6 +22,7 @@
 #include "sim/player.h"
 #include "sound/sound_play.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/text_files.h"
 
 namespace menutest {
 
@@ -33,17 +34,8 @@ inline uint32_t stepTicks() { return fakeTicks++; }
 
 inline std::vector<int> samplesPlayed;
 
-inline void writeFile(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qztest::readFile;
+using qztest::writeFile;
 
 // A level file: a title, an open cave with the player's start at (1, 1), optional
 // keyword lines and the crystals it needs.

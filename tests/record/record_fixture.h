@@ -23,6 +23,7 @@
 #include "sim/world_step.h"
 #include "tests/support/cave_fixture.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/text_files.h"
 
 namespace recordtest {
 namespace fs = std::filesystem;
@@ -30,17 +31,8 @@ namespace fs = std::filesystem;
 inline uint32_t fakeTicks = 0;
 inline uint32_t stepTicks() { return fakeTicks++; }  // waits end without real time
 
-inline void writeFile(const fs::path& path, const std::string& text) {
-    if (path.has_parent_path()) fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qztest::readFile;
+using qztest::writeFile;
 
 // Boulders over earth, crystals, a rolling boulder and three monsters: enough that a
 // wrong step anywhere shows in the cave. It needs more crystals than it holds.
