@@ -20,7 +20,6 @@ constexpr uint32_t FpsInterval = 500;
 constexpr uint32_t HotKeyWait = 200;
 constexpr uint32_t FullScreenWait = 500;
 constexpr uint32_t VolumeShownFor = 400;
-constexpr int MaxVolume = 100;
 constexpr uint32_t VolumeStepEvery = 100;  // ms between two steps of a held volume key
 
 int startUp();        // 0, or -1 when the video layer cannot start

@@ -15,7 +15,6 @@ constexpr int Controls = 7;
 constexpr int Back = 9;
 }  // namespace OptionItem
 
-constexpr int OptionMaxVolume = 100;
 constexpr float VolumeToGain = 0.01f;
 
 // Writes the current settings into the texts of items 1 to 3 and 6.
