@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "level/level.h"
 #include "sim/cave_object.h"
+#include "sim/crystal_reach.h"
 #include "sim/monsters.h"
 
 namespace {
@@ -37,5 +38,9 @@ int crystalsStillToBeHad() { return crystalsInGrid() + crystalsMonstersWouldLeav
 bool levelBeyondCompletion() {
     if (!game.level || game.level->demo) return false;
     int needed = game.level->crystalsNeeded;
-    return game.crystalsCollected < needed && game.crystalsCollected + crystalsStillToBeHad() < needed;
+    if (game.crystalsCollected >= needed) return false;
+    if (game.crystalsCollected + crystalsStillToBeHad() < needed) return true;
+    // Enough crystals may lie about, yet some be sealed off for good.
+    int reachable = crystalsStillReachable();
+    return reachable != ReachUnknown && game.crystalsCollected + reachable < needed;
 }

@@ -4,5 +4,6 @@
 #pragma once
 
 int crystalsStillToBeHad();
-// The current level can no longer be completed, however it is played on.
+// The current level can no longer be completed, however it is played on: too few crystals
+// left, or too few that the player can still reach (sim/crystal_reach.h).
 bool levelBeyondCompletion();

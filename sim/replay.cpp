@@ -7,6 +7,7 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "sim/cave_object.h"
+#include "sim/crystal_supply.h"
 #include "sim/solution_file.h"
 #include "sim/world_step.h"
 
@@ -61,6 +62,8 @@ ReplayResult replaySolution(const Solution& solution) {
                 result.outcome = ReplayOutcome::Dead;
                 return result;
             }
+            // The game tells the player at once; a solution that goes on to win shows a false alarm.
+            if (result.lostAtStep < 0 && levelBeyondCompletion()) result.lostAtStep = result.steps;
         }
     }
     holdKeys(HeldKey::None);

@@ -10,6 +10,7 @@ enum class ReplayOutcome { Solved, Dead, Unsolved };
 struct ReplayResult {
     ReplayOutcome outcome = ReplayOutcome::Unsolved;
     int64_t steps = 0;  // the step after which the outcome held, or all steps played
+    int64_t lostAtStep = -1;  // the first step after which the cave showed itself lost; -1 never
 };
 
 // The first frame of a freshly loaded level: it starts the step clock and runs no step.

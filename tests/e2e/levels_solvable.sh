@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every level of every pack is sound and can be finished: the linter finds nothing in it,
 # and its solution from data/solutions/ replays to "solved" with the game's own rules and
-# the cell table the game ships. The backdrop cave is linted too.
+# the cell table the game ships, without the game ever telling the player on the way that
+# the cave is lost. The backdrop cave is linted too.
 set -u
 game=$1
 source=$2
@@ -26,6 +27,7 @@ for list in data/levels_easy.txt data/levels_medium.txt data/levels_hard.txt \
     [ -f "$solution" ] || { fail "$level has no solution $solution"; continue; }
     result=$(./quarzel-tool replay "$level" "$solution")
     case $result in
+      *lost-at*) fail "$level: the game calls it lost on the way to winning: $result" ;;
       solved\ *) echo "$list $level: $result" ;;
       *) fail "$level: $result with $solution" ;;
     esac

@@ -1,5 +1,6 @@
 // quarzel-tool replay LEVEL SOLUTION [--save OUT]: plays a level headless with the held
-// keys of a solution file and prints one line: "solved N", "dead N" or "unsolved N".
+// keys of a solution file and prints one line: "solved N", "dead N" or "unsolved N", followed
+// by " lost-at M" when after step M the game would have told the player the cave is lost.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -78,17 +79,13 @@ int reportBadInput(const char* path, int line, const char* what) {
 
 int printResult(const ReplayResult& result) {
     long long steps = static_cast<long long>(result.steps);
-    switch (result.outcome) {
-    case ReplayOutcome::Solved:
-        std::printf("solved %lld\n", steps);
-        return ExitSolved;
-    case ReplayOutcome::Dead:
-        std::printf("dead %lld\n", steps);
-        return ExitNotSolved;
-    default:
-        std::printf("unsolved %lld\n", steps);
-        return ExitNotSolved;
-    }
+    const char* outcome = result.outcome == ReplayOutcome::Solved ? "solved"
+                          : result.outcome == ReplayOutcome::Dead ? "dead"
+                                                                  : "unsolved";
+    std::printf("%s %lld", outcome, steps);
+    if (result.lostAtStep >= 0) std::printf(" lost-at %lld", static_cast<long long>(result.lostAtStep));
+    std::printf("\n");
+    return result.outcome == ReplayOutcome::Solved ? ExitSolved : ExitNotSolved;
 }
 
 int replayLevel(const ReplayArgs& args, const Solution& solution) {

@@ -1,0 +1,308 @@
+#include "sim/crystal_reach.h"
+
+#include <array>
+#include <cstdint>
+
+#include "app/game_state.h"
+#include "level/level.h"
+#include "sim/cave_object.h"
+#include "sim/monsters.h"
+#include "sim/player.h"
+
+// The cave is split into cells that are settled (a wall or a wedged object: nothing can
+// ever open or move it, as long as every other settled cell stays as it is) and open ones.
+// It starts with every wall and every resting object settled and unsettles, round by round,
+// whatever the open cells could still reach: a blast, an eraser, a weight falling onto an
+// egg, a push, a fall. What stays settled at the end settles itself, so it never changes;
+// every reach is taken generously, so the judgement can only err towards "collectable".
+namespace {
+using CellSet = std::array<uint8_t, CellCount>;
+
+struct Step {
+    int dc, dr;
+};
+constexpr std::array<Step, 4> Neighbours{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+
+// Tiles that are gone or changed by themselves soon, or that the player opens or shifts
+// at will, are never settled.
+constexpr std::array<int, 7> NeverSettledTiles{
+    Kind::Placeholder, Kind::BreakAnim, Kind::CrackAnim, Kind::ShatterAnim, Kind::Puff, Kind::FragileBlock, Kind::Crate,
+};
+
+bool isOneOf(int kind, const int* kinds, int count) {
+    for (int i = 0; i < count; ++i)
+        if (kinds[i] == kind) return true;
+    return false;
+}
+
+bool isLift(int kind) {
+    return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftRaised || kind == Kind::LiftLowering;
+}
+
+bool isLever(int kind) { return kind == Kind::GravityLever || kind == Kind::GravityLeverFlipped; }
+
+// What falls, rolls and rides: the objects a closure follows, and the weights that crack eggs
+// and set off bombs (a pushed crate sets off a bomb too).
+bool isLoose(const CaveObject& o) {
+    return o.category == Category::Boulder || o.category == Category::Reactive || o.category == Category::Crystal;
+}
+
+struct Reach {
+    CellSet settled{};
+    CellSet player{};   // where the player can ever stand
+    CellSet weights{};  // where a loose object (or crate) can ever be
+    CellSet erasers{};
+    CellSet blasted{};  // cells a bomb that can be set off may ever hit
+
+    bool open(int col, int row) const { return insideGrid(col, row) && !settled[cellIndex(col, row)]; }
+    bool playerAt(int col, int row) const { return insideGrid(col, row) && player[cellIndex(col, row)]; }
+
+    // Something a loose object rolls off: a boulder or crystal below it.
+    static bool rollBase(int col, int row) {
+        int category = categoryAt(col, row);
+        return category == Category::Boulder || category == Category::Crystal;
+    }
+
+    // A sideways move by `dc`: pushed by the player standing on the far side, rolled off
+    // what is below, or a rolling boulder going on by itself.
+    bool canGoSideways(int col, int row, int dc, bool rollsOn) const {
+        if (!open(col + dc, row)) return false;
+        if (rollsOn || playerAt(col - dc, row)) return true;
+        return rollBase(col, row + 1) && open(col + dc, row + 1);
+    }
+
+    // Every cell a loose object at (col, row) can still come to: falls, sideways moves,
+    // lifts and teleporters. Added to `into`.
+    void follow(int col, int row, bool rollsOn, CellSet& into) const {
+        std::array<int, CellCount> queue{};
+        int head = 0, tail = 0;
+        auto add = [&](int c, int r) {
+            int i = cellIndex(c, r);
+            if (into[i] == 2) return;
+            into[i] = 2;  // 2 marks this walk; turned into 1 when it ends
+            queue[tail++] = i;
+        };
+        add(col, row);
+        while (head < tail) {
+            int c = queue[head] % GridColumns, r = queue[head] / GridColumns;
+            ++head;
+            if (open(c, r + 1)) add(c, r + 1);
+            for (int dc : {-1, 1})
+                if (canGoSideways(c, r, dc, rollsOn)) add(c + dc, r);
+            int below = kindAt(c, r + 1);
+            const CaveObject* under = objectAt(c, r + 1);
+            if (under && isLift(below) && open(c, r - 1)) add(c, r - 1);
+            if (under && below == Kind::Teleporter && open(under->targetCol, under->targetRow))
+                add(under->targetCol, under->targetRow);
+        }
+        for (int i = 0; i < tail; ++i) into[queue[i]] = 1;
+    }
+
+    bool anyIn(const CellSet& set) const {
+        for (int i = 0; i < CellCount; ++i)
+            if (set[i] && player[i]) return true;
+        return false;
+    }
+
+    void findPlayerRegion() {
+        player.fill(0);
+        if (!open(game.player->col, game.player->row)) return;
+        std::array<int, CellCount> queue{};
+        int head = 0, tail = 0;
+        player[cellIndex(game.player->col, game.player->row)] = 1;
+        queue[tail++] = cellIndex(game.player->col, game.player->row);
+        while (head < tail) {
+            int c = queue[head] % GridColumns, r = queue[head] / GridColumns;
+            ++head;
+            for (Step s : Neighbours) {
+                int nc = c + s.dc, nr = r + s.dr;
+                if (!open(nc, nr) || player[cellIndex(nc, nr)]) continue;
+                player[cellIndex(nc, nr)] = 1;
+                queue[tail++] = cellIndex(nc, nr);
+            }
+        }
+    }
+
+    void followLooseObjects() {
+        weights.fill(0);
+        erasers.fill(0);
+        for (int row = 0; row < GridRows; ++row)
+            for (int col = 0; col < GridColumns; ++col) {
+                const CaveObject* o = objectAt(col, row);
+                if (!o || !open(col, row) || !(isLoose(*o) || o->kind == Kind::Crate)) continue;
+                bool rollsOn = o->kind == Kind::RollingBoulder;
+                follow(col, row, rollsOn, weights);
+                if (o->kind == Kind::Eraser) follow(col, row, false, erasers);
+            }
+    }
+
+    // A blast hits the four neighbours, all but column 0 and row 0.
+    void markBlastAround(int col, int row) {
+        if (col > 1) blasted[cellIndex(col - 1, row)] = 1;
+        if (col < GridColumns - 1) blasted[cellIndex(col + 1, row)] = 1;
+        if (row > 1) blasted[cellIndex(col, row - 1)] = 1;
+        if (row < GridRows - 1) blasted[cellIndex(col, row + 1)] = 1;
+    }
+
+    // A bomb goes off once armed, once a weight can land on it, or once a blast can hit it;
+    // one that goes off may blast anywhere it can still be moved to.
+    void findBlasts() {
+        blasted.fill(0);
+        std::array<bool, CellCount> done{};
+        for (bool more = true; more;) {
+            more = false;
+            for (int i = 0; i < CellCount; ++i) {
+                const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+                if (!o || o->kind != Kind::Bomb || done[i]) continue;
+                CellSet places{};
+                follow(o->col, o->row, false, places);
+                bool goesOff = o->triggerTime != 0;
+                for (int p = 0; p < CellCount && !goesOff; ++p) {
+                    if (!places[p]) continue;
+                    int above = p - GridColumns;
+                    goesOff = blasted[p] || (above >= 0 && weights[above]);
+                }
+                if (!goesOff) continue;
+                done[i] = true;
+                more = true;
+                for (int p = 0; p < CellCount; ++p)
+                    if (places[p]) markBlastAround(p % GridColumns, p / GridColumns);
+            }
+        }
+    }
+
+    bool erasable(int col, int row) const {
+        auto eraserAt = [&](int c, int r) { return insideGrid(c, r) && erasers[cellIndex(c, r)]; };
+        return eraserAt(col - 1, row) || eraserAt(col + 1, row) || eraserAt(col, row - 1);
+    }
+
+    bool crackable(int col, int row) const { return insideGrid(col, row - 1) && weights[cellIndex(col, row - 1)]; }
+
+    bool canBeMoved(const CaveObject& o) const {
+        int c = o.col, r = o.row;
+        if (open(c, r + 1)) return true;
+        if (canGoSideways(c, r, -1, false) || canGoSideways(c, r, 1, false)) return true;
+        if (o.kind == Kind::RollingBoulder && o.lastDx != 0 && open(c + (o.lastDx > 0 ? 1 : -1), r)) return true;
+        if (isLift(kindAt(c, r + 1)) && open(c, r - 1)) return true;
+        if (o.category != Category::Crystal) return false;
+        for (Step s : Neighbours)
+            if (playerAt(c + s.dc, r + s.dr)) return true;  // the player collects it
+        return false;
+    }
+
+    // What this round opens; false when nothing changed.
+    bool unsettleRound() {
+        findPlayerRegion();
+        followLooseObjects();
+        findBlasts();
+        CellSet next = settled;
+        bool changed = false;
+        for (int row = 0; row < GridRows; ++row)
+            for (int col = 0; col < GridColumns; ++col) {
+                int i = cellIndex(col, row);
+                if (!settled[i]) continue;
+                const CaveObject& o = *objectAt(col, row);
+                bool opens = blasted[i];
+                if (o.kind == Kind::ErasableWall) opens = opens || erasable(col, row);
+                else if (o.kind == Kind::CrystalEgg) opens = opens || crackable(col, row);
+                else if (isLoose(o)) opens = opens || canBeMoved(o);
+                if (!opens) continue;
+                next[i] = 0;
+                changed = true;
+            }
+        settled = next;
+        return changed;
+    }
+
+    bool collectable(int col, int row) const {
+        CellSet places{};
+        follow(col, row, false, places);
+        return anyIn(places);
+    }
+};
+
+bool settlesAtFirst(const CaveObject& o) {
+    if (o.isMoving() || o.triggerTime != 0 || o.frozenUntil != 0) return false;
+    if (o.category == Category::Earth) return false;
+    if (o.category == Category::Reactive) return o.kind == Kind::Eraser;
+    if (o.category != Category::Fixed) return true;
+    return !isOneOf(o.kind, NeverSettledTiles.data(), static_cast<int>(NeverSettledTiles.size()));
+}
+
+bool beyondThisJudgement() {
+    for (int i = 0; i < CellCount; ++i) {
+        const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+        if (o && isLever(o->kind)) return true;
+    }
+    if (!game.monsters) return false;
+    for (int i = 0; i < game.monsters->count && i < MonsterSlots; ++i) {
+        const Monster& m = game.monsters->slots[i];
+        if (m.alive && m.type == MonsterType::Burster) return true;
+    }
+    return false;
+}
+
+int jellies() {
+    if (!game.monsters) return 0;
+    int count = 0;
+    for (int i = 0; i < game.monsters->count && i < MonsterSlots; ++i) {
+        const Monster& m = game.monsters->slots[i];
+        if (m.alive && m.type == MonsterType::Crystal) ++count;
+    }
+    return count;
+}
+
+int judgeReachableCrystals() {
+    if (!game.level || !game.player || beyondThisJudgement()) return ReachUnknown;
+    Reach reach;
+    for (int row = 0; row < GridRows; ++row)
+        for (int col = 0; col < GridColumns; ++col) {
+            const CaveObject* o = objectAt(col, row);
+            reach.settled[cellIndex(col, row)] = o && settlesAtFirst(*o);
+        }
+    while (reach.unsettleRound()) {
+    }
+    reach.findPlayerRegion();
+    int count = jellies();
+    for (int row = 0; row < GridRows; ++row)
+        for (int col = 0; col < GridColumns; ++col) {
+            const CaveObject* o = objectAt(col, row);
+            if (!o) continue;
+            bool source = o->category == Category::Crystal || o->kind == Kind::CrackAnim ||
+                          (o->kind == Kind::CrystalEgg && reach.open(col, row));
+            if (source && reach.collectable(col, row)) ++count;
+        }
+    return count;
+}
+
+// The judgement runs in the frame loop, so it is made again only when the cave has changed.
+uint64_t caveFingerprint() {
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](int64_t value) { hash = (hash ^ static_cast<uint64_t>(value)) * 1099511628211ull; };
+    for (int i = 0; i < CellCount; ++i) {
+        const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+        if (!o) {
+            mix(-1);
+            continue;
+        }
+        mix(o->kind);
+        mix((o->isMoving() ? 1 : 0) | (o->triggerTime != 0 ? 2 : 0) | (o->frozenUntil != 0 ? 4 : 0) |
+            (o->lastDx != 0 ? 8 : 0));
+    }
+    if (game.player) mix(cellIndex(game.player->col, game.player->row));
+    mix(jellies());
+    mix(reinterpret_cast<intptr_t>(game.level));
+    return hash;
+}
+}  // namespace
+
+int crystalsStillReachable() {
+    static uint64_t judgedCave = 0;
+    static int judged = ReachUnknown;
+    uint64_t fingerprint = caveFingerprint();
+    if (fingerprint != judgedCave) {
+        judged = judgeReachableCrystals();
+        judgedCave = fingerprint;
+    }
+    return judged;
+}

@@ -1,0 +1,13 @@
+// Which crystals the player can still collect, judged from what can never change again:
+// walls that no blast, eraser or falling weight can ever open, and loose objects wedged so
+// that nothing can ever move them. A crystal sealed in by those (or an egg that nothing can
+// ever crack, or a bomb that nothing can ever set off) is as good as gone, even though it
+// still lies in the cave. The judgement only ever errs towards "still collectable".
+#pragma once
+
+constexpr int ReachUnknown = -1;
+
+// Crystals the player can still collect from the grid and from the eggs, with one per
+// living jelly; ReachUnknown when the cave holds a gravity lever or a living spiker, which
+// can rearrange it beyond this judgement.
+int crystalsStillReachable();
