@@ -1,5 +1,6 @@
 // Speed of the world step: updateLevel on a busy cave (150 falling and rolling objects,
-// 31 monsters, a walking player) against an idle cave of 300 resting objects.
+// 31 monsters, a walking player) against an idle cave of 300 resting objects; and the
+// frame loop's lost-cave check on top of the busy cave, where the cave changes every step.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "sim/crystal_supply.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
 #include "sim/replay.h"
@@ -21,7 +23,7 @@ constexpr int StepsPerEpisode = 200;  // a busy cave settles after that; it is t
 
 // Eight rows of boulders, rolling boulders and crystals over an open hall with monsters of
 // every type, the player walking along its middle, a floor at the bottom.
-std::string busyCave() {
+std::string busyCave(bool withSpikers = true) {
     const char* rows[GridRows] = {
         "**0N**0 **0N**0 *0 N", "0N**0*N*0 N**0*N*0N*", "*0N* 0N**0N* 0N**0N*", "N**0N**0N**0N**0N**0",
         "**0N* 0N**0N**0N* 0N", "0N**0N**0N**0N**0N**", "*N0**N0* *N0**N0**N0", "N*0 N*0N*0N*0N*0N*0N",
@@ -29,7 +31,13 @@ std::string busyCave() {
         " m n o p m n o p m n", "o p                 ", "XXXXXXXXXXXXXXXXXXXX",
     };
     std::string text = "Busy cave\n";
-    for (const char* row : rows) text += std::string(row) + "\n";
+    for (const char* row : rows) {
+        std::string line(row);
+        // A living spiker turns the sealed-off judgement off; jellies keep it on.
+        if (!withSpikers)
+            for (char& c : line) c = c == 'p' ? 'o' : c;
+        text += line + "\n";
+    }
     return text + "CRYSTALS 1000\n";
 }
 
@@ -89,6 +97,36 @@ void BM_BusyCave(benchmark::State& state) {
     releaseCave();
 }
 BENCHMARK(BM_BusyCave)->Unit(benchmark::kMillisecond);
+
+// The busy cave without spikers, stepped alone (the floor) or with the lost-cave check after
+// every step, as the frame loop runs it once per frame.
+void busyCaveWithCheck(benchmark::State& state, bool check) {
+    const std::string text = busyCave(false);
+    int64_t steps = 0;
+    int lost = 0;
+    for (auto _ : state) {
+        for (int done = 0; done < StepsPerRun; done += StepsPerEpisode) {
+            state.PauseTiming();
+            loadCave(text);
+            game.level->crystalsNeeded = 1;  // few enough that the crystal count alone never decides
+            state.ResumeTiming();
+            for (int i = 0; i < StepsPerEpisode; ++i) {
+                replayStep(walkingKeys(i));
+                game.crystalsCollected = 0;
+                if (check) lost += levelBeyondCompletion();
+            }
+        }
+        steps += StepsPerRun;
+    }
+    benchmark::DoNotOptimize(lost);
+    state.counters["us_per_step"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    releaseCave();
+}
+void BM_BusyCaveStepsOnly(benchmark::State& state) { busyCaveWithCheck(state, false); }
+void BM_BusyCaveWithLostCheck(benchmark::State& state) { busyCaveWithCheck(state, true); }
+BENCHMARK(BM_BusyCaveStepsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyCaveWithLostCheck)->Unit(benchmark::kMillisecond);
 
 void BM_IdleCave(benchmark::State& state) {
     loadCave(idleCave());

@@ -74,7 +74,7 @@ struct Reach {
     // Every cell a loose object at (col, row) can still come to: falls, sideways moves,
     // lifts and teleporters. Added to `into`.
     void follow(int col, int row, bool rollsOn, CellSet& into) const {
-        std::array<int, CellCount> queue{};
+        std::array<int, CellCount> queue;  // filled before it is read
         int head = 0, tail = 0;
         auto add = [&](int c, int r) {
             int i = cellIndex(c, r);
@@ -107,7 +107,7 @@ struct Reach {
     void findPlayerRegion() {
         player.fill(0);
         if (!open(game.player->col, game.player->row)) return;
-        std::array<int, CellCount> queue{};
+        std::array<int, CellCount> queue;  // filled before it is read
         int head = 0, tail = 0;
         player[cellIndex(game.player->col, game.player->row)] = 1;
         queue[tail++] = cellIndex(game.player->col, game.player->row);
@@ -130,9 +130,10 @@ struct Reach {
             for (int col = 0; col < GridColumns; ++col) {
                 const CaveObject* o = objectAt(col, row);
                 if (!o || !open(col, row) || !(isLoose(*o) || o->kind == Kind::Crate)) continue;
+                // A walk from a cell already reached reaches nothing new, unless it rolls on.
                 bool rollsOn = o->kind == Kind::RollingBoulder;
-                follow(col, row, rollsOn, weights);
-                if (o->kind == Kind::Eraser) follow(col, row, false, erasers);
+                if (rollsOn || !weights[cellIndex(col, row)]) follow(col, row, rollsOn, weights);
+                if (o->kind == Kind::Eraser && !erasers[cellIndex(col, row)]) follow(col, row, false, erasers);
             }
     }
 
@@ -215,6 +216,7 @@ struct Reach {
     }
 
     bool collectable(int col, int row) const {
+        if (player[cellIndex(col, row)]) return true;  // the player can walk in and take it
         CellSet places{};
         follow(col, row, false, places);
         return anyIn(places);
@@ -288,6 +290,7 @@ uint64_t caveFingerprint() {
         mix(o->kind);
         mix((o->isMoving() ? 1 : 0) | (o->triggerTime != 0 ? 2 : 0) | (o->frozenUntil != 0 ? 4 : 0) |
             (o->lastDx != 0 ? 8 : 0));
+        if (o->kind == Kind::Teleporter) mix(cellIndex(o->targetCol, o->targetRow));
     }
     if (game.player) mix(cellIndex(game.player->col, game.player->row));
     mix(jellies());

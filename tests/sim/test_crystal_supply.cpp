@@ -33,3 +33,49 @@ TEST(CrystalSupply, ABlastThatDestroysANeededCrystalPutsTheLevelBeyondCompletion
     game.crystalsCollected = 2;
     EXPECT_FALSE(levelBeyondCompletion()) << "a completed level is not lost";
 }
+
+// Crystals that still lie in the cave but can never be collected: sealed off by what
+// nothing can open or move. Each lost cave has a twin that looks alike but is not lost.
+TEST(CrystalSupply, CrystalsSealedOffForGoodPutTheLevelBeyondCompletion) {
+    struct Case {
+        const char* what;
+        std::initializer_list<const char*> rows;
+        const char* keywords;
+        bool lost;
+    } cases[] = {
+        {"walled in", {"XXX", "X1X", "XXX", "S"}, "", true},
+        {"a lever may turn the cave over", {"XXX", "X1X", "XXX", "S&"}, "", false},
+        {"a spiker may burst the walls", {"XXX", "X1X", "XXX", "S  p"}, "", false},
+        {"behind a boulder that the crystal itself blocks", {"XXXXX", "X1*S ", "XXXXX"}, "", true},
+        {"on a boulder that can be pushed aside", {"XXXXX", "XX1XX", "X *S ", "XXXXX"}, "", false},
+        {"in an egg that nothing can ever reach", {"  X", "S E"}, "", true},
+        {"in an egg a boulder can fall onto", {"  *", "  -", "S E"}, "", false},
+        {"beside a bomb that nothing can set off", {"XXXXXXX", "XS TX1X", "XXXXXXX"}, "", true},
+        {"beside a bomb a boulder can be dropped onto",
+         {"XXXXXXX", "XS  *-X", "XXX XXX", "XXXTX1X", "XXXXXXX"}, "", false},
+        {"beside a bomb whose boulder sits in a corner",
+         {"XXXXXXX", "XS   *X", "XXX XXX", "XXXTX1X", "XXXXXXX"}, "", true},
+        {"under chalk an eraser can be let down onto",
+         {"  S", " XRX", "---X", " X#X", " X1X", " XXX"}, "", false},
+        {"under chalk with the only eraser far below",
+         {"  S", " X X", "---X", " X#X", " X1X", " XXX", "", "", "     R", "XXXXXXXX"}, "", true},
+        {"under an eraser wedged in a shaft",
+         {"  S", " X X", "---X", " XRX", " X1X", " X#X", " X1X", " XXX"}, "", true},
+        {"in a room a teleporter posts it out of", {"XXXX", "X1XS", "X XX", "XPXX", "XXXX"}, "TELEPORT 1 3 3 5\n", false},
+        {"in a room whose teleporter leads nowhere", {"XXXX", "X1XS", "X XX", "XPXX", "XXXX"}, "", true},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.load(c.rows, c.keywords, 1);
+        EXPECT_EQ(levelBeyondCompletion(), c.lost) << c.what;
+    }
+}
+
+// The judgement follows play: the boulder pushed into the corner can never come back to
+// the shaft over the bomb that holds the crystal in.
+TEST(CrystalSupply, PushingTheOnlyBoulderIntoACornerLosesTheCaveAtOnce) {
+    World world;
+    world.load({"XXXXXXX", "X  S* X", "XXX XXX", "XXXTX1X", "XXXXXXX"}, "", 1);
+    EXPECT_FALSE(levelBeyondCompletion());
+    EXPECT_GT(world.stepUntil([] { return levelBeyondCompletion(); }, 60, "R"), 0);
+}

@@ -166,7 +166,8 @@ TEST(ReplayTool, PrintsOneLineAndItsExitStatusTellsTheOutcome) {
     const Case cases[] = {
         {&WalkLevel, "# walk right and take the crystal\n30 R\n", "solved 21\n", 0},
         {&WalkLevel, "\n10 -\n", "unsolved 10\n", 1},
-        {&FallLevel, "1 R\n100 -\n", "dead 41\n", 1},
+        // The fall cave holds no crystal for its need of one: the game calls it lost at once.
+        {&FallLevel, "1 R\n100 -\n", "dead 41 lost-at 1\n", 1},
         {&WalkLevel, "1 R\n\n2 Q\n", "solution.txt:3: malformed line, expected COUNT KEYS\n", 2},
     };
     for (const Case& c : cases) {
