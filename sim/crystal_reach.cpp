@@ -53,6 +53,7 @@ struct Reach {
     CellSet weights{};  // where a loose object (or crate) can ever be
     CellSet erasers{};
     CellSet blasted{};  // cells a bomb that can be set off may ever hit
+    bool wallsDecided = false;  // chalk walls open or settled from the start, never erased in play
 
     bool open(int col, int row) const { return insideGrid(col, row) && !settled[cellIndex(col, row)]; }
     bool playerAt(int col, int row) const { return insideGrid(col, row) && player[cellIndex(col, row)]; }
@@ -204,7 +205,7 @@ struct Reach {
                 if (!settled[i]) continue;
                 const CaveObject& o = *objectAt(col, row);
                 bool opens = blasted[i];
-                if (o.kind == Kind::ErasableWall) opens = opens || erasable(col, row);
+                if (o.kind == Kind::ErasableWall) opens = opens || (!wallsDecided && erasable(col, row));
                 else if (o.kind == Kind::CrystalEgg) opens = opens || crackable(col, row);
                 else if (isLoose(o)) opens = opens || canBeMoved(o);
                 if (!opens) continue;
@@ -254,13 +255,15 @@ int jellies() {
     return count;
 }
 
-int judgeReachableCrystals() {
-    if (!game.level || !game.player || beyondThisJudgement()) return ReachUnknown;
-    Reach reach;
+// Starts from every wall and resting object settled (chalk walls as `openWalls` says, when
+// `decided`), unsettles until nothing changes, and counts what the player can still collect.
+int countReachable(bool decided, const CellSet& openWalls, Reach& reach) {
+    reach.wallsDecided = decided;
     for (int row = 0; row < GridRows; ++row)
         for (int col = 0; col < GridColumns; ++col) {
+            int i = cellIndex(col, row);
             const CaveObject* o = objectAt(col, row);
-            reach.settled[cellIndex(col, row)] = o && settlesAtFirst(*o);
+            reach.settled[i] = o && settlesAtFirst(*o) && !(decided && openWalls[i]);
         }
     while (reach.unsettleRound()) {
     }
@@ -275,6 +278,77 @@ int judgeReachableCrystals() {
             if (source && reach.collectable(col, row)) ++count;
         }
     return count;
+}
+
+// Each eraser wipes out one chalk wall and itself, so with fewer erasers than walls only some
+// of the walls can ever open. Without bombs (whose blasts open walls too) the player can
+// collect no more than the best choice of that many walls opened would give. Tried only
+// while the choices are few.
+constexpr int MaxWallChoices = 24;
+constexpr int MaxChalkWalls = 16;
+
+struct ChalkWalls {
+    std::array<int, MaxChalkWalls> cells{};
+    int count = 0;
+    int erasers = 0;  // erasers that can ever come beside a wall
+};
+
+bool findChalkWalls(const Reach& permissive, ChalkWalls& walls) {
+    for (int i = 0; i < CellCount; ++i) {
+        const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+        if (!o) continue;
+        if (o->kind == Kind::Bomb) return false;
+        if (o->kind != Kind::ErasableWall) continue;
+        if (walls.count == MaxChalkWalls) return false;
+        walls.cells[walls.count++] = i;
+    }
+    for (int i = 0; i < CellCount; ++i) {
+        const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+        if (!o || o->kind != Kind::Eraser || !permissive.open(o->col, o->row)) continue;
+        CellSet places{};
+        permissive.follow(o->col, o->row, false, places);
+        Reach one = permissive;
+        one.erasers = places;
+        for (int w = 0; w < walls.count; ++w)
+            if (one.erasable(walls.cells[w] % GridColumns, walls.cells[w] / GridColumns)) {
+                ++walls.erasers;
+                break;
+            }
+    }
+    return true;
+}
+
+long long choices(int n, int k) {
+    long long c = 1;
+    for (int i = 1; i <= k; ++i) c = c * (n - k + i) / i;
+    return c;
+}
+
+// The most the player can collect with only `walls.erasers` of the walls ever opened.
+int bestWithTooFewErasers(const ChalkWalls& walls) {
+    int best = 0;
+    const uint32_t all = (1u << walls.count) - 1;
+    for (uint32_t chosen = 0; chosen <= all; ++chosen) {
+        if (__builtin_popcount(chosen) != walls.erasers) continue;
+        CellSet openWalls{};
+        for (int w = 0; w < walls.count; ++w)
+            if (chosen & (1u << w)) openWalls[walls.cells[w]] = 1;
+        Reach reach;
+        int count = countReachable(true, openWalls, reach);
+        if (count > best) best = count;
+    }
+    return best;
+}
+
+int judgeReachableCrystals() {
+    if (!game.level || !game.player || beyondThisJudgement()) return ReachUnknown;
+    Reach permissive;
+    int count = countReachable(false, CellSet{}, permissive);
+    ChalkWalls walls;
+    if (!findChalkWalls(permissive, walls) || walls.erasers >= walls.count) return count;
+    if (choices(walls.count, walls.erasers) > MaxWallChoices) return count;
+    int best = bestWithTooFewErasers(walls);
+    return best < count ? best : count;
 }
 
 // The judgement runs in the frame loop, so it is made again only when the cave has changed.

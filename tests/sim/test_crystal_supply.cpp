@@ -42,6 +42,7 @@ TEST(CrystalSupply, CrystalsSealedOffForGoodPutTheLevelBeyondCompletion) {
         std::initializer_list<const char*> rows;
         const char* keywords;
         bool lost;
+        int needed = 1;
     } cases[] = {
         {"walled in", {"XXX", "X1X", "XXX", "S"}, "", true},
         {"a lever may turn the cave over", {"XXX", "X1X", "XXX", "S&"}, "", false},
@@ -63,10 +64,14 @@ TEST(CrystalSupply, CrystalsSealedOffForGoodPutTheLevelBeyondCompletion) {
          {"  S", " X X", "---X", " XRX", " X1X", " X#X", " X1X", " XXX"}, "", true},
         {"in a room a teleporter posts it out of", {"XXXX", "X1XS", "X XX", "XPXX", "XXXX"}, "TELEPORT 1 3 3 5\n", false},
         {"in a room whose teleporter leads nowhere", {"XXXX", "X1XS", "X XX", "XPXX", "XXXX"}, "", true},
+        {"two shafts under chalk, an eraser for each",
+         {"XXXXXXX", "XS    X", "X R  RX", "X-- --X", "XX#XX#X", "XX1XX1X", "XXXXXXX"}, "", false, 2},
+        {"two shafts under chalk, one eraser for both",
+         {"XXXXXXX", "XS    X", "X R   X", "X-- --X", "XX#XX#X", "XX1XX1X", "XXXXXXX"}, "", true, 2},
     };
     for (const Case& c : cases) {
         World world;
-        world.load(c.rows, c.keywords, 1);
+        world.load(c.rows, c.keywords, c.needed);
         EXPECT_EQ(levelBeyondCompletion(), c.lost) << c.what;
     }
 }
