@@ -255,6 +255,39 @@ int jellies() {
     return count;
 }
 
+// A jelly leaves its crystal where a falling object crushes it: somewhere it can walk, under
+// a cell a loose object can come to, and the crystal must then be collectable.
+bool jellyCanGiveACrystal(const Reach& reach, const Monster& jelly) {
+    CellSet walked{};
+    std::array<int, CellCount> queue;  // filled before it is read
+    int head = 0, tail = 0;
+    if (!insideGrid(jelly.col, jelly.row)) return false;
+    walked[cellIndex(jelly.col, jelly.row)] = 1;
+    queue[tail++] = cellIndex(jelly.col, jelly.row);
+    while (head < tail) {
+        int c = queue[head] % GridColumns, r = queue[head] / GridColumns;
+        ++head;
+        if (insideGrid(c, r - 1) && reach.weights[cellIndex(c, r - 1)] && reach.collectable(c, r)) return true;
+        for (Step s : Neighbours) {
+            int nc = c + s.dc, nr = r + s.dr;
+            if (!reach.open(nc, nr) || walked[cellIndex(nc, nr)]) continue;
+            walked[cellIndex(nc, nr)] = 1;
+            queue[tail++] = cellIndex(nc, nr);
+        }
+    }
+    return false;
+}
+
+int jelliesThatCanGiveCrystals(const Reach& reach) {
+    if (!game.monsters) return 0;
+    int count = 0;
+    for (int i = 0; i < game.monsters->count && i < MonsterSlots; ++i) {
+        const Monster& m = game.monsters->slots[i];
+        if (m.alive && m.type == MonsterType::Crystal && jellyCanGiveACrystal(reach, m)) ++count;
+    }
+    return count;
+}
+
 // Starts from every wall and resting object settled (chalk walls as `openWalls` says, when
 // `decided`), unsettles until nothing changes, and counts what the player can still collect.
 int countReachable(bool decided, const CellSet& openWalls, Reach& reach) {
@@ -268,7 +301,8 @@ int countReachable(bool decided, const CellSet& openWalls, Reach& reach) {
     while (reach.unsettleRound()) {
     }
     reach.findPlayerRegion();
-    int count = jellies();
+    reach.followLooseObjects();
+    int count = jelliesThatCanGiveCrystals(reach);
     for (int row = 0; row < GridRows; ++row)
         for (int col = 0; col < GridColumns; ++col) {
             const CaveObject* o = objectAt(col, row);

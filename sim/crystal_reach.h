@@ -7,7 +7,7 @@
 
 constexpr int ReachUnknown = -1;
 
-// Crystals the player can still collect from the grid and from the eggs, with one per
-// living jelly; ReachUnknown when the cave holds a gravity lever or a living spiker, which
+// Crystals the player can still collect from the grid, from the eggs and from the living
+// jellies (one that nothing can ever fall onto gives none); ReachUnknown when the cave holds a gravity lever or a living spiker, which
 // can rearrange it beyond this judgement.
 int crystalsStillReachable();

@@ -64,6 +64,8 @@ TEST(CrystalSupply, CrystalsSealedOffForGoodPutTheLevelBeyondCompletion) {
          {"  S", " X X", "---X", " XRX", " X1X", " X#X", " X1X", " XXX"}, "", true},
         {"in a room a teleporter posts it out of", {"XXXX", "X1XS", "X XX", "XPXX", "XXXX"}, "TELEPORT 1 3 3 5\n", false},
         {"in a room whose teleporter leads nowhere", {"XXXX", "X1XS", "X XX", "XPXX", "XXXX"}, "", true},
+        {"from a jelly under a pane with a boulder on it", {"XXXXXX", "X *  X", "XSO  X", "XXoXXX", "XXXXXX"}, "", false},
+        {"from a jelly in a room with nothing to fall", {"XXXXXX", "X    X", "XS   X", "XXoXXX", "XXXXXX"}, "", true},
         {"two shafts under chalk, an eraser for each",
          {"XXXXXXX", "XS    X", "X R  RX", "X-- --X", "XX#XX#X", "XX1XX1X", "XXXXXXX"}, "", false, 2},
         {"two shafts under chalk, one eraser for both",
