@@ -1,6 +1,7 @@
 #include "sim/crystal_reach.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "app/game_state.h"
@@ -17,6 +18,7 @@
 // every reach is taken generously, so the judgement can only err towards "collectable".
 namespace {
 using CellSet = std::array<uint8_t, CellCount>;
+constexpr uint8_t ThisWalk = 2;  // a cell of the walk under way, in a set of 0s and 1s
 
 struct Step {
     int dc, dr;
@@ -79,8 +81,8 @@ struct Reach {
         int head = 0, tail = 0;
         auto add = [&](int c, int r) {
             int i = cellIndex(c, r);
-            if (into[i] == 2) return;
-            into[i] = 2;  // 2 marks this walk; turned into 1 when it ends
+            if (into[i] == ThisWalk) return;
+            into[i] = ThisWalk;  // told apart from earlier walks, whose cells this one may cross
             queue[tail++] = i;
         };
         add(col, row);
@@ -96,7 +98,7 @@ struct Reach {
             if (under && below == Kind::Teleporter && open(under->targetCol, under->targetRow))
                 add(under->targetCol, under->targetRow);
         }
-        for (int i = 0; i < tail; ++i) into[queue[i]] = 1;
+        for (int i = 0; i < tail; ++i) into[queue[i]] = 1;  // now one of the earlier walks
     }
 
     bool anyIn(const CellSet& set) const {
@@ -363,7 +365,7 @@ int bestWithTooFewErasers(const ChalkWalls& walls) {
     int best = 0;
     const uint32_t all = (1u << walls.count) - 1;
     for (uint32_t chosen = 0; chosen <= all; ++chosen) {
-        if (__builtin_popcount(chosen) != walls.erasers) continue;
+        if (std::popcount(chosen) != walls.erasers) continue;
         CellSet openWalls{};
         for (int w = 0; w < walls.count; ++w)
             if (chosen & (1u << w)) openWalls[walls.cells[w]] = 1;
