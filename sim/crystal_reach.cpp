@@ -70,6 +70,7 @@ struct Reach {
     // what is below, or a rolling boulder going on by itself.
     bool canGoSideways(int col, int row, int dc, bool rollsOn) const {
         if (!open(col + dc, row)) return false;
+        // A slide floor only carries on a sideways move that one of these started.
         if (rollsOn || playerAt(col - dc, row)) return true;
         return rollBase(col, row + 1) && open(col + dc, row + 1);
     }
@@ -300,6 +301,8 @@ int countReachable(bool decided, const CellSet& openWalls, Reach& reach) {
             const CaveObject* o = objectAt(col, row);
             reach.settled[i] = o && settlesAtFirst(*o) && !(decided && openWalls[i]);
         }
+    // A crystal teleported onto the player lies in its cell; the player walks out and back in.
+    reach.settled[cellIndex(game.player->col, game.player->row)] = 0;
     while (reach.unsettleRound()) {
     }
     reach.findPlayerRegion();

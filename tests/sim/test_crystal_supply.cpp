@@ -78,6 +78,15 @@ TEST(CrystalSupply, CrystalsSealedOffForGoodPutTheLevelBeyondCompletion) {
     }
 }
 
+// A teleporter may put a crystal into the player's own cell, closed in as it is: the player
+// steps out and back in to take it.
+TEST(CrystalSupply, ACrystalInThePlayersOwnCellCanBeTaken) {
+    World world;
+    world.load({"XXXX", "XS X", "XXXX"}, "", 1);
+    spawnAt(1, 1, Kind::CrystalOne);
+    EXPECT_FALSE(levelBeyondCompletion());
+}
+
 // The judgement follows play: the boulder pushed into the corner can never come back to
 // the shaft over the bomb that holds the crystal in.
 TEST(CrystalSupply, PushingTheOnlyBoulderIntoACornerLosesTheCaveAtOnce) {
