@@ -21,11 +21,12 @@ constexpr uint32_t ShowWholeEveryFrames = 60;
 constexpr double MostChangedShareInParts = 0.5;
 // Parts go over only this many ms or more after the last picture went over: the layer holds
 // back parts that come sooner than its idea of a display refresh (1000 / refresh rate in
-// whole ms, 15 where the rate is unknown), so an unpaced loop hands over whole pictures.
+// whole ms, 15 where the rate is unknown), so an unpaced loop, which never sleeps, hands
+// over whole pictures.
 constexpr uint32_t PartsNoSoonerThanMs = 16;
 
 ShownPicture shown;
-uint32_t flips = 0, leftOut = 0;
+uint32_t flips = 0, inParts = 0, leftOut = 0;
 bool partsMayWait = false;  // the last picture went over in parts, which the layer may hold back
 uint32_t handedOverAt = 0;  // the game clock's ticks, the video layer's own in the game
 
@@ -45,6 +46,13 @@ void widenToChangedSpans(const uint8_t* row, const uint8_t* copy, size_t rowByte
     while (right > left && !spanDiffers(row, copy, right, rowBytes)) --right;
     first = std::min(first, left * SpanBytes);
     last = std::max(last, std::min(rowBytes, (right + 1) * SpanBytes));
+}
+
+// For a changed picture: in parts unless it changed as a whole or mostly, came too soon after
+// the last one, or is the shown frame that goes over whole in any case.
+bool goesOverInParts(uint32_t sinceLastMs, int width, int height) {
+    return !shown.whole && flips % ShowWholeEveryFrames != 0 && sinceLastMs >= PartsNoSoonerThanMs &&
+           shown.changedShare(width, height) <= MostChangedShareInParts;
 }
 
 void handOverParts(SDL_Surface* screen) {
@@ -91,11 +99,10 @@ double ShownPicture::changedShare(int width, int height) const {
 }
 
 // Parts handed over are shown by the video layer at most once a display refresh: parts
-// handed over sooner after the last showing wait for its next event pump after that time.
-// The frame loop polls its input right after this, which shows them; parts still waiting at
-// the next frame (a display slower than the layer thinks, a late frame) are shown by the
-// pump before the next parts go over, so no picture is passed over. A whole picture is
-// shown at once.
+// that come sooner after the last showing wait for its next event pump or SDL_Delay. The
+// frame loop polls its input right after this and then sleeps in SDL_Delay, either of
+// which shows them; the pump before the next parts go over catches those of a late frame,
+// which has no sleep. Frames faster than a refresh go over whole, which is shown at once.
 bool presentScreen(SDL_Surface* screen) {
     if (!screen) return false;
     if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) return false;
@@ -110,11 +117,10 @@ bool presentScreen(SDL_Surface* screen) {
     if (partsMayWait) SDL_PumpEvents();
     ++flips;
     const uint32_t now = currentTicks();
-    partsMayWait = changed && !shown.whole && flips % ShowWholeEveryFrames != 0 &&
-                   now - handedOverAt >= PartsNoSoonerThanMs &&
-                   shown.changedShare(screen->w, screen->h) <= MostChangedShareInParts;
+    partsMayWait = changed && goesOverInParts(now - handedOverAt, screen->w, screen->h);
     handedOverAt = now;
     if (partsMayWait) {
+        ++inParts;
         handOverParts(screen);
     } else {
         SDL_Flip(screen);
@@ -124,4 +130,5 @@ bool presentScreen(SDL_Surface* screen) {
 
 void presentAgainNextFrame() { shown.forget(); }
 uint32_t presentedFrames() { return flips; }
+uint32_t framesInParts() { return inParts; }
 uint32_t skippedFrames() { return leftOut; }

@@ -41,6 +41,8 @@ struct ShownPicture {
 bool presentScreen(SDL_Surface* screen);
 // The next frame is shown whole whatever it shows: a new video mode, a window uncovered.
 void presentAgainNextFrame();
-// Frames shown and frames left out since the start, for the measurements.
+// Frames shown, those of them handed over in parts, and frames left out since the start,
+// for the measurements and the tests.
 uint32_t presentedFrames();
+uint32_t framesInParts();
 uint32_t skippedFrames();
