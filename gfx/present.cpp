@@ -19,11 +19,11 @@ constexpr uint32_t ShowWholeEveryFrames = 60;
 // Above this share of the screen, one conversion of the whole picture costs no more than
 // converting its parts one by one.
 constexpr double MostChangedShareInParts = 0.5;
-// Parts go over only this many ms or more after the last picture went over: the layer holds
-// back parts that come sooner than its idea of a display refresh (1000 / refresh rate in
-// whole ms, 15 where the rate is unknown), so an unpaced loop, which never sleeps, hands
-// over whole pictures.
-constexpr uint32_t PartsNoSoonerThanMs = 16;
+// Parts go over only this many ms or more after the last picture went over. The layer
+// holds back parts that come sooner than a display refresh (1000 / refresh rate in whole
+// ms, this where it knows no rate) until its next event pump after that time or its next
+// SDL_Delay: an unpaced loop, which never sleeps, hands over whole pictures instead.
+constexpr uint32_t PartsNoSoonerThanMs = 15;
 
 ShownPicture shown;
 uint32_t flips = 0, inParts = 0, leftOut = 0;
@@ -99,7 +99,7 @@ double ShownPicture::changedShare(int width, int height) const {
 }
 
 // Parts handed over are shown by the video layer at most once a display refresh: parts
-// that come sooner after the last showing wait for its next event pump or SDL_Delay. The
+// that come sooner after the last showing wait for a later event pump or an SDL_Delay. The
 // frame loop polls its input right after this and then sleeps in SDL_Delay, either of
 // which shows them; the pump before the next parts go over catches those of a late frame,
 // which has no sleep. Frames faster than a refresh go over whole, which is shown at once.
