@@ -1,28 +1,48 @@
-// Handing the finished picture to the video layer only when it differs from the one on show.
-// The compatibility layer converts and copies the whole 800x600 picture on every flip,
-// however little changed, and that is most of an idle frame's cost; about one frame in
-// four on the main menu is the same as the last, pixel for pixel.
+// Handing the finished picture to the video layer: only when it differs from the one on
+// show, and then only the parts of it that changed. The compatibility layer converts the
+// pixels it is handed from 16 to 32 bits before it shows the picture, and converting the
+// whole 800x600 picture was most of an idle frame's cost; the main menu's animations change
+// well under a tenth of the screen from one frame to the next.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 struct SDL_Surface;
 
-// The copy of the picture last handed over, and when it must be handed over regardless.
+// Rows are compared in bands of this many, and each band in spans of this many bytes.
+constexpr int BandRows = 16;
+constexpr size_t SpanBytes = 32;
+constexpr int MaxChangedBands = 64;  // 1024 rows; a taller picture is handed over whole
+
+// A changed part of the picture, in pixels.
+struct PictureArea {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The copy of the picture last handed over, and what changed in the latest one.
 struct ShownPicture {
     std::vector<uint8_t> pixels;  // empty: nothing known to be on show
     uint32_t framesSinceShown = 0;
+    std::array<PictureArea, MaxChangedBands> changed{};
+    int changedCount = 0;  // 0 with a changed picture: hand all of it over
+    bool whole = false;    // the latest picture changed (or is to be handed over) as a whole
 
-    // True when `rows` rows of `pitch` bytes differ from the copy; brings the copy up to date.
-    bool takeIfChanged(const uint8_t* rows, size_t pitch, int height);
+    // True when `height` rows of `pitch` bytes (`width` pixels of `bytesPerPixel`) differ
+    // from the copy; notes the changed areas and brings the copy up to date.
+    bool takeIfChanged(const uint8_t* rows, size_t pitch, int width, int height, int bytesPerPixel);
     void forget() { pixels.clear(); }
+    // The changed areas' share of the picture, 0 to 1 (1 when it changed as a whole).
+    double changedShare(int width, int height) const;
 };
 
-// Flips the screen unless its picture is the one already on show; true when it flipped.
+// Shows the screen unless its picture is the one already on show; true when it did.
 bool presentScreen(SDL_Surface* screen);
-// The next frame is flipped whatever it shows: a new video mode, a window uncovered.
+// The next frame is shown whole whatever it shows: a new video mode, a window uncovered.
 void presentAgainNextFrame();
-// Frames flipped and frames left out since the start, for the measurements.
+// Frames shown, those of them handed over in parts, and frames left out since the start,
+// for the measurements and the tests.
 uint32_t presentedFrames();
+uint32_t framesInParts();
 uint32_t skippedFrames();
