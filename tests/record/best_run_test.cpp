@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "menu/help_seen.h"
+#include "menu/menu.h"
 #include "record/best_times.h"
 #include "record/record_file.h"
 #include "tests/record/record_fixture.h"
@@ -103,4 +105,36 @@ TEST_F(BestRunTest, UnfairSavedAndDamagedRunsAreHandledWithoutHarm) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(prepareWatch(0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No best run of this level to watch yet\n");
+}
+
+// V in the level selection goes straight to the best run, past the level's help, which
+// the player's own next play still shows.
+TEST_F(BestRunTest, WatchingABestRunSkipsTheLevelsHelp) {
+    writeFile("data/level/one.dat", caveText({"XXXXXXXX", "XS----1X", "XXXXXXXX"}, "HELP WALK RIGHT\n", 1, "One"));
+    forgetHelpSeen();
+    complete(0);
+    keepBestRun();
+    ASSERT_GT(keptSteps(), 0);
+    testing::internal::CaptureStdout();
+    closeAllMenus();
+    openMenu(MenuId::SelectLevel);
+    levelList.cursor = 0;
+    game.keys[Key::V] = 1;
+    runMenus();
+    testing::internal::GetCapturedStdout();
+    game.keys[Key::V] = 0;
+    EXPECT_EQ(headMenuId(), 0);
+    EXPECT_TRUE(watchingRun());
+    EXPECT_FALSE(helpSeen(game.scenario, 0));
+    runPlaySteps();  // the first frame of the watched level starts the run
+    EXPECT_TRUE(watchingRun());
+
+    testing::internal::CaptureStdout();
+    closeAllMenus();
+    openMenu(MenuId::SelectLevel);
+    levelList.cursor = 0;
+    game.keys[Key::Return] = 1;
+    runMenus();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(headMenuId(), MenuId::GameHelp);
 }
