@@ -8,7 +8,7 @@
 # qz_wait_event REGEX [TIMEOUT_S] waits for the next such line.
 
 qz_game_src=$1
-qz_tmp=$(mktemp -d /tmp/qz_e2e.XXXXXX)
+qz_tmp=$(mktemp -d "${TMPDIR:-/tmp}/qz_e2e.XXXXXX")
 qz_dir=$qz_tmp/game
 qz_log=$qz_tmp/stdout.txt
 qz_err=$qz_tmp/stderr.txt

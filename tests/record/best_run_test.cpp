@@ -39,6 +39,18 @@ struct BestRunTest : RecordTest {
         return currentRecording().steps;
     }
 
+    // One frame of the level selection, on the first level, with `key` held.
+    void pressInLevelSelection(int key) {
+        testing::internal::CaptureStdout();
+        closeAllMenus();
+        openMenu(MenuId::SelectLevel);
+        levelList.cursor = 0;
+        game.keys[key] = 1;
+        runMenus();
+        testing::internal::GetCapturedStdout();
+        game.keys[key] = 0;
+    }
+
     int64_t keptSteps() {
         RecordHeader h;
         auto runs = std::make_unique<Solution>();
@@ -115,26 +127,13 @@ TEST_F(BestRunTest, WatchingABestRunSkipsTheLevelsHelp) {
     complete(0);
     keepBestRun();
     ASSERT_GT(keptSteps(), 0);
-    testing::internal::CaptureStdout();
-    closeAllMenus();
-    openMenu(MenuId::SelectLevel);
-    levelList.cursor = 0;
-    game.keys[Key::V] = 1;
-    runMenus();
-    testing::internal::GetCapturedStdout();
-    game.keys[Key::V] = 0;
+    pressInLevelSelection(Key::V);
     EXPECT_EQ(headMenuId(), 0);
     EXPECT_TRUE(watchingRun());
     EXPECT_FALSE(helpSeen(game.scenario, 0));
     runPlaySteps();  // the first frame of the watched level starts the run
     EXPECT_TRUE(watchingRun());
 
-    testing::internal::CaptureStdout();
-    closeAllMenus();
-    openMenu(MenuId::SelectLevel);
-    levelList.cursor = 0;
-    game.keys[Key::Return] = 1;
-    runMenus();
-    testing::internal::GetCapturedStdout();
+    pressInLevelSelection(Key::Return);
     EXPECT_EQ(headMenuId(), MenuId::GameHelp);
 }
