@@ -18,6 +18,8 @@
 #include "menu/menu.h"
 #include "menu/menu_control.h"
 #include "menu/menu_screens.h"
+#include "record/best_times.h"
+#include "record/record_screens.h"
 
 namespace {
 constexpr int GlyphsPerRow = 16;
@@ -303,4 +305,31 @@ TEST_F(MenuScreenTest, EveryMenuOfTheChainIsDrawn) {
     std::strcpy(menu->next->items[2].text, "B");
     drawMenus();
     EXPECT_EQ(pixelAt(309, 301), glyphColour(1, 'B'));
+}
+
+// The best-times screen names its page once a pack has more than one page of ten.
+TEST_F(MenuScreenTest, TheBestTimesScreenNamesItsPageOnlyWhenThereAreSeveral) {
+    constexpr int PageLineX = 720 - 16 * 11, PageLineY = 476;
+    menu->id = MenuId::TopTen;
+    const struct {
+        int levels;
+        int pagesTurned;
+        const char* line;
+    } cases[] = {{25, 0, "PAGE 1 OF 3"}, {25, 1, "PAGE 2 OF 3"}, {25, 5, "PAGE 3 OF 3"},
+                 {11, 1, "PAGE 2 OF 2"}, {10, 0, "           "}, {0, 0, "           "}};
+    for (const auto& c : cases) {
+        SDL_FillRect(game.screen, nullptr, 0);
+        listOf(c.levels);
+        forgetBestTimes();
+        showBestTimesAround(0);
+        turnBestTimesPage(c.pagesTurned);
+        drawRecordTexts();
+        EXPECT_EQ(textAt(PageLineX, PageLineY, 1, 11), c.line) << c.levels << " levels, " << c.pagesTurned;
+    }
+    // The level numbers end one character before the titles, however many digits they have.
+    listOf(25);
+    showBestTimesAround(12);
+    SDL_FillRect(game.screen, nullptr, 0);
+    drawRecordTexts();
+    EXPECT_EQ(textAt(120 - 16 * 3, 150, 1, 6), "11 L10");
 }
