@@ -107,13 +107,20 @@ void handleInputEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == LeftButton) game.mouseLeftDown = 1;
+        testEvent("button %d down", event.button.button);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == LeftButton) game.mouseLeftDown = 0;
+        testEvent("button %d up", event.button.button);
         break;
     case SDL_QUIT: requestQuit(); break;  // the window's close button
-    case SDL_VIDEOEXPOSE:  // the window was uncovered or restored: its picture may be gone
     case SDL_ACTIVEEVENT:
+        // SDL drops a click read within 10 ms of the keyboard focus, as the one that
+        // focused the window: a test's log shows when the focus came.
+        if (event.active.state & SDL_APPINPUTFOCUS) testEvent("focus %d", event.active.gain);
+        presentAgainNextFrame();
+        break;
+    case SDL_VIDEOEXPOSE:  // the window was uncovered or restored: its picture may be gone
     case SDL_VIDEORESIZE: presentAgainNextFrame(); break;
     default:
         handlePadEvent(event);

@@ -10,6 +10,7 @@
 #include "app/input.h"
 #include "app/keys.h"
 #include "app/quit_request.h"
+#include "app/test_events.h"
 
 namespace {
 struct PollInputTest : ::testing::Test {
@@ -83,4 +84,32 @@ TEST_F(PollInputTest, ATerminationSignalOnlyRaisesTheQuitRequest) {
         std::raise(signal);  // the test goes on: the handler only notes it
         EXPECT_TRUE(quitRequested()) << signal;
     }
+}
+
+// The end-to-end tests wait for these lines: a press the game saw, a release in the poll
+// that handles it (a quick one a poll later), and the keyboard focus the window got.
+TEST_F(PollInputTest, ButtonsAndTheFocusAreReportedToTestsWhenTheyAreHandled) {
+    setenv("QZ_TEST_EVENTS", "1", 1);
+    initTestEvents();
+    SDL_Event focus{};
+    focus.type = SDL_ACTIVEEVENT;
+    focus.active.gain = 1;
+    focus.active.state = SDL_APPINPUTFOCUS;
+    SDL_PushEvent(&focus);
+    pushButton(SDL_MOUSEBUTTONDOWN);
+    pushButton(SDL_MOUSEBUTTONUP);
+    testing::internal::CaptureStdout();
+    pollInput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "qz-event: focus 1\nqz-event: button 1 down\n");
+    testing::internal::CaptureStdout();
+    pollInput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "qz-event: button 1 up\n");
+    focus.active.state = SDL_APPMOUSEFOCUS;  // the pointer leaving is no keyboard focus
+    focus.active.gain = 0;
+    SDL_PushEvent(&focus);
+    testing::internal::CaptureStdout();
+    pollInput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    unsetenv("QZ_TEST_EVENTS");
+    initTestEvents();
 }
