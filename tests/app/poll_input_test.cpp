@@ -51,6 +51,34 @@ TEST_F(PollInputTest, AQuickPressShowsForOneFrame) {
     EXPECT_EQ(game.mouseLeftDown, 0);
 }
 
+// A chord split over two polls: Control went down in one, the letter's press and both
+// releases came in the next. The frame after it must see the chord; only a modifier's
+// release waits for another key's press, an arrow's does not.
+TEST_F(PollInputTest, AChordWhoseControlWentDownAPollEarlierStillShowsWhole) {
+    for (int modifier : {Key::LeftControl, Key::RightControl, Key::LeftAlt}) {
+        push(SDL_KEYDOWN, modifier);
+        pollInput();
+        push(SDL_KEYDOWN, Key::N);
+        push(SDL_KEYUP, modifier);
+        push(SDL_KEYUP, Key::N);
+        pollInput();
+        EXPECT_EQ(game.keys[modifier], 1) << modifier;
+        EXPECT_EQ(game.keys[Key::N], 1) << modifier;
+        pollInput();
+        EXPECT_EQ(game.keys[modifier], 0) << modifier;
+        EXPECT_EQ(game.keys[Key::N], 0) << modifier;
+    }
+    push(SDL_KEYDOWN, Key::Right);
+    pollInput();
+    push(SDL_KEYDOWN, Key::Down);
+    push(SDL_KEYUP, Key::Right);
+    pollInput();
+    EXPECT_EQ(game.keys[Key::Right], 0);
+    EXPECT_EQ(game.keys[Key::Down], 1);
+    push(SDL_KEYUP, Key::Down);
+    pollInput();
+}
+
 TEST_F(PollInputTest, AKeyPressedAgainBeforeTheFrameStaysHeld) {
     push(SDL_KEYDOWN, Key::Right);
     push(SDL_KEYUP, Key::Right);
