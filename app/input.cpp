@@ -107,13 +107,20 @@ void handleInputEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == LeftButton) game.mouseLeftDown = 1;
+        testEvent("button %d down", event.button.button);
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == LeftButton) game.mouseLeftDown = 0;
+        testEvent("button %d up", event.button.button);
         break;
     case SDL_QUIT: requestQuit(); break;  // the window's close button
-    case SDL_VIDEOEXPOSE:  // the window was uncovered or restored: its picture may be gone
     case SDL_ACTIVEEVENT:
+        // SDL drops a click read within 10 ms of the keyboard focus, as the one that
+        // focused the window: a test's log shows when the focus came.
+        if (event.active.state & SDL_APPINPUTFOCUS) testEvent("focus %d", event.active.gain);
+        presentAgainNextFrame();
+        break;
+    case SDL_VIDEOEXPOSE:  // the window was uncovered or restored: its picture may be gone
     case SDL_VIDEORESIZE: presentAgainNextFrame(); break;
     default:
         handlePadEvent(event);
@@ -124,9 +131,15 @@ void handleInputEvent(const SDL_Event& event) {
 namespace {
 // A key or button pressed and released between two frames would leave no trace in the
 // held-key table; such a release waits for the next poll, so the frame sees the press.
-// A quick click is shorter than a frame at 60 frames a second.
+// A quick click is shorter than a frame at 60 frames a second. A Control or Alt let go
+// after another key's press in the same poll waits too: Ctrl+N whose Control went down
+// in the poll before must still read as Ctrl+N, not as N.
 constexpr int DeferredCapacity = 16;
 constexpr int MouseLeft = -1;  // the left button, among key codes
+
+bool isModifier(int code) {
+    return code == Key::LeftControl || code == Key::RightControl || code == Key::LeftAlt || code == Key::RightAlt;
+}
 
 struct QuickPresses {
     std::array<int, DeferredCapacity> pressed{};  // pressed during this poll
@@ -162,7 +175,8 @@ struct QuickPresses {
             if (pressedCount < DeferredCapacity) pressed[pressedCount++] = code;
             return false;
         }
-        if (!pressedNow(code) || releaseCount == DeferredCapacity) return false;
+        bool chordEnds = isModifier(code) && pressedCount > 0;
+        if ((!pressedNow(code) && !chordEnds) || releaseCount == DeferredCapacity) return false;
         releases[releaseCount++] = e;
         return true;
     }

@@ -248,6 +248,7 @@ struct KeywordContext {
     Level& level;
     PackFile file;
     const char* line;
+    int32_t keptGraphicSet;  // NoKeptGraphicSet: RANDOM_GRAPHIC draws a set
 };
 
 void readTeleport(KeywordContext& k) {
@@ -307,7 +308,7 @@ void readGraphic(KeywordContext& k) { readNumberInto(k.line, "GRAPHIC %d", k.lev
 void readRandomGraphic(KeywordContext& k) {
     int n = 0;
     if (std::sscanf(k.line, "RANDOM_GRAPHIC %d", &n) != 1 || n < 1) return;
-    k.level.graphicSet = std::rand() % n;
+    k.level.graphicSet = k.keptGraphicSet != NoKeptGraphicSet ? k.keptGraphicSet : std::rand() % n;
 }
 
 constexpr size_t HelpTextStart = 5;  // "HELP" and one separator
@@ -357,7 +358,7 @@ const Keyword* keywordFor(const char* word) {
 
 // Keyword lines up to and including CRYSTALS; a file that ends first keeps what it read
 // and an unreachable crystal count. Blank lines are skipped.
-void readKeywordLines(Level& level, PackFile file) {
+void readKeywordLines(Level& level, PackFile file, int32_t keptGraphicSet) {
     LineBuffer line{};
     while (packGets(line.data(), LineSize, file)) {
         LineBuffer word = firstWord(line.data());
@@ -368,7 +369,7 @@ void readKeywordLines(Level& level, PackFile file) {
         }
         const Keyword* keyword = keywordFor(word.data());
         if (!keyword || !keyword->read) continue;
-        KeywordContext context{level, file, line.data()};
+        KeywordContext context{level, file, line.data(), keptGraphicSet};
         keyword->read(context);
     }
 }
@@ -380,12 +381,12 @@ void remapTiles(Level& level) {
     }
 }
 
-int readLevel(Level& level, PackFile file) {
+int readLevel(Level& level, PackFile file, int32_t keptGraphicSet = NoKeptGraphicSet) {
     startMonsterSet();
     if (!packGets(level.title.data(), TitleSize, file)) level.title = {};
     readGrid(level, file);
     game.crystalsCollected = 0;
-    readKeywordLines(level, file);
+    readKeywordLines(level, file, keptGraphicSet);
     level.stepClock = StepClockNotStarted;
     remapTiles(level);
     level.statusCrystal = commonestCrystal(level);
@@ -406,7 +407,7 @@ int Level::loadLevel(const char* path) {
     return 0;
 }
 
-int loadLevelFromText(const char* text, size_t size) {
+int loadLevelFromText(const char* text, size_t size, int32_t keptGraphicSet) {
     if (!game.level) return 1;
     createEffectList();
     resetLevel(*game.level);
@@ -414,7 +415,7 @@ int loadLevelFromText(const char* text, size_t size) {
     file.disk = size > 0 ? fmemopen(const_cast<char*>(text), size, "r") : std::tmpfile();
     file.text = true;
     if (!file) return 1;
-    readLevel(*game.level, file);
+    readLevel(*game.level, file, keptGraphicSet);
     packClose(file);
     return 0;
 }

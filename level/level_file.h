@@ -22,6 +22,11 @@ GridEntry gridEntryFor(uint8_t byte);
 // The tile kind shown for `kind` in picture set `graphicSet` (0 = unchanged).
 int remapKindForGraphicSet(int kind, int graphicSet);
 
+// RANDOM_GRAPHIC draws the picture set anew: the level is loaded for the first time.
+constexpr int32_t NoKeptGraphicSet = -1;
+
 // Loads `path` into a fresh level that already is game.level; the level read from
-// memory instead of a file (for the fuzzer and tests).
-int loadLevelFromText(const char* text, std::size_t size);
+// memory instead of a file (for the fuzzer, tests and a rewind). A level loaded again
+// for the same play passes the picture set it drew the first time as `keptGraphicSet`,
+// so its random tiles keep their looks.
+int loadLevelFromText(const char* text, std::size_t size, int32_t keptGraphicSet = NoKeptGraphicSet);

@@ -233,15 +233,23 @@ int moveCursorBy(int step) {
 }
 
 // An empty list, a cursor outside it, or an entry whose file is missing has no level to play.
-int playLevelUnderCursor() {
-    if (!isPlayableLevel(levelList.cursor)) return MenuResult::Stay;
+bool startLevelUnderCursor() {
+    if (!isPlayableLevel(levelList.cursor)) return false;
     game.levelIndex = levelList.cursor;
     dropLevelAndPlayer();
     game.player = new Player();
     startLevel(game.levelIndex);
     waitMs(ActionWait);
     click();
-    return helpOrPlay();
+    return true;
+}
+
+int playLevelUnderCursor() { return startLevelUnderCursor() ? helpOrPlay() : MenuResult::Stay; }
+
+// A watched run is no play of the player's own: it starts at once, past the level's help,
+// which stays unseen for the player's next play.
+int watchBestRunUnderCursor() {
+    return prepareWatch(levelList.cursor) && startLevelUnderCursor() ? MenuResult::CloseAll : MenuResult::Stay;
 }
 
 int confirmSelectLevel(int selected) {
@@ -249,7 +257,7 @@ int confirmSelectLevel(int selected) {
     case 1: return moveCursorBy(+1);
     case 2: return moveCursorBy(-1);
     case LevelStartItem: return playLevelUnderCursor();
-    case WatchItem: return prepareWatch(levelList.cursor) ? playLevelUnderCursor() : MenuResult::Stay;
+    case WatchItem: return watchBestRunUnderCursor();
     case BestTimesItem:
         showBestTimesAround(levelList.cursor);
         click();

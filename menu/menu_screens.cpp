@@ -66,13 +66,17 @@ struct KeyLine {
     const char* keys;  // nullptr: the keys come from the bindings
     int action;
 };
-constexpr std::array<KeyLine, 9> KeyLines = {{
+// Play first, then the level selection's keys, then those that work everywhere.
+constexpr std::array<KeyLine, 12> KeyLines = {{
     {"MOVE", nullptr, Action::Up},
     {"RESTART", nullptr, Action::Restart},
-    {"THIS HELP", nullptr, Action::Help},
+    {"REWIND", "BACKSPACE, HOLD FOR MORE", 0},
+    {"SAVE, LOAD", "CTRL+S, CTRL+L", 0},
+    {"WATCH BEST RUN", "V IN LEVEL SELECTION", 0},
+    {"BEST TIMES", "T IN LEVEL SELECTION", 0},
     {"GAME MENU", "ESCAPE", 0},
     {"CONFIRM", "RETURN OR A CLICK", 0},
-    {"SAVE, LOAD", "CTRL+S, CTRL+L", 0},
+    {"THIS HELP", nullptr, Action::Help},
     {"VOLUME", "+ AND - (KEYPAD TOO)", 0},
     {"FULL SCREEN", "ALT+RETURN", 0},
     {"QUIT", "F10", 0},
@@ -84,11 +88,14 @@ constexpr std::array<const char*, 2> PadLines = {
 constexpr const char* ProgressLine = "SOLVED CAVES AND THE SAVED GAME ARE KEPT IN";
 constexpr const char* GameFolderProgress = "DATA/ IN THE GAME FOLDER";
 constexpr size_t HelpLineChars = 48;  // what fits between the page's margins
-constexpr int HelpTop = 76;
-constexpr int HelpStep = 26;
-constexpr int HelpGap = 10;
+// Twenty lines between the page's title and its BACK button: the key table's rows sit a
+// little closer than the text's, and the blocks are parted by a gap.
+constexpr int HelpTop = 60;
+constexpr int HelpStep = 24;
+constexpr int KeyStep = 23;
+constexpr int HelpGap = 12;
 constexpr int HelpLabelX = 80;
-constexpr int HelpKeysX = 300;
+constexpr int HelpKeysX = 328;  // right of the longest label, "WATCH BEST RUN"
 constexpr int HelpTextX = 40;
 
 // The credits name the makers as a group and the free libraries the game stands on.
@@ -299,7 +306,7 @@ void drawKeyHelp() {
         drawText(HelpLabelX, y, "%s", line.what);
         selectFont(TextFont);
         drawText(HelpKeysX, y, "%s", keys.c_str());
-        y += HelpStep;
+        y += KeyStep;
     }
     y = drawHelpLines(PadLines, y + HelpGap);
     drawText(HelpTextX, y, "%s", ProgressLine);

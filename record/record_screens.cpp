@@ -24,6 +24,10 @@ constexpr int TableTimeX = 560;
 constexpr int TableTopY = 150;
 constexpr int TableRowHeight = 28;
 constexpr int TotalsY = TableTopY + LevelsPerPage * TableRowHeight + 10;
+// A pack of more than ten levels says which page is shown, right of the BACK button.
+constexpr int PageLineRight = 720;
+constexpr int PageLineY = 476;
+constexpr int PageLineSize = 24;
 
 constexpr int NewBestX = 250;
 constexpr int NewBestY = 280;
@@ -75,19 +79,36 @@ void drawTotals() {
     drawText(TableTitleX, TotalsY, "%d OF %d LEVELS IN %s", kept, game.levelCount, total);
 }
 
+void drawPageLine() {
+    int pages = (game.levelCount + LevelsPerPage - 1) / LevelsPerPage;
+    if (pages < 2) return;
+    char text[PageLineSize];
+    int length = std::snprintf(text, sizeof text, "PAGE %d OF %d", pageStart / LevelsPerPage + 1, pages);
+    selectFont(TextFont);
+    drawText(PageLineRight - GlyphAdvance * length, PageLineY, "%s", text);
+}
+
+// The level numbers end one character left of the titles, however many digits they have.
+void drawLevelNumber(int number, int y) {
+    char text[TimeSize];
+    int length = std::snprintf(text, sizeof text, "%d", number);
+    drawText(TableTitleX - GlyphAdvance * (length + 1), y, "%s", text);
+}
+
 void drawBestTimesTable() {
     selectFont(TextFont);
     for (int row = 0; row < LevelsPerPage; ++row) {
         int i = pageStart + row;
         if (!isListedLevel(i)) break;
         int y = TableTopY + row * TableRowHeight;
-        drawText(TableTitleX - 40, y, "%d", i + 1);
+        drawLevelNumber(i + 1, y);
         drawTitle(TableTitleX, y, levelList.entries[i].title);
         char text[TimeSize];
         describe(bestTimeOf(i), text, sizeof text);
         drawText(TableTimeX, y, "%s", text);
     }
     drawTotals();
+    drawPageLine();
 }
 
 void drawNewBest() {

@@ -39,6 +39,7 @@ struct PlayStart {
     Player player;
     int32_t clock = 0;  // the step clock when the play began
     int32_t listIndex = -1;
+    int32_t graphicSet = NoKeptGraphicSet;  // the picture set a RANDOM_GRAPHIC line drew
 };
 
 struct Watch {
@@ -85,6 +86,7 @@ void keepStartState() {
     run.start.hash = bytes.empty() ? 0 : hashBytes(bytes.data(), bytes.size());
     run.start.player = game.player ? *game.player : Player{};
     run.start.listIndex = game.levelIndex;
+    run.start.graphicSet = game.level->graphicSet;
 }
 
 void beginWatch() {
@@ -193,7 +195,7 @@ void replayFromStart(int64_t steps) {
     HeldArrows real;
     releaseCurrentLevel();
     game.level = new Level;
-    loadLevelFromText(run.start.text.data(), run.start.size);
+    loadLevelFromText(run.start.text.data(), run.start.size, run.start.graphicSet);
     if (game.player) *game.player = run.start.player;
     game.now = static_cast<uint32_t>(run.start.clock);
     beginReplay();

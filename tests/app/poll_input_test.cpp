@@ -10,6 +10,7 @@
 #include "app/input.h"
 #include "app/keys.h"
 #include "app/quit_request.h"
+#include "app/test_events.h"
 
 namespace {
 struct PollInputTest : ::testing::Test {
@@ -50,6 +51,34 @@ TEST_F(PollInputTest, AQuickPressShowsForOneFrame) {
     EXPECT_EQ(game.mouseLeftDown, 0);
 }
 
+// A chord split over two polls: Control went down in one, the letter's press and both
+// releases came in the next. The frame after it must see the chord; only a modifier's
+// release waits for another key's press, an arrow's does not.
+TEST_F(PollInputTest, AChordWhoseControlWentDownAPollEarlierStillShowsWhole) {
+    for (int modifier : {Key::LeftControl, Key::RightControl, Key::LeftAlt}) {
+        push(SDL_KEYDOWN, modifier);
+        pollInput();
+        push(SDL_KEYDOWN, Key::N);
+        push(SDL_KEYUP, modifier);
+        push(SDL_KEYUP, Key::N);
+        pollInput();
+        EXPECT_EQ(game.keys[modifier], 1) << modifier;
+        EXPECT_EQ(game.keys[Key::N], 1) << modifier;
+        pollInput();
+        EXPECT_EQ(game.keys[modifier], 0) << modifier;
+        EXPECT_EQ(game.keys[Key::N], 0) << modifier;
+    }
+    push(SDL_KEYDOWN, Key::Right);
+    pollInput();
+    push(SDL_KEYDOWN, Key::Down);
+    push(SDL_KEYUP, Key::Right);
+    pollInput();
+    EXPECT_EQ(game.keys[Key::Right], 0);
+    EXPECT_EQ(game.keys[Key::Down], 1);
+    push(SDL_KEYUP, Key::Down);
+    pollInput();
+}
+
 TEST_F(PollInputTest, AKeyPressedAgainBeforeTheFrameStaysHeld) {
     push(SDL_KEYDOWN, Key::Right);
     push(SDL_KEYUP, Key::Right);
@@ -83,4 +112,32 @@ TEST_F(PollInputTest, ATerminationSignalOnlyRaisesTheQuitRequest) {
         std::raise(signal);  // the test goes on: the handler only notes it
         EXPECT_TRUE(quitRequested()) << signal;
     }
+}
+
+// The end-to-end tests wait for these lines: a press the game saw, a release in the poll
+// that handles it (a quick one a poll later), and the keyboard focus the window got.
+TEST_F(PollInputTest, ButtonsAndTheFocusAreReportedToTestsWhenTheyAreHandled) {
+    setenv("QZ_TEST_EVENTS", "1", 1);
+    initTestEvents();
+    SDL_Event focus{};
+    focus.type = SDL_ACTIVEEVENT;
+    focus.active.gain = 1;
+    focus.active.state = SDL_APPINPUTFOCUS;
+    SDL_PushEvent(&focus);
+    pushButton(SDL_MOUSEBUTTONDOWN);
+    pushButton(SDL_MOUSEBUTTONUP);
+    testing::internal::CaptureStdout();
+    pollInput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "qz-event: focus 1\nqz-event: button 1 down\n");
+    testing::internal::CaptureStdout();
+    pollInput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "qz-event: button 1 up\n");
+    focus.active.state = SDL_APPMOUSEFOCUS;  // the pointer leaving is no keyboard focus
+    focus.active.gain = 0;
+    SDL_PushEvent(&focus);
+    testing::internal::CaptureStdout();
+    pollInput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    unsetenv("QZ_TEST_EVENTS");
+    initTestEvents();
 }

@@ -51,20 +51,20 @@ play_solution() {
   xdotool "${chain[@]}"
 }
 
-# From the main menu to the help screen of easy level 1 (PLAY, EASY, then KEY: Return
-# plays the level under the cursor, v watches its best run).
-to_level_help() {
+# From the main menu to easy level 1 (PLAY, EASY, then KEY: Return plays the level under
+# the cursor, its help screen first; v watches its best run, which starts at once).
+to_level() {
   qz_key Return; qz_await 'menu 5'
   qz_key Return; qz_await 'menu 15'
   qz_key "$1"; qz_await "level $level [0-9-]+"
-  qz_await 'menu 18'
 }
 
 rm -rf "$qz_dir/data/records" "$qz_dir/data/save.dat"
 qz_start_at_main_menu
 xdotool mousemove --window "$qz_window" 400 252   # rests on PLAY
 qz_drawn
-to_level_help Return
+to_level Return
+qz_await 'menu 18'
 play_solution
 qz_await "record data/records/easy/easy01.txt [0-9]+"
 steps=${qz_event##* }
@@ -80,8 +80,8 @@ qz_start_at_main_menu
 xdotool mousemove --window "$qz_window" 400 252
 qz_drawn
 kept=$(cat "$record")
-to_level_help v
-qz_key Return; qz_await 'watch 0'
+to_level v
+qz_await 'watch 0'
 # Shots of the cave until one differs from the shot before by more than PIXELS; prints the difference.
 shot_moved_from() {  # BEFORE NAME PIXELS
   local d=0

@@ -7,9 +7,9 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.bash" "$1"
 
-# The pointer over cell (col, row) of the cave; the game has seen it once a frame answers.
-at_cell() { xdotool mousemove --window "$qz_window" $(($1 * 40 + 20)) $(($2 * 40 + 20)); qz_sync; }
-click_cell() { at_cell "$1" "$2"; xdotool click 1; qz_drawn; }
+# The pointer over cell (col, row) of the cave, seen by the game; a click there.
+at_cell() { qz_pointer $(($1 * 40 + 20)) $(($2 * 40 + 20)); }
+click_cell() { qz_click $(($1 * 40 + 20)) $(($2 * 40 + 20)); qz_drawn; }
 repeat_key() { local n=$1 k=$2; for _ in $(seq "$n"); do qz_key "$k"; done; }
 open_editor() {
   qz_start_at_main_menu
@@ -22,7 +22,7 @@ open_editor
 qz_key n
 qz_await 'editor-page draw'
 # The mouse: a stroke of earth along row 2, then the fill tool floods the open floor with it.
-at_cell 2 2; xdotool mousedown 1; for c in 3 4 5 6 7 8; do at_cell $c 2; done; xdotool mouseup 1; qz_sync
+at_cell 2 2; qz_mousedown; for c in 3 4 5 6 7 8; do at_cell $c 2; done; qz_mouseup
 qz_key f; click_cell 9 9; qz_key b
 # Three crystals by mouse: the palette stepped from earth (-) to the crystal (1).
 repeat_key 8 bracketright

@@ -24,19 +24,14 @@ convert "$qz_shots/scaled.png" -sample 50% -sample 200% "$qz_tmp/blocks.png"
 differ=$(compare -metric AE "$qz_shots/scaled.png" "$qz_tmp/blocks.png" null: 2>&1 | cut -d' ' -f1)
 [ "$differ" = 0 ] || qz_fail "$differ pixels differ from their 2 by 2 block"
 
-click_at() {  # X Y in the window
-  # Each step is seen by the game (a frame drawn after it) before the next.
-  xdotool mousemove --window "$qz_window" "$1" "$2"; qz_drawn
-  xdotool mousedown 1; qz_drawn; xdotool mouseup 1
-}
-click_at 840 962   # QUIT: the picture's (420, 481)
+qz_click 840 962   # QUIT: the picture's (420, 481)
 for _ in $(seq 50); do  # until the question is over the main menu
   qz_shot asked
   moved=$(compare -metric AE "$qz_shots/scaled.png" "$qz_shots/asked.png" null: 2>&1 | cut -d' ' -f1)
   awk -v n="$moved" 'BEGIN { exit !(n + 0 > 100000) }' && break
   sleep 0.2
 done
-click_at 960 656   # YES: the picture's (480, 328)
+qz_click 960 656   # YES: the picture's (480, 328)
 qz_wait_exit
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
 grep -qx 'SCALE 2' "$qz_dir/game.cfg" || qz_fail "the scale setting was not written back"

@@ -1,14 +1,16 @@
 # Shared by the end-to-end scripts (sourced, not run): a private X display, a scratch copy
 # of the game folder, and helpers to start the game, press keys and take screenshots.
-# Usage: source xvfb_session.bash GAME_DIR; then qz_start, qz_key KEY..., qz_shot NAME, qz_wait_exit.
+# Usage: source xvfb_session.bash GAME_DIR; then qz_start, qz_key KEY..., qz_click X Y,
+# qz_shot NAME, qz_wait_exit.
 # Steps wait for the state they expect, never for a fixed time: the game runs with
 # QZ_TEST_EVENTS=1 and prints "qz-event: WHAT ARGS" lines (menu ID, select ID ITEM,
 # choose ID ITEM, escape ID, level FILE STATUS, solved INDEX, dead INDEX, volume N, video,
-# intro, quit, key SYM down|up, frame N, notice TEXT, opener PID PATH, opener ended PID);
+# intro, quit, key SYM down|up, button N down|up, focus 0|1, frame N, notice TEXT,
+# opener PID PATH, opener ended PID);
 # qz_wait_event REGEX [TIMEOUT_S] waits for the next such line.
 
 qz_game_src=$1
-qz_tmp=$(mktemp -d /tmp/qz_e2e.XXXXXX)
+qz_tmp=$(mktemp -d "${TMPDIR:-/tmp}/qz_e2e.XXXXXX")
 qz_dir=$qz_tmp/game
 qz_log=$qz_tmp/stdout.txt
 qz_err=$qz_tmp/stderr.txt
@@ -82,17 +84,18 @@ qz_reported_missing_file() {
   cat "$qz_log" "$qz_err" | grep -v '^ALSA lib ' | grep -qi 'error\|no such file\|cannot\|could not'
 }
 
-# The game's output is read by three readers, each with a file descriptor of its own on the
+# The game's output is read by four readers, each with a file descriptor of its own on the
 # log (no process started per look, so the answer to a key comes within milliseconds):
-# events for qz_wait_event, frame answers for qz_sync, polled keys for qz_key.
+# events for qz_wait_event, frame answers for qz_sync, polled keys for qz_key, mouse
+# buttons for qz_click.
 qz_event=
 qz_open_readers() {
   local v
-  for v in qz_event_fd qz_frame_fd qz_key_fd; do
+  for v in qz_event_fd qz_frame_fd qz_key_fd qz_button_fd; do
     [ -n "${!v:-}" ] && eval "exec {$v}<&-"
     eval "exec {$v}<\"\$qz_log\""
   done
-  qz_event_rest= qz_frame_rest= qz_key_rest=
+  qz_event_rest= qz_frame_rest= qz_key_rest= qz_button_rest=
 }
 
 # Reads the lines READER has not read yet until one, after "qz-event: ", matches the extended
@@ -187,6 +190,42 @@ qz_key() {
     for _ in $(seq "$n"); do qz_find_event key 'key [0-9]+ up' 30 || break; done
     qz_sync
   done
+}
+
+# The left button pressed where the pointer is, until the game has seen it down. SDL takes
+# a press that it reads within 10 ms of the window's keyboard focus for the click that
+# focused the window and drops it; a game that was busy reads both in one poll, however far
+# apart they came. A press the game's next two polls did not see was such a one: it is let
+# go and pressed again.
+qz_mousedown() {
+  local attempt
+  qz_find_event button 'none' 0  # what earlier clicks left unread
+  for attempt in 1 2 3; do
+    xdotool mousedown 1
+    qz_drawn || return 1
+    qz_find_event button 'button 1 down' 0 && return 0
+    xdotool mouseup 1
+    qz_sync || return 1
+    qz_find_event button 'none' 0
+  done
+  qz_fail "the game never saw the left button go down"
+}
+# Lets the left button go, and waits until the game has seen it up and polled once more.
+qz_mouseup() {
+  xdotool mouseup 1
+  if ! qz_find_event button 'button 1 up' 30; then
+    [ -n "${qz_game:-}" ] && kill -0 "$qz_game" 2>/dev/null && qz_fail "the game never saw the left button go up"
+    return 0  # the click ended the game
+  fi
+  qz_sync
+}
+# The pointer to (X, Y) in the window, seen by the game (a menu selects what it moves onto).
+qz_pointer() { xdotool mousemove --window "$qz_window" "$1" "$2"; qz_sync; }
+# A click at (X, Y) in the window: moved there, pressed and let go, each step seen by the game.
+qz_click() {
+  qz_pointer "$1" "$2"
+  qz_mousedown
+  qz_mouseup
 }
 
 # The game window alone (the screen is larger than the window, which sits centred on it).

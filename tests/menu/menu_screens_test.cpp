@@ -18,6 +18,8 @@
 #include "menu/menu.h"
 #include "menu/menu_control.h"
 #include "menu/menu_screens.h"
+#include "record/best_times.h"
+#include "record/record_screens.h"
 
 namespace {
 constexpr int GlyphsPerRow = 16;
@@ -226,20 +228,46 @@ TEST_F(MenuScreenTest, TheMainMenusBottomLineNamesHelpQuitAndTheFullScreenKey) {
     EXPECT_EQ(textAt(96, 568, 2, 38), "F1 HELP   F10 QUIT   ALT+RETURN WINDOW");
 }
 
+// The key table's rows on the help page: row 0 is MOVE.
+constexpr int keyRowY(int row) { return 60 + 3 * 24 + 12 + row * 23; }
+constexpr int ProgressFolderY = 516;
+
 TEST_F(MenuScreenTest, TheHelpPageShowsTheKeysAsTheyAreBound) {
     menu->id = MenuId::Help;
     keyBindings = defaultBindings();
     drawMenus();
-    EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10, 1, 17), "ARROWS OR W A S D");
-    EXPECT_EQ(textAt(80, 76 + 3 * 26 + 10 + 26, 2, 7), "RESTART");
-    EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10 + 26, 1, 7), "R TWICE");
-    EXPECT_EQ(textAt(40, 496, 1, 24), "DATA/ IN THE GAME FOLDER");
+    EXPECT_EQ(textAt(328, keyRowY(0), 1, 17), "ARROWS OR W A S D");
+    EXPECT_EQ(textAt(80, keyRowY(1), 2, 7), "RESTART");
+    EXPECT_EQ(textAt(328, keyRowY(1), 1, 7), "R TWICE");
+    EXPECT_EQ(textAt(40, ProgressFolderY, 1, 24), "DATA/ IN THE GAME FOLDER");
     keyBindings.rebind(Action::Restart, Key::F1);  // a swap: help takes R in exchange
     SDL_FillRect(game.screen, nullptr, 0);
     drawMenus();
-    EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10 + 26, 1, 9), "F1 TWICE ");
-    EXPECT_EQ(textAt(300, 76 + 3 * 26 + 10 + 52, 1, 2), "R ");
+    EXPECT_EQ(textAt(328, keyRowY(1), 1, 9), "F1 TWICE ");
+    EXPECT_EQ(textAt(328, keyRowY(8), 1, 2), "R ");
     keyBindings = defaultBindings();
+}
+
+// Every key the game answers to is on the page, and the page ends above its BACK button.
+TEST_F(MenuScreenTest, TheHelpPageNamesRewindWatchAndBestTimesAndFitsAboveBack) {
+    constexpr int BackTop = 558;  // the BACK button of help.mnu
+    menu->id = MenuId::Help;
+    keyBindings = defaultBindings();
+    drawMenus();
+    const struct {
+        int row;
+        const char* label;
+        const char* keys;
+    } rows[] = {{2, "REWIND", "BACKSPACE"}, {4, "WATCH BEST RUN", "V IN LEVEL SELECTION"},
+                {5, "BEST TIMES", "T IN LEVEL SELECTION"}, {11, "QUIT", "F10"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(textAt(80, keyRowY(r.row), 2, static_cast<int>(std::strlen(r.label))), r.label);
+        EXPECT_EQ(textAt(328, keyRowY(r.row), 1, static_cast<int>(std::strlen(r.keys))), r.keys);
+    }
+    int drawnBelow = 0;
+    for (int y = BackTop; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) drawnBelow += pixelAt(x, y) != 0;
+    EXPECT_EQ(drawnBelow, 0);
 }
 
 TEST_F(MenuScreenTest, TheHelpPageSaysWhereAnInstalledGameKeepsProgress) {
@@ -248,7 +276,7 @@ TEST_F(MenuScreenTest, TheHelpPageSaysWhereAnInstalledGameKeepsProgress) {
     setenv("HOME", "/home/tester", 1);
     usePlayerFolders({"/home/tester/.config/quarzel", "/home/tester/.local/share/quarzel"});
     drawMenus();
-    EXPECT_EQ(textAt(40, 496, 1, 23), "~/.local/share/quarzel ");
+    EXPECT_EQ(textAt(40, ProgressFolderY, 1, 23), "~/.local/share/quarzel ");
     usePlayerFolders({});
     setenv("HOME", home.c_str(), 1);
 }
@@ -277,4 +305,31 @@ TEST_F(MenuScreenTest, EveryMenuOfTheChainIsDrawn) {
     std::strcpy(menu->next->items[2].text, "B");
     drawMenus();
     EXPECT_EQ(pixelAt(309, 301), glyphColour(1, 'B'));
+}
+
+// The best-times screen names its page once a pack has more than one page of ten.
+TEST_F(MenuScreenTest, TheBestTimesScreenNamesItsPageOnlyWhenThereAreSeveral) {
+    constexpr int PageLineX = 720 - 16 * 11, PageLineY = 476;
+    menu->id = MenuId::TopTen;
+    const struct {
+        int levels;
+        int pagesTurned;
+        const char* line;
+    } cases[] = {{25, 0, "PAGE 1 OF 3"}, {25, 1, "PAGE 2 OF 3"}, {25, 5, "PAGE 3 OF 3"},
+                 {11, 1, "PAGE 2 OF 2"}, {10, 0, "           "}, {0, 0, "           "}};
+    for (const auto& c : cases) {
+        SDL_FillRect(game.screen, nullptr, 0);
+        listOf(c.levels);
+        forgetBestTimes();
+        showBestTimesAround(0);
+        turnBestTimesPage(c.pagesTurned);
+        drawRecordTexts();
+        EXPECT_EQ(textAt(PageLineX, PageLineY, 1, 11), c.line) << c.levels << " levels, " << c.pagesTurned;
+    }
+    // The level numbers end one character before the titles, however many digits they have.
+    listOf(25);
+    showBestTimesAround(12);
+    SDL_FillRect(game.screen, nullptr, 0);
+    drawRecordTexts();
+    EXPECT_EQ(textAt(120 - 16 * 3, 150, 1, 6), "11 L10");
 }

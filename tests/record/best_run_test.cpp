@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "menu/help_seen.h"
+#include "menu/menu.h"
 #include "record/best_times.h"
 #include "record/record_file.h"
 #include "tests/record/record_fixture.h"
@@ -35,6 +37,18 @@ struct BestRunTest : RecordTest {
         }
         EXPECT_TRUE(levelCompleted());
         return currentRecording().steps;
+    }
+
+    // One frame of the level selection, on the first level, with `key` held.
+    void pressInLevelSelection(int key) {
+        testing::internal::CaptureStdout();
+        closeAllMenus();
+        openMenu(MenuId::SelectLevel);
+        levelList.cursor = 0;
+        game.keys[key] = 1;
+        runMenus();
+        testing::internal::GetCapturedStdout();
+        game.keys[key] = 0;
     }
 
     int64_t keptSteps() {
@@ -103,4 +117,23 @@ TEST_F(BestRunTest, UnfairSavedAndDamagedRunsAreHandledWithoutHarm) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(prepareWatch(0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No best run of this level to watch yet\n");
+}
+
+// V in the level selection goes straight to the best run, past the level's help, which
+// the player's own next play still shows.
+TEST_F(BestRunTest, WatchingABestRunSkipsTheLevelsHelp) {
+    writeFile("data/level/one.dat", caveText({"XXXXXXXX", "XS----1X", "XXXXXXXX"}, "HELP WALK RIGHT\n", 1, "One"));
+    forgetHelpSeen();
+    complete(0);
+    keepBestRun();
+    ASSERT_GT(keptSteps(), 0);
+    pressInLevelSelection(Key::V);
+    EXPECT_EQ(headMenuId(), 0);
+    EXPECT_TRUE(watchingRun());
+    EXPECT_FALSE(helpSeen(game.scenario, 0));
+    runPlaySteps();  // the first frame of the watched level starts the run
+    EXPECT_TRUE(watchingRun());
+
+    pressInLevelSelection(Key::Return);
+    EXPECT_EQ(headMenuId(), MenuId::GameHelp);
 }

@@ -2,10 +2,13 @@
 // playing the same keys again must give the very cave of a play never rewound.
 #include "tests/record/record_fixture.h"
 
+#include <array>
+
 #include "app/keys.h"
 #include "level/level_file.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "sim/cave_object.h"
 
 using namespace recordtest;
 
@@ -121,4 +124,28 @@ TEST_F(RewindTest, APlayFromALoadedSaveRewindsToTheSaveAtMost) {
     EXPECT_EQ(savedCave(), loaded);
     EXPECT_EQ(game.levelIndex, 3);
     EXPECT_EQ(game.scenario, 2);
+}
+
+// A cave whose picture set is drawn at random keeps the set of the play's start through
+// every rewind: the tiles must not change their looks under the player.
+TEST_F(RewindTest, ARewindKeepsThePictureSetTheLevelDrewAtRandom) {
+    constexpr int Rewinds = 24;  // a redraw from three sets matches every time once in 3^24
+    std::string cave = smallCave();
+    cave.insert(cave.rfind("CRYSTALS"), "RANDOM_GRAPHIC 3\n");
+    writeFile("data/level/random.dat", cave);
+    start("data/level/random.dat");
+    const int32_t drawn = game.level->graphicSet;
+    const std::string loaded = savedCave();
+    std::array<int, CellCount> kinds{};
+    for (int i = 0; i < CellCount; ++i) kinds[i] = game.level->cells[i].object ? game.level->cells[i].object->kind : 0;
+    for (int n = 0; n < Rewinds; ++n) {
+        playTo(40);
+        ASSERT_TRUE(rewindPlay(RewindSteps));
+        ASSERT_EQ(game.level->graphicSet, drawn) << "rewind " << n;
+        EXPECT_EQ(savedCave(), loaded) << "rewind " << n;
+        for (int i = 0; i < CellCount; ++i) {
+            const CaveObject* object = game.level->cells[i].object;
+            ASSERT_EQ(object ? object->kind : 0, kinds[i]) << "cell " << i << " after rewind " << n;
+        }
+    }
 }
