@@ -108,23 +108,32 @@ struct Reach {
         return false;
     }
 
-    void findPlayerRegion() {
-        player.fill(0);
-        if (!open(game.player->col, game.player->row)) return;
+    // Floods the open cells four ways from (col, row), which is marked first, into `into`;
+    // true as soon as `stopAt(col, row)` holds for a cell reached.
+    template <typename StopAt>
+    bool floodOpen(int col, int row, CellSet& into, StopAt stopAt) const {
         std::array<int, CellCount> queue;  // filled before it is read
         int head = 0, tail = 0;
-        player[cellIndex(game.player->col, game.player->row)] = 1;
-        queue[tail++] = cellIndex(game.player->col, game.player->row);
+        into[cellIndex(col, row)] = 1;
+        queue[tail++] = cellIndex(col, row);
         while (head < tail) {
             int c = queue[head] % GridColumns, r = queue[head] / GridColumns;
             ++head;
+            if (stopAt(c, r)) return true;
             for (Step s : Neighbours) {
                 int nc = c + s.dc, nr = r + s.dr;
-                if (!open(nc, nr) || player[cellIndex(nc, nr)]) continue;
-                player[cellIndex(nc, nr)] = 1;
+                if (!open(nc, nr) || into[cellIndex(nc, nr)]) continue;
+                into[cellIndex(nc, nr)] = 1;
                 queue[tail++] = cellIndex(nc, nr);
             }
         }
+        return false;
+    }
+
+    void findPlayerRegion() {
+        player.fill(0);
+        if (!open(game.player->col, game.player->row)) return;
+        floodOpen(game.player->col, game.player->row, player, [](int, int) { return false; });
     }
 
     void followLooseObjects() {
@@ -240,45 +249,19 @@ bool beyondThisJudgement() {
         const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
         if (o && isLever(o->kind)) return true;
     }
-    if (!game.monsters) return false;
-    for (int i = 0; i < game.monsters->count && i < MonsterSlots; ++i) {
-        const Monster& m = game.monsters->slots[i];
-        if (m.alive && m.type == MonsterType::Burster) return true;
-    }
-    return false;
+    return game.monsters && game.monsters->livingOf(MonsterType::Burster) > 0;
 }
 
-int jellies() {
-    if (!game.monsters) return 0;
-    int count = 0;
-    for (int i = 0; i < game.monsters->count && i < MonsterSlots; ++i) {
-        const Monster& m = game.monsters->slots[i];
-        if (m.alive && m.type == MonsterType::Crystal) ++count;
-    }
-    return count;
-}
+int jellies() { return game.monsters ? game.monsters->livingOf(MonsterType::Crystal) : 0; }
 
 // A jelly leaves its crystal where a falling object crushes it: somewhere it can walk, under
 // a cell a loose object can come to, and the crystal must then be collectable.
 bool jellyCanGiveACrystal(const Reach& reach, const Monster& jelly) {
-    CellSet walked{};
-    std::array<int, CellCount> queue;  // filled before it is read
-    int head = 0, tail = 0;
     if (!insideGrid(jelly.col, jelly.row)) return false;
-    walked[cellIndex(jelly.col, jelly.row)] = 1;
-    queue[tail++] = cellIndex(jelly.col, jelly.row);
-    while (head < tail) {
-        int c = queue[head] % GridColumns, r = queue[head] / GridColumns;
-        ++head;
-        if (insideGrid(c, r - 1) && reach.weights[cellIndex(c, r - 1)] && reach.collectable(c, r)) return true;
-        for (Step s : Neighbours) {
-            int nc = c + s.dc, nr = r + s.dr;
-            if (!reach.open(nc, nr) || walked[cellIndex(nc, nr)]) continue;
-            walked[cellIndex(nc, nr)] = 1;
-            queue[tail++] = cellIndex(nc, nr);
-        }
-    }
-    return false;
+    CellSet walked{};
+    return reach.floodOpen(jelly.col, jelly.row, walked, [&](int c, int r) {
+        return insideGrid(c, r - 1) && reach.weights[cellIndex(c, r - 1)] && reach.collectable(c, r);
+    });
 }
 
 int jelliesThatCanGiveCrystals(const Reach& reach) {

@@ -22,14 +22,7 @@ int crystalsInGrid() {
 
 int crystalsMonstersWouldLeave() {
     if (!game.monsters) return 0;
-    int count = 0;
-    for (int i = 0; i < game.monsters->count && i < MonsterSlots; ++i) {
-        const Monster& m = game.monsters->slots[i];
-        if (!m.alive) continue;
-        if (m.type == MonsterType::Crystal) count += 1;
-        if (m.type == MonsterType::Burster) count += BurstCrystals;
-    }
-    return count;
+    return game.monsters->livingOf(MonsterType::Crystal) + BurstCrystals * game.monsters->livingOf(MonsterType::Burster);
 }
 }  // namespace
 

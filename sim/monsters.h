@@ -1,6 +1,7 @@
 // The monsters of the current level: fixed slots whose 40-byte records are also
 // stored byte for byte in a saved game.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,14 @@ static_assert(sizeof(Monster) == MonsterRecordSize, "the saved-game record is te
 struct MonsterSet {
     std::array<Monster, MonsterSlots> slots{};
     int32_t count = 0;  // slots in use; never goes down during play
+
+    // How many monsters of `type` are still alive.
+    int livingOf(int32_t type) const {
+        int living = 0;
+        for (int i = 0; i < std::clamp(count, 0, MonsterSlots); ++i)
+            if (slots[i].alive && slots[i].type == type) ++living;
+        return living;
+    }
 
     // A new monster at rest on (col, row); refused once the set holds 31.
     void addMonster(int col, int row, int type);
