@@ -8,14 +8,11 @@ export QZ_SCREEN=1920x1400x24
 source "$here/xvfb_session.bash" "$1"
 
 printf 'FULLSCREEN 0\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 0\nMUSIC 0\nVOLUME 0\nSCALE 2\n' > "$qz_dir/game.cfg"
-qz_start
+qz_start_at_main_menu
 grep -qx 'WINDOW_SCALE: 2' "$qz_log" || qz_fail "the game did not ask for a window scale of 2"
-xdotool mousemove --window "$qz_window" 1500 1150  # off every item, so none is highlighted
-for _ in $(seq 50); do
-  qz_shot scaled
-  [ "$(convert "$qz_shots/scaled.png" -format %k info:)" -gt 8 ] && break
-  sleep 0.2
-done
+qz_pointer 1500 1150  # off every item, so none is highlighted
+qz_drawn
+qz_shot scaled
 size=$(identify -format %wx%h "$qz_shots/scaled.png")
 [ "$size" = 1600x1200 ] || qz_fail "the window is $size, not 1600x1200"
 # Halving by picking one pixel of each block and doubling again gives the same picture
@@ -25,12 +22,8 @@ differ=$(compare -metric AE "$qz_shots/scaled.png" "$qz_tmp/blocks.png" null: 2>
 [ "$differ" = 0 ] || qz_fail "$differ pixels differ from their 2 by 2 block"
 
 qz_click 840 962   # QUIT: the picture's (420, 481)
-for _ in $(seq 50); do  # until the question is over the main menu
-  qz_shot asked
-  moved=$(compare -metric AE "$qz_shots/scaled.png" "$qz_shots/asked.png" null: 2>&1 | cut -d' ' -f1)
-  awk -v n="$moved" 'BEGIN { exit !(n + 0 > 100000) }' && break
-  sleep 0.2
-done
+qz_await 'menu 2'  # the question over the main menu
+qz_drawn
 qz_click 960 656   # YES: the picture's (480, 328)
 qz_wait_exit
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
