@@ -59,6 +59,10 @@ bool commentValue(Line line, const char* word, char* out, std::size_t capacity) 
     std::size_t length = line.length - 3 - wordLength;
     while (length > 0 && (value[length - 1] == '\r' || value[length - 1] == ' ')) --length;
     if (length == 0 || length >= capacity) return false;
+    // Paths, hashes, counts and dates are printable: a control byte inside (a zero that would
+    // cut the value short, a carriage return) makes a value the record could not write back.
+    for (std::size_t i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(value[i]) < ' ' || value[i] == '\x7f') return false;
     std::memcpy(out, value, length);
     out[length] = '\0';
     return true;

@@ -43,6 +43,9 @@ TEST_F(RecordFileTest, OnlyARecordWhoseRunsAddUpToItsStepsReads) {
         {header("123456789012345678901234567890") + "30 R\n", RecordState::Unreadable},
         {header("0"), RecordState::Unreadable},
         {std::string("\0\xff\x01# level\n", 11), RecordState::Unreadable},
+        // A level name with a carriage return and a zero inside could not be written back.
+        {std::string("# level \r\0\0\0/level/a.dat\n# hash 00000000000000ff\n# steps 30\n30 R\n", 65),
+         RecordState::Unreadable},
     };
     for (const Case& c : cases) {
         RecordHeader h;
