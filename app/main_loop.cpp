@@ -32,9 +32,11 @@
 #include "menu/menu_screens.h"
 #include "music/midi_output.h"
 #include "record/record_screens.h"
+#include "record/rewind.h"
 #include "record/run_control.h"
+#include "record/watch.h"
+#include "sim/cave.h"
 #include "sim/player.h"
-#include "sim/world_step.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 #include "sound/sound_system.h"
@@ -139,20 +141,32 @@ void loadOnControlL() {
     waitMs(HotKeyWait);
 }
 
+void endWatchedRun() {
+    finishWatch();
+    returnToLevelSelection(watchedEntry());
+}
+
 // While no menu is open the cave runs (recorded, or a best run watched); finishing it or
-// dying opens the menu that follows. Both checks run, so a level finished in the step that
-// killed the player chains both menus. A new best time is shown before the end of level.
+// dying opens the menu that follows. The verdict is the one every driver gives: a level
+// finished in the step that killed the player is a death. A new best time is shown
+// before the end of level.
 void runCave() {
     if (!game.level || game.menu) return;
-    if (!runPlaySteps()) return;
-    if (levelCompleted()) {
+    PlayFrame frame = runPlaySteps();
+    if (frame == PlayFrame::WatchOver) endWatchedRun();
+    if (frame != PlayFrame::Played) return;
+    switch (currentOutcome()) {
+    case PlayOutcome::Solved:
         testEvent("solved %d", game.levelIndex);
         openMenu(keepBestRun() ? MenuId::NewTopScore : levelEndMenu());
-    }
-    if (playerDied()) {
+        break;
+    case PlayOutcome::Dead:
         testEvent("dead %d", game.levelIndex);
         playSample(Sample::PlayerDead);
         openMenu(MenuId::GameOver);
+        break;
+    case PlayOutcome::Running:
+        break;
     }
     if (!game.menu) warnWhenBeyondCompletion();
 }
@@ -207,7 +221,7 @@ void measureFrameRate(FrameLoopState& loop) {
 void handleHotKeys(FrameLoopState& loop) {
     // Control keys act only while the cave is played; Ctrl+L (load the saved game) goes first.
     // A watched best run takes no keys: the first one ends it.
-    stopWatchingOnKey();
+    if (stopWatchingOnKey()) endWatchedRun();
     openHelpOnF1();
     openInGameMenuOnEscape();
     restartOnR(loop);

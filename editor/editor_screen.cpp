@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/keys.h"
@@ -15,6 +16,7 @@
 #include "editor/editor.h"
 #include "editor/editor_draw.h"
 #include "editor/editor_session.h"
+#include "editor/test_play.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_draw.h"
@@ -26,7 +28,6 @@
 #include "music/music_player.h"
 #include "record/recording.h"
 #include "sim/player.h"
-#include "sim/world_step.h"
 
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
@@ -58,15 +59,6 @@ void stepPalette(EditorSession& s, int step) {
 
 constexpr const char* ProofComment = "# proven by a test-play in the editor\n";
 constexpr std::size_t ProofTextSize = 512 * 1024;  // a full recording's runs fit
-
-uint8_t heldArrowKeys() {
-    uint8_t keys = HeldKey::None;
-    if (game.keys[Key::Up]) keys |= HeldKey::Up;
-    if (game.keys[Key::Down]) keys |= HeldKey::Down;
-    if (game.keys[Key::Left]) keys |= HeldKey::Left;
-    if (game.keys[Key::Right]) keys |= HeldKey::Right;
-    return keys;
-}
 
 void testPlayCompleted(EditorSession& s, const Recording& recording) {
     std::string text(ProofTextSize, '\0');
@@ -107,17 +99,10 @@ bool testPlayEvents() {
 
 void runTestPlay(EditorSession& s) {
     static Recording recording;  // large; one test-play at a time
-    std::string text = writeEditorCave(s.cave);
-    delete game.player;
-    game.player = new Player();
-    releaseCurrentLevel();
-    game.level = new Level;
-    loadLevelFromText(text.data(), text.size());
-    game.crystalsCollected = 0;
+    startTestPlay(writeEditorCave(s.cave));
     const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
     recording.begin(file, false);
     testEvent("test-play start");
-    updateLevel();  // the first frame starts the step clock and runs no step
     uint32_t last = currentTicks();
     for (;;) {
         if (testPlayEvents()) {
@@ -125,16 +110,14 @@ void runTestPlay(EditorSession& s) {
             break;
         }
         waitForNextStep(last);
-        game.now += StepLength;
-        recording.addStep(heldArrowKeys());
-        updateLevel();
+        PlayOutcome outcome = testPlayStep(recording, heldKeyBits());
         drawTestPlayFrame();
-        if (levelCompleted()) {
+        if (outcome == PlayOutcome::Solved) {
             testPlayCompleted(s, recording);
             testEvent("test-play completed");  // once the proof is on the disk
             break;
         }
-        if (playerDied()) {
+        if (outcome == PlayOutcome::Dead) {
             testEvent("test-play died");
             s.say("THE MINER DIED: TRY AGAIN");
             break;

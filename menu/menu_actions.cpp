@@ -10,14 +10,17 @@
 #include "app/test_events.h"
 #include "gfx/video.h"
 #include "level/level.h"
+#include "level/level_file.h"
 #include "menu/editor_hook.h"
 #include "menu/help_seen.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
+#include "menu/menu_control.h"
 #include "menu/menu_controls.h"
 #include "menu/menu_options.h"
 #include "record/record_screens.h"
-#include "record/run_control.h"
+#include "record/rewind.h"
+#include "record/watch.h"
 #include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
@@ -349,6 +352,16 @@ void restartLevel() {
     startLevel(game.levelIndex);
     stopPlayer();
     if (game.player) game.player->dead = 0;
+}
+
+void returnToLevelSelection(int cursor) {
+    replaceCurrentLevel(MainLevelFile);
+    delete game.player;
+    game.player = nullptr;
+    game.keys.fill(0);
+    game.mouseLeftDown = 0;
+    openMenu(MenuId::SelectLevel);
+    if (isListedLevel(cursor)) levelList.cursor = cursor;
 }
 
 void startLevel(int index) {

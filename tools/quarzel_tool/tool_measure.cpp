@@ -11,13 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_state.h"
 #include "level/level.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
-#include "sim/player.h"
-#include "sim/replay.h"
 #include "sim/solution_file.h"
-#include "sim/world_step.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
 
@@ -33,23 +30,17 @@ constexpr int HoldSpread = 50;
 constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
 constexpr std::array<uint8_t, 5> WalkKeys{HeldKey::None, HeldKey::Up, HeldKey::Down, HeldKey::Left, HeldKey::Right};
 
-bool caveStirring() {
-    for (int row = 0; row < GridRows; ++row)
-        for (int col = 0; col < GridColumns; ++col) {
-            const CaveObject* o = objectAt(col, row);
-            if (o && (o->isMoving() || o->triggerTime != 0)) return true;
-        }
+bool caveStirring(const Cave& cave) {
+    for (int i = 0; i < CellCount; ++i) {
+        const CaveObject* o = cave.level.objectOfCell(i);
+        if (o && (o->isMoving() || o->triggerTime != 0)) return true;
+    }
     return false;
 }
 
-void loadFresh(const char* levelPath) {
-    releaseCurrentLevel();
-    delete game.player;
-    game.player = new Player;
-    game.level = new Level;
-    game.now = 0;
+void loadFresh(Cave& cave, const char* levelPath) {
     QuietOutput quiet;
-    game.level->loadLevel(levelPath);
+    loadCave(cave, levelPath);
 }
 
 struct SolutionRun {
@@ -58,23 +49,20 @@ struct SolutionRun {
     int reactions = 0;
 };
 
-SolutionRun runSolution(const char* levelPath, const Solution& solution) {
-    loadFresh(levelPath);
-    beginReplay();
+SolutionRun runSolution(Cave& cave, const char* levelPath, const Solution& solution) {
+    loadFresh(cave, levelPath);
     SolutionRun run;
-    bool stirring = caveStirring();
-    for (int i = 0; i < solution.lineCount && !run.solved; ++i) {
+    bool stirring = caveStirring(cave);
+    for (int i = 0; i < solution.lineCount; ++i) {
         for (int32_t n = 0; n < solution.lines[i].count; ++n) {
-            replayStep(solution.lines[i].keys);
+            stepCave(cave, solution.lines[i].keys);
             ++run.steps;
-            bool now = caveStirring();
+            bool now = caveStirring(cave);
             if (now && !stirring) ++run.reactions;
             stirring = now;
-            if (levelCompleted()) {
-                run.solved = !playerDied();
-                break;
-            }
-            if (playerDied()) return run;
+            PlayOutcome outcome = playOutcome(cave);
+            run.solved = outcome == PlayOutcome::Solved;
+            if (outcome != PlayOutcome::Running) return run;
         }
     }
     return run;
@@ -89,17 +77,16 @@ struct WalkRandom {
     }
 };
 
-bool randomWalkDies(const char* levelPath, WalkRandom& random) {
-    loadFresh(levelPath);
-    beginReplay();
+bool randomWalkDies(Cave& cave, const char* levelPath, WalkRandom& random) {
+    loadFresh(cave, levelPath);
     int steps = 0;
     while (steps < WalkSteps) {
         uint8_t keys = WalkKeys[random.next() % WalkKeys.size()];
         int hold = ShortestHold + static_cast<int>(random.next() % HoldSpread);
         for (int i = 0; i < hold && steps < WalkSteps; ++i, ++steps) {
-            replayStep(keys);
-            if (playerDied()) return true;
-            if (levelCompleted()) return false;
+            stepCave(cave, keys);
+            PlayOutcome outcome = playOutcome(cave);
+            if (outcome != PlayOutcome::Running) return outcome == PlayOutcome::Dead;
         }
     }
     return false;
@@ -134,16 +121,14 @@ int toolMeasure(int argc, char** argv) {
     if (openGameData() != 0) std::printf("cannot read the cell table\n");
     else if (!levelReadable(argv[0])) std::printf("%s: cannot read level\n", argv[0]);
     else {
-        SolutionRun run = runSolution(argv[0], *solution);
+        auto cave = std::make_unique<Cave>();
+        SolutionRun run = runSolution(*cave, argv[0], *solution);
         WalkRandom random{static_cast<uint32_t>(run.steps) ^ 0x51a7u};
         int deaths = 0;
-        for (int w = 0; w < walks; ++w) deaths += randomWalkDies(argv[0], random) ? 1 : 0;
+        for (int w = 0; w < walks; ++w) deaths += randomWalkDies(*cave, argv[0], random) ? 1 : 0;
         std::printf("steps %lld reactions %d deaths %d of %d%s\n", static_cast<long long>(run.steps), run.reactions,
                     deaths, walks, run.solved ? "" : " unsolved");
         status = run.solved ? ExitMeasured : ExitNotSolved;
-        releaseCurrentLevel();
-        delete game.player;
-        game.player = nullptr;
     }
     closeGameData();
     return status;

@@ -6,12 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_state.h"
 #include "archive/archive.h"
 #include "archive/file_functions.h"
 #include "gfx/animation.h"
-#include "level/level.h"
-#include "sim/player.h"
+#include "sim/cave.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"
 #include "tools/quarzel_tool/tool_commands.h"
@@ -94,20 +92,16 @@ int replayLevel(const ReplayArgs& args, const Solution& solution) {
 }  // namespace
 
 ReplayResult replayLevelFile(const char* level, const Solution& solution, const char* saveTo) {
-    game.player = new Player;
-    game.level = new Level;
+    auto cave = std::make_unique<Cave>();
     {
         QuietOutput quiet;
-        game.level->loadLevel(level);
+        loadCave(*cave, level);
     }
-    ReplayResult result = replaySolution(solution);
+    ReplayResult result = replayCave(*cave, solution);
     if (saveTo) {
         QuietOutput quiet;
-        game.level->saveLevel(saveTo);
+        saveCave(*cave, saveTo);
     }
-    releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
     return result;
 }
 
