@@ -41,6 +41,27 @@ bool isPlain(char c) { return c == '\0' || std::strchr(" -VWabcS<>", c) != nullp
 // Loose things, mechanisms and monsters: a block of bare wall lines is no one's design.
 bool isPiece(char c) { return c != '\0' && std::strchr("*N120ZYBCEJOPRT@#%&mnop", c) != nullptr; }
 
+// The tile-set pieces take their kind from the cave's GRAPHIC line: a sandstone wall and a
+// basalt one drawn with the same character are different walls.
+bool isSetTile(char c) { return (c >= 'e' && c <= 'l') || c == 'q' || (c >= 'v' && c <= 'y'); }
+
+char tileForSet(char c, int graphicSet) {
+    if (!isSetTile(c) || graphicSet < 1 || graphicSet > 2) return c;
+    constexpr int SetCodes = 0x80;  // above every character a cave file uses for these tiles
+    constexpr int SetSpan = 0x20;
+    return static_cast<char>(SetCodes + graphicSet * SetSpan + (c - 'a'));
+}
+
+int graphicSetOf(FILE* f) {
+    char line[LineBytes];
+    int set = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "CRYSTALS", std::strlen("CRYSTALS")) == 0) break;
+        std::sscanf(line, "GRAPHIC %d", &set);
+    }
+    return set;
+}
+
 bool readGrid(const char* path, Grid& grid) {
     FILE* f = std::fopen(path, "rb");
     if (!f) return false;
@@ -53,6 +74,9 @@ bool readGrid(const char* path, Grid& grid) {
             if (line[col] == '\n' || line[col] == '\0') ok = false;
         }
     }
+    const int set = ok ? graphicSetOf(f) : 0;
+    for (auto& row : grid)
+        for (char& c : row) c = tileForSet(c, set);
     std::fclose(f);
     return ok;
 }
