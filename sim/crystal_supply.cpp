@@ -1,5 +1,7 @@
 #include "sim/crystal_supply.h"
 
+#include <cstdint>
+
 #include "app/game_state.h"
 #include "level/level.h"
 #include "sim/cave_object.h"
@@ -30,10 +32,12 @@ int crystalsStillToBeHad() { return crystalsInGrid() + crystalsMonstersWouldLeav
 
 bool levelBeyondCompletion() {
     if (!game.level || game.level->demo) return false;
-    int needed = game.level->crystalsNeeded;
-    if (game.crystalsCollected >= needed) return false;
-    if (game.crystalsCollected + crystalsStillToBeHad() < needed) return true;
+    // 64 bits: the counts come from files and may lie anywhere in int.
+    int64_t needed = game.level->crystalsNeeded;
+    int64_t collected = game.crystalsCollected;
+    if (collected >= needed) return false;
+    if (collected + crystalsStillToBeHad() < needed) return true;
     // Enough crystals may lie about, yet some be sealed off for good.
     int reachable = crystalsStillReachable();
-    return reachable != ReachUnknown && game.crystalsCollected + reachable < needed;
+    return reachable != ReachUnknown && collected + reachable < needed;
 }

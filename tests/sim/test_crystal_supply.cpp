@@ -95,3 +95,14 @@ TEST(CrystalSupply, PushingTheOnlyBoulderIntoACornerLosesTheCaveAtOnce) {
     EXPECT_FALSE(levelBeyondCompletion());
     EXPECT_GT(world.stepUntil([] { return levelBeyondCompletion(); }, 60, "R"), 0);
 }
+
+// Counts set by hand near the end of int are compared without wrapping round.
+TEST(CrystalSupply, CountsNearTheEndOfIntAreComparedWithoutOverflow) {
+    World world;
+    world.load({"S1 2"}, "", 1);
+    game.level->crystalsNeeded = INT32_MAX;
+    game.crystalsCollected = INT32_MAX - 1;
+    EXPECT_FALSE(levelBeyondCompletion()) << "two crystals lie about and one is needed";
+    game.crystalsCollected = INT32_MIN;
+    EXPECT_TRUE(levelBeyondCompletion());
+}
