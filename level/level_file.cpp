@@ -198,6 +198,7 @@ void resetLevel(Level& level) {
     level.demo = 0;
     level.crystalsNeeded = UnreachableCrystals;
     level.stepClock = StepClockNotStarted;
+    level.judgedLost = 0;
 }
 
 void startMonsterSet() {

@@ -36,8 +36,12 @@ bool levelBeyondCompletion() {
     int64_t needed = game.level->crystalsNeeded;
     int64_t collected = game.crystalsCollected;
     if (collected >= needed) return false;
-    if (collected + crystalsStillToBeHad() < needed) return true;
+    // Once lost, lost: a judgement that wavers would show the notice again and again.
+    if (game.level->judgedLost) return true;
+    bool lost = collected + crystalsStillToBeHad() < needed;
     // Enough crystals may lie about, yet some be sealed off for good.
-    int reachable = crystalsStillReachable();
-    return reachable != ReachUnknown && collected + reachable < needed;
+    int reachable = lost ? ReachUnknown : crystalsStillReachable();
+    lost = lost || (reachable != ReachUnknown && collected + reachable < needed);
+    game.level->judgedLost = lost ? 1 : 0;
+    return lost;
 }
