@@ -126,7 +126,9 @@ void drawStrip(const EditorSession& s) {
     }
     selectFont(PanelFont);
     if (s.messageUntil > game.now) {
-        drawText(StripTextX, y + 4, "%.22s", s.message.data());
+        // A message takes the whole strip, so it is never cut.
+        fillBox(0, y, ScreenWidth, StripHeight, Panel);
+        drawText(TextX, y + 4, "%s", s.message.data());
         return;
     }
     drawText(StripTextX, y + 4, "%-6s%02d,%02d %2d!", toolName(s.tool), s.cursorCol, s.cursorRow, s.findings.count);
@@ -153,6 +155,13 @@ void drawHeading(const char* text) {
     selectFont(PanelFont);
 }
 
+void drawDialog(const char* question, const char* answers) {
+    fillBox(DialogX, DialogY, DialogWidth, DialogHeight, Panel);
+    frameBox(DialogX, DialogY, DialogWidth, DialogHeight, Mark);
+    drawText(DialogX + DialogMargin, DialogY + DialogTextTop, "%s", question);
+    drawText(DialogX + DialogMargin, DialogY + DialogTextTop + LineHeight, "%s", answers);
+}
+
 const char* caveState(const MyCave& cave) {
     if (!cave.readable) return "UNREADABLE";
     return cave.proven ? "PROVEN" : "";
@@ -172,12 +181,8 @@ void drawMyCaves(const EditorSession& s) {
                  caveState(c));
     }
     if (s.caves.count == 0) drawText(TextX, PageTop + 3 * LineHeight, "NO CAVES YET: PRESS N");
-    if (s.page == EditorPage::ConfirmDelete) {
-        fillBox(DialogX, DialogY, DialogWidth, DialogHeight, Panel);
-        frameBox(DialogX, DialogY, DialogWidth, DialogHeight, Mark);
-        drawText(DialogX + DialogMargin, DialogY + DialogTextTop, "DELETE THIS CAVE?");
-        drawText(DialogX + DialogMargin, DialogY + DialogTextTop + LineHeight, "Y YES   N NO");
-    }
+    if (s.page == EditorPage::ConfirmDelete) drawDialog("DELETE THIS CAVE?", "Y YES   N NO");
+    if (s.page == EditorPage::RestoreOffer) drawDialog("UNSAVED CAVE FROM LAST TIME", "R RESTORE   D DISCARD");
 }
 
 void drawCopyChooser(const EditorSession& s) {
@@ -293,7 +298,8 @@ void drawEditorPage(const EditorSession& s) {
     clearScreen();
     switch (s.page) {
     case EditorPage::MyCavesList:
-    case EditorPage::ConfirmDelete: drawMyCaves(s); break;
+    case EditorPage::ConfirmDelete:
+    case EditorPage::RestoreOffer: drawMyCaves(s); break;
     case EditorPage::CopyChooser: drawCopyChooser(s); break;
     case EditorPage::Draw: drawDrawPage(s); break;
     case EditorPage::Palette: drawPalettePage(s); break;
@@ -301,7 +307,8 @@ void drawEditorPage(const EditorSession& s) {
     }
     if (s.page != EditorPage::Draw && s.messageUntil > game.now) {
         selectFont(PanelFont);
-        drawText(TextX, KeyLineY, "%.46s", s.message.data());
+        fillBox(0, KeyLineY - 2, ScreenWidth, ScreenHeight - KeyLineY + 2, Panel);  // in place of the key line
+        drawText(TextX, KeyLineY, "%s", s.message.data());
     }
     drawNotice(game);
     drawPointer();

@@ -98,15 +98,16 @@ bool testPlayEvents() {
         handleInputEvent(event);
         if (event.type != SDL_KEYDOWN) continue;
         if (event.key.keysym.sym == SDLK_ESCAPE) leave = true;
-        if (event.key.keysym.sym == SDLK_F10) game.quit = 1;
+        if (event.key.keysym.sym == SDLK_F10) requestQuit();
     }
-    if (quitRequested()) game.quit = 1;
     if (asked) answerFrameRequest(++editorFrames);
-    return leave || game.quit;
+    // A way out of the game leaves the test-play first: the editor asks about unsaved changes.
+    return leave || quitRequested();
 }
 
 void runTestPlay(EditorSession& s) {
     static Recording recording;  // large; one test-play at a time
+    s.keepAutosave();
     std::string text = writeEditorCave(s.cave);
     delete game.player;
     game.player = new Player();
@@ -217,7 +218,10 @@ void leaveDrawPage(EditorSession& s) {
         s.leaveWarned = true;  // a second Escape leaves, and the changes are lost
         return s.say("UNSAVED! ESC AGAIN LEAVES");
     }
-    if (s.leaveWarned) s.messageUntil = 0;  // the warning is answered
+    if (s.leaveWarned) {
+        s.messageUntil = 0;  // the warning is answered: the changes are given up
+        s.discardChanges();
+    }
     s.caves.load();
     s.page = EditorPage::MyCavesList;
     testEvent("editor-page mycaves");
@@ -432,14 +436,23 @@ void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
 
 // ---------------------------------------------------------------------------
 
+void onRestoreOfferKey(EditorSession& s, SDLKey key) {
+    if (key == SDLK_r || key == SDLK_y) s.restoreAutosave();
+    if (key == SDLK_d || key == SDLK_n) {
+        s.discardChanges();
+        s.page = EditorPage::MyCavesList;
+    }
+}
+
 void onKey(EditorSession& s, const SDL_keysym& keysym) {
     if (keysym.sym == SDLK_F10) {
-        game.quit = 1;
+        requestQuit();  // asked about like the window's close button
         return;
     }
     switch (s.page) {
     case EditorPage::MyCavesList: onMyCavesKey(s, keysym.sym); break;
     case EditorPage::ConfirmDelete: onConfirmDeleteKey(s, keysym.sym); break;
+    case EditorPage::RestoreOffer: onRestoreOfferKey(s, keysym.sym); break;
     case EditorPage::CopyChooser: onCopyChooserKey(s, keysym.sym); break;
     case EditorPage::Draw: onDrawKey(s, keysym.sym, keysym.mod); break;
     case EditorPage::Palette: onPaletteKey(s, keysym.sym); break;
@@ -472,6 +485,21 @@ void pumpEvents(EditorSession& s) {
     }
 }
 
+// Every way out of the game (F10, the window's close button, a termination signal) asks
+// once while the cave has unsaved changes; asked again, the game ends and the autosave
+// stays to be offered next time.
+void answerQuitRequest(EditorSession& s) {
+    if (!quitRequested()) return;
+    if (s.dirty && !s.quitWarned) {
+        clearQuitRequest();
+        s.quitWarned = true;
+        s.say("UNSAVED! CTRL+S SAVES, QUIT AGAIN TO LEAVE");
+        testEvent("editor-unsaved quit");
+        return;
+    }
+    game.quit = 1;
+}
+
 // A cave of MY CAVES played in the game: the pack's list is loaded like any other, so
 // solving it marks it there and the game's own flow takes over.
 int startMyCave(const EditorSession& s) {
@@ -501,11 +529,13 @@ int runEditor() {
     game.player = nullptr;
     game.keys = {};
     testEvent("editor-page mycaves");
+    s.offerRestore();
     while (!s.leave && !game.quit) {
         updateClock();
         bool asked = takeFrameRequest();
         pumpEvents(s);
-        if (quitRequested()) game.quit = 1;
+        answerQuitRequest(s);
+        s.keepAutosave();
         if (asked) answerFrameRequest(++editorFrames);
         if (s.page == EditorPage::Draw) refreshPreview(s);
         drawEditorPage(s);

@@ -11,6 +11,7 @@
 
 #include "app/game_state.h"
 #include "app/notice.h"
+#include "app/test_events.h"
 #include "archive/file_functions.h"
 #include "menu/level_list.h"
 
@@ -50,6 +51,8 @@ void EditorSession::beginChange() { history->record(cave); }
 void EditorSession::changed() {
     dirty = true;
     leaveWarned = false;
+    quitWarned = false;
+    autosaveStale = true;
     previewStale = true;
     recheck();
 }
@@ -136,6 +139,8 @@ bool EditorSession::save() {
         return false;
     }
     dirty = false;
+    autosaveStale = false;
+    removeAutosave();
     if (!provenText.empty() && provenText == writeEditorCave(cave)) {
         writeProof(file, provenKeys.c_str());
         provenText.clear();
@@ -145,6 +150,55 @@ bool EditorSession::save() {
     caves.caves[caveIndex].proven = isProven(file);
     say(findings.any() ? "SAVED, BUT SEE THE FINDINGS" : "SAVED");
     return true;
+}
+
+void EditorSession::keepAutosave() {
+    if (!autosaveStale || caveIndex < 0 || caveIndex >= caves.count) return;
+    autosaveStale = false;
+    if (!writeAutosave(caves.caves[caveIndex].file.data(), writeEditorCave(cave))) {
+        std::printf("I cannot write the autosave %s\n", AutosaveFile);
+        return say("CANNOT WRITE THE AUTOSAVE: SAVE SOON");
+    }
+    testEvent("autosaved %s", caves.caves[caveIndex].file.data());
+}
+
+void EditorSession::discardChanges() {
+    dirty = false;
+    autosaveStale = false;
+    quitWarned = false;
+    removeAutosave();
+}
+
+void EditorSession::offerRestore() {
+    std::array<char, LevelPathSize> file{};
+    std::string text;
+    if (!readAutosave(file, text)) return;
+    page = EditorPage::RestoreOffer;
+    testEvent("editor-page restore %s", file.data());
+}
+
+void EditorSession::restoreAutosave() {
+    std::array<char, LevelPathSize> file{};
+    std::string text;
+    EditorCave restored;
+    page = EditorPage::MyCavesList;
+    if (!readAutosave(file, text) || !readEditorCave(text.data(), text.size(), restored))
+        return say("THE UNSAVED CAVE CANNOT BE READ");
+    int index = -1;
+    for (int i = 0; i < caves.count; ++i)
+        if (std::strcmp(caves.caves[i].file.data(), file.data()) == 0) index = i;
+    if (index < 0) {
+        newCave();  // its entry is gone: the cave comes back as a new one
+        if (page != EditorPage::Draw) return;
+    } else {
+        openCave(index);
+        if (page != EditorPage::Draw) return;
+    }
+    beginChange();
+    cave = restored;
+    changed();
+    listCursor = caveIndex;
+    say("RESTORED: CTRL+S SAVES IT");
 }
 
 void EditorSession::openCave(int index) {

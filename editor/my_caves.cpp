@@ -14,6 +14,7 @@ constexpr int ListLineSize = 128;
 constexpr int FirstCaveNumber = 1;
 constexpr const char* ProofSuffix = ".txt";
 constexpr const char* CaveSuffix = ".dat";
+constexpr const char* AutosaveHead = "QZAUTOSAVE ";
 
 template <size_t N>
 void copyText(std::array<char, N>& dst, const char* src) {
@@ -157,3 +158,22 @@ int copyShippedLevel(MyCaves& caves, const char* shippedPath) {
     lookAtCave(entry);
     return index;
 }
+
+bool writeAutosave(const char* caveFile, const std::string& caveText) {
+    std::string text = std::string(AutosaveHead) + caveFile + "\n" + caveText;
+    return writeWholeFileAtomically(AutosaveFile, text.data(), text.size());
+}
+
+bool readAutosave(std::array<char, LevelPathSize>& caveFile, std::string& caveText) {
+    std::vector<uint8_t> bytes = readCaveBytes(AutosaveFile);
+    std::string text(bytes.begin(), bytes.end());
+    size_t head = std::strlen(AutosaveHead);
+    size_t end = text.find('\n');
+    if (text.compare(0, head, AutosaveHead) != 0 || end == std::string::npos || end - head >= caveFile.size())
+        return false;
+    copyText(caveFile, text.substr(head, end - head).c_str());
+    caveText = text.substr(end + 1);
+    return isCustomCavePath(caveFile.data());
+}
+
+bool removeAutosave() { return removePlayerFile(AutosaveFile); }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "editor/editor_cave.h"
 #include "menu/level_list.h"
@@ -46,6 +47,13 @@ bool writeCaveFile(const char* path, const EditorCave& cave);
 void proofFileFor(const char* cavePath, std::array<char, LevelPathSize>& out);
 bool writeProof(const char* cavePath, const char* solutionText);
 bool isProven(const char* cavePath);
+// The cave being edited as it stands, written on every change so a crash or a kill loses
+// nothing: the file it belongs to on the first line, its text after. Gone once saved.
+constexpr const char* AutosaveFile = "data/level/custom/autosave.txt";
+bool writeAutosave(const char* caveFile, const std::string& caveText);
+// False when there is no autosave, or it cannot be read whole.
+bool readAutosave(std::array<char, LevelPathSize>& caveFile, std::string& caveText);
+bool removeAutosave();
 // EDIT COPY: the shipped level's text goes into a new cave of MY CAVES; the shipped file
 // is only read. The index of the new entry, or -1.
 int copyShippedLevel(MyCaves& caves, const char* shippedPath);
