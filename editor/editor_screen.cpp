@@ -182,7 +182,9 @@ void onMyCavesKey(EditorSession& s, SDLKey key) {
 
 void onConfirmDeleteKey(EditorSession& s, SDLKey key) {
     if (key == SDLK_y) {
-        if (!s.caves.remove(s.listCursor)) s.say("CANNOT DELETE THE CAVE");
+        bool shared = s.caves.sharedFile(s.listCursor);
+        if (!s.caves.remove(s.listCursor)) s.say("CANNOT DELETE: NOTHING CHANGED");
+        else s.say(shared ? "DELETED; ITS FILE STAYS FOR THE OTHER ENTRY" : "DELETED");
         s.listCursor = std::max(0, std::min(s.listCursor, s.caves.count - 1));
     }
     if (key == SDLK_y || key == SDLK_n || key == SDLK_ESCAPE) s.page = EditorPage::MyCavesList;

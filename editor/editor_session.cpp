@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t MessageShownFor = 2500;  // ms
 constexpr const char* MusicFolder = "data/music";
 constexpr const char* MusicSuffix = ".mid";
-constexpr long MaxListBytes = 64 * 1024;
 constexpr int ShippedPacks = 6;
 constexpr long MaxTitleRead = 64 * 1024;
 
@@ -132,8 +131,8 @@ void EditorSession::redo() {
 bool EditorSession::save() {
     if (caveIndex < 0 || caveIndex >= caves.count) return false;
     const char* file = caves.caves[caveIndex].file.data();
-    if (!writeCaveFile(file, cave) || !caves.save()) {
-        say("CANNOT SAVE: OLD FILE KEPT");
+    if (!writeCaveFile(file, cave)) {
+        say("CANNOT SAVE: THE OLD FILE IS KEPT");
         std::printf("I cannot write cave %s\n", file);
         showNotice(game, "The cave could not be saved: the old file is kept");
         return false;
@@ -230,22 +229,15 @@ void EditorSession::newCave() {
     openCave(index);
 }
 
+// Through the game's own list reader, so the chooser offers exactly the levels the packs play.
 void EditorSession::loadShippedLevels() {
     shippedCount = 0;
+    static std::array<ListLine, LevelEntryCount> entries;  // large; read one pack at a time
     for (int pack = 1; pack <= ShippedPacks; ++pack) {
-        std::vector<uint8_t> bytes = readWholeFile(levelListFileFor(pack), MaxListBytes);
-        std::string text(bytes.begin(), bytes.end());
-        size_t pos = 0;
-        while (pos < text.size() && shippedCount < ShippedLevelSlots) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(pos, end - pos);
-            pos = end + 1;
-            int code = 0;
-            char path[LevelPathSize] = {};
-            if (std::sscanf(line.c_str(), "%d %95s", &code, path) != 2) continue;
+        int n = readListEntries(levelListFileFor(pack), entries.data(), LevelEntryCount);
+        for (int i = 0; i < n && shippedCount < ShippedLevelSlots; ++i) {
             ShippedLevel& level = shipped[shippedCount++];
-            std::snprintf(level.file.data(), LevelPathSize, "%s", path);
+            std::snprintf(level.file.data(), LevelPathSize, "%s", entries[i].file);
             readTitle(level);
         }
     }

@@ -14,11 +14,13 @@ constexpr const char* CustomListFile = CustomLevelListFile;
 constexpr const char* CustomCaveFolder = "data/level/custom/";
 constexpr int MaxMyCaves = LevelEntryCount;
 constexpr long MaxCaveFileBytes = 64 * 1024;  // far beyond any cave written by hand
+constexpr long MaxMyCavesListBytes = 1024 * 1024;  // some thousand lines
 
 struct MyCave {
     std::array<char, LevelPathSize> file{};
     std::array<char, EditorTitleSize> title{};
     int32_t solvedCode = 0;  // the list's mark as the game keeps it
+    std::string listLine;    // its line of the list exactly as read, line feed included
     bool readable = false;
     bool proven = false;
 };
@@ -26,17 +28,23 @@ struct MyCave {
 struct MyCaves {
     std::array<MyCave, MaxMyCaves> caves{};
     int32_t count = 0;
+    std::string listText;     // the list file as read: every line the editor does not list is kept
+    int32_t listedLines = 0;  // lines of listText that stand for entries
+    bool listUnreadable = false;  // there is a list, but it cannot be read whole: never written over
 
     // Reads the list and looks at every cave; one that cannot be read stays listed as such.
     void load();
     // The same from the list's text.
     void loadFromText(const char* text, size_t size);
     // Writes the list back; false (and the old list kept) when it cannot be written.
-    bool save() const;
+    bool save();
     // A new, free file name under the custom folder, added to the list (not yet saved).
     int addNew();
-    // Drops entry `index`, its cave and its proof; the list is written.
+    // Drops entry `index` and, unless another entry names the same file, its cave and its
+    // proof; the list is written first. Either all of it happens or nothing (false).
     bool remove(int index);
+    // True when another entry than `index` names the same cave file.
+    bool sharedFile(int index) const;
 };
 
 // Reads a cave of the list (or any level) into the editor's record; false when unreadable.
