@@ -134,16 +134,26 @@ void drawStrip(const EditorSession& s) {
     drawText(StripTextX, y + 4, "%-6s%02d,%02d %2d!", toolName(s.tool), s.cursorCol, s.cursorRow, s.findings.count);
 }
 
+// On the half of the screen away from the cursor, two lines a finding where its text is
+// long, scrolled by PageUp and PageDown.
 void drawFindingsList(const EditorSession& s) {
-    int rows = s.findings.count < VisibleListRows ? s.findings.count : VisibleListRows;
-    int top = stripY(s) == 0 ? StripHeight : 0;
-    fillBox(0, top, ScreenWidth, (rows + 1) * LineHeight, Panel);
+    constexpr int Shown = VisibleListRows / 2 - 1;
+    constexpr int CharsPerLine = (ScreenWidth - 2 * TextX) / 16;
+    int top = s.cursorRow < GridRows / 2 ? ScreenHeight / 2 : StripHeight;
+    int first = std::max(0, std::min(s.findingsFirst, s.findings.count - 1));
+    int shown = std::min(Shown, s.findings.count - first);
+    fillBox(0, top, ScreenWidth, (2 * shown + 1) * LineHeight, Panel);
     selectFont(PanelFont);
-    drawText(TextX, top + 2, "FINDINGS %d (C CLOSES)", s.findings.count);
-    for (int i = 0; i < rows; ++i) {
-        const Finding& f = s.findings.items[i];
-        if (f.col != NoCell) drawText(TextX, top + (i + 1) * LineHeight, "%02d,%02d %s", f.col, f.row, f.text.data());
-        else drawText(TextX, top + (i + 1) * LineHeight, "      %s", f.text.data());
+    drawText(TextX, top + 2, "FINDINGS %d-%d OF %d (C CLOSES, PGUP PGDN)", first + 1, first + shown,
+             s.findings.count + s.findings.beyond);
+    for (int k = 0; k < shown; ++k) {
+        const Finding& f = s.findings.items[first + k];
+        char line[2 * FindingTextSize];
+        if (f.col != NoCell) std::snprintf(line, sizeof line, "%02d,%02d %s", f.col, f.row, f.text.data());
+        else std::snprintf(line, sizeof line, "LINE %d: %s", f.line, f.text.data());
+        int y = top + (2 * k + 1) * LineHeight;
+        drawText(TextX, y, "%.*s", CharsPerLine, line);
+        if (static_cast<int>(std::strlen(line)) > CharsPerLine) drawText(TextX, y + LineHeight, "  %s", line + CharsPerLine);
     }
 }
 

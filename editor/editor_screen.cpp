@@ -32,6 +32,7 @@ namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
 constexpr int LeftButton = 1, RightButton = 3;
 constexpr int PaletteRowStep = 4;
+constexpr int FindingsPage = 5;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
 constexpr int TenCrystals = 10;
@@ -68,12 +69,12 @@ uint8_t heldArrowKeys() {
     return keys;
 }
 
-void testPlayCompleted(EditorSession& s, const Recording& recording) {
+void testPlayCompleted(EditorSession& s, const std::string& played, const Recording& recording) {
     std::string text(ProofTextSize, '\0');
     long length = recording.full ? -1 : recording.write(text.data(), text.size(), ProofComment);
     if (length < 0) return s.say("COMPLETED, TOO LONG TO KEEP");
     text.resize(static_cast<std::size_t>(length));
-    s.testPlayCompleted(text);
+    s.testPlayCompleted(played, text);
 }
 
 void drawTestPlayFrame() {
@@ -108,7 +109,7 @@ bool testPlayEvents() {
 void runTestPlay(EditorSession& s) {
     static Recording recording;  // large; one test-play at a time
     s.keepAutosave();
-    std::string text = writeEditorCave(s.cave);
+    std::string text = s.testPlayText();
     delete game.player;
     game.player = new Player();
     releaseCurrentLevel();
@@ -131,7 +132,7 @@ void runTestPlay(EditorSession& s) {
         updateLevel();
         drawTestPlayFrame();
         if (levelCompleted()) {
-            testPlayCompleted(s, recording);
+            testPlayCompleted(s, text, recording);
             testEvent("test-play completed");  // once the proof is on the disk
             break;
         }
@@ -263,8 +264,14 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_f: s.tool = EditorTool::Fill; break;
     case SDLK_g: s.tool = EditorTool::Target; break;
     case SDLK_PAGEUP:
-    case SDLK_LEFTBRACKET: stepPalette(s, -1); break;
+        if (s.showFindings) s.findingsFirst = std::max(0, s.findingsFirst - FindingsPage);
+        else stepPalette(s, -1);
+        break;
     case SDLK_PAGEDOWN:
+        if (s.showFindings) s.findingsFirst = std::max(0, std::min(s.findings.count - 1, s.findingsFirst + FindingsPage));
+        else stepPalette(s, 1);
+        break;
+    case SDLK_LEFTBRACKET: stepPalette(s, -1); break;
     case SDLK_RIGHTBRACKET: stepPalette(s, 1); break;
     case SDLK_TAB: s.page = EditorPage::Palette; break;
     case SDLK_o: s.page = EditorPage::Settings; break;

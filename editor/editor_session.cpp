@@ -141,12 +141,13 @@ bool EditorSession::save() {
     autosaveStale = false;
     removeAutosave();
     if (!provenText.empty() && provenText == writeEditorCave(cave)) {
-        writeProof(file, provenKeys.c_str());
+        writeProof(file, provenText, provenKeys);
         provenText.clear();
     }
     caves.caves[caveIndex].readable = true;
     std::snprintf(caves.caves[caveIndex].title.data(), EditorTitleSize, "%s", cave.title.data());
     caves.caves[caveIndex].proven = isProven(file);
+    previewStale = true;  // the proof's replay took the drawn level
     say(findings.any() ? "SAVED, BUT SEE THE FINDINGS" : "SAVED");
     return true;
 }
@@ -259,14 +260,24 @@ void EditorSession::loadTunes() {
               [](const auto& a, const auto& b) { return std::strcmp(a.data(), b.data()) < 0; });
 }
 
-void EditorSession::testPlayCompleted(const std::string& keys) {
-    provenText = writeEditorCave(cave);
-    provenKeys = keys;
-    if (dirty || caveIndex < 0) return say("COMPLETED: SAVE TO KEEP THE PROOF");
-    const char* file = caves.caves[caveIndex].file.data();
-    // The proof must replay the file as the editor writes it (a copied level may differ in form).
-    if (!writeCaveFile(file, cave) || !writeProof(file, keys.c_str())) return say("CANNOT WRITE THE PROOF");
+std::string EditorSession::testPlayText() const {
+    if (!dirty && caveIndex >= 0 && caveIndex < caves.count) {
+        std::string bytes = caveFileBytes(caves.caves[caveIndex].file.data());
+        if (!bytes.empty()) return bytes;
+    }
+    return writeEditorCave(cave);
+}
+
+void EditorSession::testPlayCompleted(const std::string& played, const std::string& keys) {
     provenText.clear();
+    if (cave.crystals < 1) return say("CRYSTALS 0: A TEST-PLAY PROVES NOTHING");
+    const char* file = caveIndex >= 0 ? caves.caves[caveIndex].file.data() : nullptr;
+    if (dirty || !file || caveFileBytes(file) != played) {
+        provenText = played;
+        provenKeys = keys;
+        return say("COMPLETED: SAVE TO KEEP THE PROOF");
+    }
+    if (!writeProof(file, played, keys)) return say("CANNOT WRITE THE PROOF: NOTHING CHANGED");
     caves.caves[caveIndex].proven = true;
     say("COMPLETED: THE CAVE IS PROVEN");
 }

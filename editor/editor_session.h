@@ -48,6 +48,7 @@ struct EditorSession {
     int teleporterCol = -1, teleporterRow = -1;  // chosen teleporter awaiting its target
     bool stroking = false;
     bool showFindings = false;
+    int findingsFirst = 0;  // the first finding the list shows
     int settingsField = 0;
     std::array<char, HelpTextSize> helpTyping{};
     int helpIcon = 70;
@@ -79,8 +80,12 @@ struct EditorSession {
     // At the start: an autosave left by a crash or a kill is offered for restoring.
     void offerRestore();
     void restoreAutosave();
-    // A test-play completed the cave as it stands: proven now if saved, else on saving.
-    void testPlayCompleted(const std::string& keys);
+    // What a test-play plays: the cave file's own bytes while nothing is changed, else the
+    // cave as it would be saved.
+    std::string testPlayText() const;
+    // A test-play completed `played` with `keys`: proven now if that is the file as it
+    // stands, else on saving exactly that. The cave file itself is never written here.
+    void testPlayCompleted(const std::string& played, const std::string& keys);
 
     void openCave(int index);
     void newCave();

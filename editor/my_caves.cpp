@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/file_functions.h"
+#include "editor/cave_proof.h"
 #include "archive/player_files.h"
 
 namespace {
@@ -50,17 +51,23 @@ bool readCaveFile(const char* path, EditorCave& cave) {
     return readEditorCave(reinterpret_cast<const char*>(bytes.data()), bytes.size(), cave);
 }
 
+// The proof names the bytes it was played on, so the old proof of a changed cave never
+// counts, however the write ends; it is removed after as a matter of tidiness.
 bool writeCaveFile(const char* path, const EditorCave& cave) {
     std::string text = writeEditorCave(cave);
-    std::vector<uint8_t> before = readCaveBytes(path);
-    bool changed = before.size() != text.size() || std::memcmp(before.data(), text.data(), text.size()) != 0;
+    std::string before = caveFileBytes(path);
     if (!writeWholeFileAtomically(path, text.data(), text.size())) return false;
-    if (changed) {
+    if (before != text) {
         std::array<char, LevelPathSize> proof{};
         proofFileFor(path, proof);
         removePlayerFile(proof.data());  // the keys proved another cave
     }
     return true;
+}
+
+std::string caveFileBytes(const char* path) {
+    std::vector<uint8_t> bytes = readCaveBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void proofFileFor(const char* cavePath, std::array<char, LevelPathSize>& out) {
@@ -71,16 +78,28 @@ void proofFileFor(const char* cavePath, std::array<char, LevelPathSize>& out) {
     std::strncat(out.data(), ProofSuffix, out.size() - std::strlen(out.data()) - 1);
 }
 
-bool writeProof(const char* cavePath, const char* solutionText) {
+bool writeProof(const char* cavePath, const std::string& caveBytes, const std::string& solution) {
     std::array<char, LevelPathSize> proof{};
     proofFileFor(cavePath, proof);
-    return writeWholeFileAtomically(proof.data(), solutionText, std::strlen(solutionText));
+    std::string text = makeProof(caveBytes, solution);
+    return writeWholeFileAtomically(proof.data(), text.data(), text.size());
 }
 
 bool isProven(const char* cavePath) {
     std::array<char, LevelPathSize> proof{};
     proofFileFor(cavePath, proof);
-    return diskFileExists(proof.data());
+    std::string proofText = caveFileBytes(proof.data());
+    std::string cave = caveFileBytes(cavePath);
+    if (proofText.empty() || cave.empty() || !proofNamesBytes(cave, proofText)) return false;
+    // A replay costs some milliseconds: one already made for these very bytes is not made again.
+    static std::array<uint64_t, MaxMyCaves> held{};
+    static size_t next = 0;
+    uint64_t key = caveBytesHash(cave.data(), cave.size()) ^ (caveBytesHash(proofText.data(), proofText.size()) * 3);
+    for (uint64_t k : held)
+        if (k == key && key != 0) return true;
+    if (!proofHolds(cave, proofText)) return false;
+    held[next++ % held.size()] = key;
+    return true;
 }
 
 namespace {

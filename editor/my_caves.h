@@ -1,6 +1,7 @@
 // MY CAVES: the player's own pack. Its list is data/levels_custom.txt, in the format of
 // every level list, and its caves are data/level/custom/*.dat, always on the disk. A cave
-// is proven once a test-play completed it: its keys are kept beside it as a solution file.
+// is proven once a test-play completed it: its keys are kept beside it as a solution file
+// that names the cave's bytes by their hash.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -53,8 +54,12 @@ bool readCaveFile(const char* path, EditorCave& cave);
 bool writeCaveFile(const char* path, const EditorCave& cave);
 // The solution file beside a cave: the same name ending in ".txt".
 void proofFileFor(const char* cavePath, std::array<char, LevelPathSize>& out);
-bool writeProof(const char* cavePath, const char* solutionText);
+// Writes the proof that `solution` completes the cave bytes `caveBytes` (as they stand in the file).
+bool writeProof(const char* cavePath, const std::string& caveBytes, const std::string& solution);
+// True when the proof beside the cave names its current bytes and its keys complete them.
 bool isProven(const char* cavePath);
+// The cave file's bytes as they stand; empty when it cannot be read.
+std::string caveFileBytes(const char* path);
 // The cave being edited as it stands, written on every change so a crash or a kill loses
 // nothing: the file it belongs to on the first line, its text after. Gone once saved.
 constexpr const char* AutosaveFile = "data/level/custom/autosave.txt";

@@ -15,21 +15,13 @@
 #include "menu/level_list.h"
 #include "tests/support/cave_fixture.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/support/text_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path().empty() ? "." : path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
+using qztest::readFile;
+using qztest::writeFile;
 
 std::string cavePath(int n) {
     char path[64];
@@ -41,7 +33,7 @@ std::string cavePath(int n) {
 std::string entries(int from, int n) {
     std::string lines;
     for (int i = from; i < from + n; ++i) {
-        writeText(cavePath(i), caveText({"XXXX", "XS1X", "XXXX"}, "", 1, "Cave " + std::to_string(i)));
+        writeFile(cavePath(i), caveText({"XXXX", "XS1X", "XXXX"}, "", 1, "Cave " + std::to_string(i)));
         lines += "0 " + cavePath(i) + " 0\n";
     }
     return lines;
@@ -71,7 +63,7 @@ TEST_F(MyCavesListTest, LinesTheEditorDoesNotListSurviveAddAndDelete) {
         fs::remove_all("data");
         std::string listed = entries(1, 2);
         std::string original = c.before + listed + c.after;
-        writeText(CustomListFile, original);
+        writeFile(CustomListFile, original);
         MyCaves caves;
         caves.load();
         bool huge = std::string(c.name) == "huge code";
@@ -79,16 +71,16 @@ TEST_F(MyCavesListTest, LinesTheEditorDoesNotListSurviveAddAndDelete) {
 
         int added = caves.addNew();
         ASSERT_GE(added, 0);
-        writeText(caves.caves[added].file.data(), caveText({"S1"}, "", 1, "New"));
+        writeFile(caves.caves[added].file.data(), caveText({"S1"}, "", 1, "New"));
         ASSERT_TRUE(caves.save());
-        std::string written = readText(CustomListFile);
+        std::string written = readFile(CustomListFile);
         std::string newLine = "0 " + std::string(caves.caves[added].file.data()) + " 0\n";
         std::string expected = c.before + listed + newLine + c.after;
         EXPECT_EQ(written, expected);
 
         int first = huge ? 1 : 0;  // the huge code names a listed cave of its own
         ASSERT_TRUE(caves.remove(first));
-        std::string left = readText(CustomListFile);
+        std::string left = readFile(CustomListFile);
         EXPECT_EQ(left.find("0 " + cavePath(1) + " 0\n"), std::string::npos);
         std::string rest = expected;
         rest.erase(rest.find("0 " + cavePath(1) + " 0\n"), ("0 " + cavePath(1) + " 0\n").size());
@@ -102,7 +94,7 @@ TEST_F(MyCavesListTest, ALongListKeepsEveryEntryPastTheTable) {
     std::string all = entries(1, 500);
     std::string padding;
     for (int i = 0; i < 2000; ++i) padding += "# a long comment line to make the list large\n";
-    writeText(CustomListFile, all + "END\n" + padding);
+    writeFile(CustomListFile, all + "END\n" + padding);
     ASSERT_GT(fs::file_size(CustomListFile), 64u * 1024u);
     MyCaves caves;
     caves.load();
@@ -110,7 +102,7 @@ TEST_F(MyCavesListTest, ALongListKeepsEveryEntryPastTheTable) {
     int added = caves.addNew();
     EXPECT_LT(added, 0);  // the table is full: nothing added, nothing lost
     ASSERT_TRUE(caves.remove(0));
-    std::string left = readText(CustomListFile);
+    std::string left = readFile(CustomListFile);
     EXPECT_EQ(left, all.substr(all.find('\n') + 1) + "END\n" + padding);
 
     // The game's own write of the list, when a cave is solved there, keeps them as well.
@@ -118,14 +110,14 @@ TEST_F(MyCavesListTest, ALongListKeepsEveryEntryPastTheTable) {
     ASSERT_EQ(game.levelCount, LevelEntryCount);
     levelList.entries[0].solved = 1;
     ASSERT_TRUE(saveLevelList());
-    std::string marked = readText(CustomListFile);
+    std::string marked = readFile(CustomListFile);
     std::string code = std::to_string(solvedCode(levelList.entries[0].title));
     EXPECT_EQ(marked, code + left.substr(1));
 }
 
 TEST_F(MyCavesListTest, AListTooLargeToReadWholeIsNeverWrittenOver) {
     std::string huge(MaxMyCavesListBytes + 10, '#');
-    writeText(CustomListFile, entries(1, 1) + huge);
+    writeFile(CustomListFile, entries(1, 1) + huge);
     auto size = fs::file_size(CustomListFile);
     MyCaves caves;
     caves.load();
@@ -138,14 +130,14 @@ TEST_F(MyCavesListTest, AListTooLargeToReadWholeIsNeverWrittenOver) {
 // Two entries naming one file: deleting one keeps the file the other still shows.
 TEST_F(MyCavesListTest, DeletingOneOfTwoEntriesOfAFileKeepsTheFile) {
     std::string one = entries(1, 1);
-    writeText(CustomListFile, one + one + "END\n");
+    writeFile(CustomListFile, one + one + "END\n");
     MyCaves caves;
     caves.load();
     ASSERT_EQ(caves.count, 2);
     EXPECT_TRUE(caves.sharedFile(0));
     ASSERT_TRUE(caves.remove(0));
     EXPECT_TRUE(fs::exists(cavePath(1)));
-    EXPECT_EQ(readText(CustomListFile), one + "END\n");
+    EXPECT_EQ(readFile(CustomListFile), one + "END\n");
     MyCaves again;
     again.load();
     ASSERT_EQ(again.count, 1);
@@ -157,20 +149,20 @@ TEST_F(MyCavesListTest, DeletingOneOfTwoEntriesOfAFileKeepsTheFile) {
 // A delete whose list cannot be written changes nothing: the entry, the list and the file stay.
 TEST_F(MyCavesListTest, ADeleteThatCannotWriteTheListChangesNothing) {
     std::string list = entries(1, 2) + "END\n";
-    writeText(CustomListFile, list);
+    writeFile(CustomListFile, list);
     MyCaves caves;
     caves.load();
     fs::create_directories(std::string(CustomListFile) + ".new");  // the new list cannot be made
     EXPECT_FALSE(caves.remove(0));
     EXPECT_EQ(caves.count, 2);
     EXPECT_STREQ(caves.caves[0].file.data(), cavePath(1).c_str());
-    EXPECT_EQ(readText(CustomListFile), list);
+    EXPECT_EQ(readFile(CustomListFile), list);
     EXPECT_TRUE(fs::exists(cavePath(1)));
     fs::remove_all(std::string(CustomListFile) + ".new");
     if (geteuid() == 0) return;  // folder permissions do not hold for root
     fs::permissions("data/level/custom", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
     EXPECT_FALSE(caves.remove(0));
-    EXPECT_EQ(readText(CustomListFile), list);
+    EXPECT_EQ(readFile(CustomListFile), list);
     fs::permissions("data/level/custom", fs::perms::owner_all, fs::perm_options::replace);
 }
 
