@@ -268,9 +268,9 @@ struct Reach {
 
     void findBlasterWalks() {
         blasters.fill(0);
-        if (!game.monsters) return;
-        for (int i = 0; i < game.monsters->count && i < MonsterSlots; ++i) {
-            const Monster& m = game.monsters->slots[i];
+        if (!caveContext().monsters) return;
+        for (int i = 0; i < caveContext().monsters->count && i < MonsterSlots; ++i) {
+            const Monster& m = caveContext().monsters->slots[i];
             if (m.alive && m.type == MonsterType::Blaster && open(m.col, m.row))
                 floodOpen(m.col, m.row, blasters, [](int, int) { return false; });
         }
