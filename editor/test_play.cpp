@@ -6,6 +6,7 @@
 #include "level/level.h"
 #include "level/level_file.h"
 #include "record/recording.h"
+#include "sim/crystal_supply.h"
 #include "sim/player.h"
 
 void startTestPlay(const std::string& text) {
@@ -22,5 +23,7 @@ void startTestPlay(const std::string& text) {
 PlayOutcome testPlayStep(Recording& recording, uint8_t keys) {
     recording.addStep(keys);
     replayStep(keys);
-    return currentOutcome();
+    PlayOutcome outcome = currentOutcome();
+    if (outcome == PlayOutcome::Running) levelBeyondCompletion();  // judged after every step, as the game judges
+    return outcome;
 }

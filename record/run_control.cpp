@@ -23,6 +23,7 @@
 #include "record/record_file.h"
 #include "record/record_notice.h"
 #include "sim/cave.h"
+#include "sim/crystal_supply.h"
 
 namespace {
 PlayRun run;
@@ -73,6 +74,7 @@ void runPlayedSteps(uint32_t frameNow) {
             }
         }
         if (playOver()) break;
+        levelBeyondCompletion();  // judged after every step, as the replay judges
     }
 }
 

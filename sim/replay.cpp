@@ -3,16 +3,19 @@
 
 #include "sim/cave.h"
 #include "sim/cave_context.h"
+#include "sim/crystal_reach.h"
 #include "sim/crystal_supply.h"
 #include "sim/solution_file.h"
 
-namespace {
-// The game tells the player at once; a solution that goes on to win shows a false alarm.
-bool showsItselfLost(Cave& cave) {
+bool caveShowsItselfLost(Cave& cave) {
     UseCave use(contextOf(cave, nullptr));
     return levelBeyondCompletion();
 }
-}  // namespace
+
+int caveCrystalsStillReachable(Cave& cave) {
+    UseCave use(contextOf(cave, nullptr));
+    return crystalsStillReachable();
+}
 
 ReplayResult replayCave(Cave& cave, const Solution& solution) {
     ReplayResult result;
@@ -26,7 +29,8 @@ ReplayResult replayCave(Cave& cave, const Solution& solution) {
                 result.outcome = outcome == PlayOutcome::Solved ? ReplayOutcome::Solved : ReplayOutcome::Dead;
                 return result;
             }
-            if (result.lostAtStep < 0 && showsItselfLost(cave)) result.lostAtStep = result.steps;
+            // The game tells the player at once; a solution that goes on to win shows a false alarm.
+            if (result.lostAtStep < 0 && caveShowsItselfLost(cave)) result.lostAtStep = result.steps;
         }
     }
     return result;

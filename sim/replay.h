@@ -16,3 +16,7 @@ struct ReplayResult {
 
 // The solution step by step until the level is solved or the player dead.
 ReplayResult replayCave(Cave& cave, const Solution& solution);
+// Whether the game would tell the player now that the cave can no longer be completed.
+bool caveShowsItselfLost(Cave& cave);
+// The game's judgement of how many crystals the player can still collect (sim/crystal_reach.h).
+int caveCrystalsStillReachable(Cave& cave);
