@@ -9,7 +9,7 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "gfx/animation.h"
-#include "level/effects.h"
+#include "gfx/effects.h"
 #include "music/music_player.h"
 #include "sim/cave.h"
 #include "sim/cave_context.h"

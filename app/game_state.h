@@ -9,7 +9,6 @@ struct Level;
 struct Menu;
 struct MonsterSet;
 struct Player;
-struct SoundSystem;
 
 constexpr int KeyTableSize = 324;
 constexpr int FontCount = 3;
@@ -32,7 +31,6 @@ struct GameState {
     int32_t fullscreen = 0;
     SDL_Surface* font = nullptr;
     std::array<SDL_Surface*, FontCount> fonts{};
-    SoundSystem* sound = nullptr;
     int32_t mouseX = 0;
     int32_t mouseY = 0;
     int32_t quit = 0;

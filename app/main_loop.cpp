@@ -6,23 +6,24 @@
 #include <ctime>
 
 #include "app/config.h"
+#include "app/current_level.h"
 #include "app/doc_opener.h"
 #include "app/game_state.h"
 #include "app/gamepad.h"
-#include "app/lost_notice.h"
 #include "app/input.h"
 #include "app/intro.h"
 #include "app/key_bindings.h"
 #include "app/keys.h"
+#include "app/lost_notice.h"
 #include "app/notice.h"
 #include "app/quit_request.h"
 #include "app/test_events.h"
 #include "archive/archive.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
+#include "gfx/level_draw.h"
 #include "gfx/video.h"
 #include "level/level.h"
-#include "level/level_draw.h"
 #include "level/level_file.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -60,18 +61,18 @@ void initGameState() {
 constexpr float VolumeToGain = 0.01f;  // volume 0..100 as the sound system's gain 0..1
 
 void applyVolume() {
-    if (game.sound) game.sound->setVolume(static_cast<float>(game.volume) * VolumeToGain);
+    if (gameSound) gameSound->setVolume(static_cast<float>(game.volume) * VolumeToGain);
 }
 
 void startSound() {
-    game.sound = new SoundSystem();
-    game.sound->loadSampleList("data/sound.txt");
+    gameSound = new SoundSystem();
+    gameSound->loadSampleList("data/sound.txt");
     applyVolume();
 }
 
 void releaseSound() {
-    delete game.sound;
-    game.sound = nullptr;
+    delete gameSound;
+    gameSound = nullptr;
 }
 
 void changeVolume(FrameLoopState& loop, int delta) {

@@ -13,11 +13,11 @@
 
 #include "app/game_state.h"
 #include "gfx/animation.h"
+#include "gfx/effects.h"
 #include "gfx/font.h"
+#include "gfx/level_draw.h"
 #include "gfx/video.h"
-#include "level/effects.h"
 #include "level/level.h"
-#include "level/level_draw.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"

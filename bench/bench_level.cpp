@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/current_level.h"
 #include "app/game_state.h"
 #include "level/level.h"
 #include "level/level_file.h"

@@ -10,17 +10,18 @@
 #include <sstream>
 #include <string>
 
+#include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
-#include "bench/game_cell_table.h"
 #include "app/keys.h"
+#include "bench/game_cell_table.h"
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
-#include "sim/cave_object.h"
 #include "record/recording.h"
 #include "record/rewind.h"
 #include "record/run_control.h"
+#include "sim/cave_object.h"
 #include "sim/player.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"

@@ -7,16 +7,17 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/current_level.h"
 #include "app/game_state.h"
 #include "app/notice.h"
+#include "editor/editor_session.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
+#include "gfx/level_draw.h"
 #include "gfx/video.h"
 #include "level/level.h"
-#include "level/level_draw.h"
 #include "level/level_file.h"
 #include "sim/cave_object.h"
-#include "editor/editor_session.h"
 
 namespace {
 constexpr int ScreenWidth = 800, ScreenHeight = 600;

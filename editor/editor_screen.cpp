@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/input.h"
@@ -17,16 +18,16 @@
 #include "editor/editor_draw.h"
 #include "editor/editor_session.h"
 #include "editor/test_play.h"
+#include "gfx/level_draw.h"
 #include "gfx/video.h"
 #include "level/level.h"
-#include "level/level_draw.h"
 #include "level/level_file.h"
-#include "sim/cave_object.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
 #include "music/music_player.h"
 #include "record/recording.h"
+#include "sim/cave_object.h"
 #include "sim/player.h"
 
 namespace {

@@ -2,16 +2,12 @@
 // turn of the whole cave, and tearing a level down again.
 #include "level/level.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <array>
 #include <utility>
 
-#include "app/game_state.h"
-#include "app/test_events.h"
-#include "level/effects.h"
-#include "music/music_player.h"
 #include "sim/cave_context.h"
 #include "sim/cave_object.h"
-#include "sim/monsters.h"
 
 Cell* Level::cellAt(int col, int row) {
     return insideGrid(col, row) ? &cells[cellIndex(col, row)] : nullptr;
@@ -100,30 +96,13 @@ void flipLevel() {
 void Level::freeLevel() {
     objects.clear();
     cells = {};
-    delete game.monsters;
-    game.monsters = nullptr;
-    if (game.musicOn && hasMusic == 1) stopMusic();  // with music off, the player is not ours to touch
-    destroyEffectList();
 }
 
-void releaseCurrentLevel() {
-    if (!game.level) return;
-    game.level->freeLevel();
-    delete game.level;
-    game.level = nullptr;
+int commonestCrystal(const Level& level) {
+    std::array<int, CrystalKinds.size()> counts{};
+    for (const Cell& cell : level.cells) {
+        const CaveObject* o = level.objectIn(cell);
+        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += o && o->kind == CrystalKinds[k];
+    }
+    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
-
-namespace {
-std::array<char, LoadedPathSize> loadedPath{};
-}  // namespace
-
-int replaceCurrentLevel(const char* path) {
-    std::snprintf(loadedPath.data(), loadedPath.size(), "%s", path ? path : "");
-    releaseCurrentLevel();
-    game.level = new Level;
-    int result = game.level->loadLevel(path);
-    testEvent("level %s %d", path, result);
-    return result;
-}
-
-const char* loadedLevelPath() { return loadedPath.data(); }

@@ -57,13 +57,10 @@ struct Level {
     int32_t unusedWord = 0;      // keeps the record a whole number of 8-byte words: a Cave has no padding
     ObjectTable objects;
 
-    // Reads a level file into this level, which must already be the current level:
-    // 0 when read, 1 when the file cannot be opened (level/level_file.cpp).
-    int loadLevel(const char* path);
-    // Writes this level as a saved game (level/level_file.cpp).
+    // Writes this level as a saved game with the player, monsters and counters of the cave
+    // in force (level/level_file.cpp).
     bool saveLevel(const char* path) const;  // false when the old file had to stay
-    // Destroys the objects, the monsters and the timed effects that belong to the level;
-    // the caller releases the record itself.
+    // Empties the grid and the object table; the caller releases the record itself.
     void freeLevel();
 
     // The cell at (col, row), or null outside the grid.
@@ -78,12 +75,19 @@ struct Level {
     const CaveObject* objectOfCell(int index) const { return objectIn(cells[index]); }
 };
 
+// The five crystals in the order the status line's icons show them (0 ruby .. 4 amethyst).
+constexpr std::array<int, 5> CrystalKinds{Kind::CrystalOne, Kind::CrystalTwo, Kind::CrystalZero, Kind::CrystalZ,
+                                          Kind::CrystalY};
+// Which of the five crystals the cave holds most of, the first on a tie and ruby when it
+// holds none: the status line's icons show that crystal.
+int commonestCrystal(const Level& level);
+
 constexpr bool insideGrid(int col, int row) {
     return col >= 0 && col < GridColumns && row >= 0 && row < GridRows;
 }
 constexpr int cellIndex(int col, int row) { return col + GridColumns * row; }
 
-// Queries and removal on the current level (game.level). Outside the grid, or with
+// Queries and removal on the level of the cave in force (sim/cave_context.h). Outside the grid, or with
 // no current level, every query answers 0 and clearCell does nothing.
 int isCellFree(int col, int row);    // no object and not reserved
 int holdsNoMover(int col, int row);  // no object, or a Fixed or Earth one; ignores reservations
@@ -94,12 +98,3 @@ void clearCell(int col, int row);    // detaches the object; a bare reservation 
 // Turns the current cave upside down; moving objects stop in their cells and
 // every reservation is dropped.
 void flipLevel();
-
-// Replacing the current level: frees and deletes game.level (if any) and leaves it null.
-void releaseCurrentLevel();
-// Frees the current level, then creates a fresh one as game.level and loads `path` into it.
-int replaceCurrentLevel(const char* path);
-// The file the current level was last loaded from by replaceCurrentLevel, so a recording
-// can name where its play started.
-constexpr int LoadedPathSize = 96;
-const char* loadedLevelPath();

@@ -7,13 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/game_state.h"
 #include "archive/file_functions.h"
 #include "archive/player_files.h"
-#include "level/effects.h"
 #include "level/level.h"
-#include "level/level_draw.h"
-#include "music/music_player.h"
 #include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
@@ -439,42 +435,6 @@ int readLevelText(Level& level, const char* text, size_t size, int32_t keptGraph
     readLevel(level, file, keptGraphicSet);
     packClose(file);
     return 0;
-}
-
-namespace {
-// The running game's level gets a fresh monster set and effect list, is read with the
-// game's player and counters, and starts its tune.
-struct GameLevelLoad {
-    UseCave use;
-    explicit GameLevelLoad(Level& level) : use(gameContextFor(level)) { createEffectList(); }
-    static CaveContext gameContextFor(Level& level) {
-        delete game.monsters;
-        game.monsters = new MonsterSet;
-        CaveContext context = caveContext();
-        context.level = &level;
-        context.monsters = game.monsters;
-        return context;
-    }
-};
-
-void startLevelMusic(const Level& level) {
-    if (game.musicOn && level.hasMusic) playMusic(level.musicName.data());  // starts at once, from the disk
-}
-}  // namespace
-
-int Level::loadLevel(const char* path) {
-    GameLevelLoad load(*this);
-    int result = readLevelFile(*this, path);
-    startLevelMusic(*this);
-    return result;
-}
-
-int loadLevelFromText(const char* text, size_t size, int32_t keptGraphicSet) {
-    if (!game.level) return 1;
-    GameLevelLoad load(*game.level);
-    int result = readLevelText(*game.level, text, size, keptGraphicSet);
-    startLevelMusic(*game.level);
-    return result;
 }
 
 // ---------------------------------------------------------------------------

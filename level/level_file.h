@@ -25,12 +25,6 @@ int remapKindForGraphicSet(int kind, int graphicSet);
 // RANDOM_GRAPHIC draws the picture set anew: the level is loaded for the first time.
 constexpr int32_t NoKeptGraphicSet = -1;
 
-// Loads `path` into a fresh level that already is game.level; the level read from
-// memory instead of a file (for the fuzzer, tests and a rewind). A level loaded again
-// for the same play passes the picture set it drew the first time as `keptGraphicSet`,
-// so its random tiles keep their looks.
-int loadLevelFromText(const char* text, std::size_t size, int32_t keptGraphicSet = NoKeptGraphicSet);
-
 struct Level;
 // The reader itself, into `level` with the player, monsters and counters of the cave in
 // force (sim/cave_context.h): nothing else is touched, no tune started, no effect cleared.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/current_level.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/notice.h"

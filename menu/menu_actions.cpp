@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/current_level.h"
 #include "app/doc_opener.h"
 #include "app/game_state.h"
 #include "app/keys.h"

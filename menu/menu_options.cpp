@@ -71,7 +71,7 @@ int nextScale(Menu& menu) {
 // The volume items play the crystal chime so the player hears the new loudness.
 int changeVolume(int delta) {
     game.volume = steppedVolume(game.volume, delta);
-    if (game.sound) game.sound->setVolume(static_cast<float>(game.volume) * VolumeToGain);
+    if (gameSound) gameSound->setVolume(static_cast<float>(game.volume) * VolumeToGain);
     playSample(Sample::CrystalCollected);
     waitMs(VolumeWait);
     return MenuResult::Stay;

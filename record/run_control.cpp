@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/test_events.h"

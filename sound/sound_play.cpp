@@ -2,8 +2,9 @@
 // sound system.
 #include "sound/sound_play.h"
 
-#include "app/game_state.h"
 #include "sound/sound_system.h"
+
+SoundSystem* gameSound = nullptr;
 
 namespace {
 SampleListener sampleListener = nullptr;
@@ -13,10 +14,10 @@ void setSampleListener(SampleListener listener) { sampleListener = listener; }
 
 void playSample(int sample) {
     if (sampleListener) sampleListener(sample, false);
-    if (game.sound) game.sound->play(sample, 0);
+    if (gameSound) gameSound->play(sample, 0);
 }
 
 void playSampleUnlessPlaying(int sample) {
     if (sampleListener) sampleListener(sample, true);
-    if (game.sound) game.sound->playUnlessPlaying(sample, 0);
+    if (gameSound) gameSound->playUnlessPlaying(sample, 0);
 }

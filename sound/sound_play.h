@@ -2,6 +2,11 @@
 // nothing sounds while there is no sound system.
 #pragma once
 
+struct SoundSystem;
+
+// The sound system the game's samples play on; the app sets it once it is open.
+extern SoundSystem* gameSound;
+
 void playSample(int sample);
 void playSampleUnlessPlaying(int sample);
 

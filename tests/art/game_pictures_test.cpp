@@ -17,8 +17,8 @@
 
 #include "app/game_state.h"
 #include "gfx/animation.h"
+#include "gfx/tile_variants.h"
 #include "level/level_file.h"
-#include "level/tile_variants.h"
 #include "tools/common/bmp_writer.h"
 
 namespace fs = std::filesystem;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <cstring>
 
+#include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/keys.h"

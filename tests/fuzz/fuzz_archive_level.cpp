@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/current_level.h"
 #include "app/game_state.h"
 #include "archive/archive.h"
 #include "archive/file_functions.h"

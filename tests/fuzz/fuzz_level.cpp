@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/current_level.h"
 #include "app/game_state.h"
 #include "level/level.h"
 #include "level/level_file.h"

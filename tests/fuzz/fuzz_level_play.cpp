@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/current_level.h"
 #include "app/game_state.h"
 #include "gfx/animation.h"
-#include "level/effects.h"
+#include "gfx/effects.h"
+#include "gfx/level_draw.h"
 #include "level/level.h"
-#include "level/level_draw.h"
 #include "level/level_file.h"
 #include "sim/crystal_supply.h"
 #include "sim/player.h"
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     play(data, size);
     if (savePath && game.level->saveLevel(savePath)) {
         player = Player{};
-        game.level->loadLevel(savePath);
+        loadGameLevel(*game.level, savePath);
         beginReplay();
         play(data + size / 2, size - size / 2);
     }

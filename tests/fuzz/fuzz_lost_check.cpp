@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/current_level.h"
 #include "app/game_state.h"
 #include "gfx/animation.h"
 #include "level/level.h"

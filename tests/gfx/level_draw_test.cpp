@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "cell_fixture.h"
-#include "level/effects.h"
+#include "gfx/effects.h"
+#include "gfx/level_draw.h"
+#include "gfx/tile_variants.h"
 #include "level/level.h"
-#include "level/level_draw.h"
-#include "level/tile_variants.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"

@@ -2,7 +2,8 @@
 // the upside-down turn and freeing a level.
 #include <gtest/gtest.h>
 
-#include "level/effects.h"
+#include "app/current_level.h"
+#include "gfx/effects.h"
 #include "tests/support/cave_fixture.h"
 
 namespace {

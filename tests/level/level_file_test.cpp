@@ -5,8 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/current_level.h"
 #include "gfx/animation.h"
-#include "level/effects.h"
+#include "gfx/effects.h"
 #include "tests/support/cave_fixture.h"
 
 namespace {
@@ -209,7 +210,7 @@ TEST_F(CaveTest, AFileEndingBeforeCrystalsKeepsWhatItReadAndCannotBeSolved) {
 TEST_F(CaveTest, AMissingFileLeavesAnEmptyUnsolvableCave) {
     cave.load({"*"}, "DECO 1 1 1 0\n");
     testing::internal::CaptureStdout();
-    int result = cave.level().loadLevel("no/such/level.dat");
+    int result = loadGameLevel(cave.level(), "no/such/level.dat");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(out, "I cannot read level file no/such/level.dat\n");
@@ -278,7 +279,7 @@ TEST_F(CaveTest, RandomGraphicPicksBelowItsNumber) {
 }
 
 TEST_F(CaveTest, TheBackdropCaveIsAWholeDemoLevel) {
-    ASSERT_EQ(cave.level().loadLevel(QZ_SOURCE_DIR "/data/level/main.dat"), 0);
+    ASSERT_EQ(loadGameLevel(cave.level(), QZ_SOURCE_DIR "/data/level/main.dat"), 0);
     EXPECT_EQ(cave.level().demo, 1);
     EXPECT_NE(cave.level().crystalsNeeded, UnreachableCrystals) << "its CRYSTALS line was reached";
     for (int col = 0; col < GridColumns; ++col) {

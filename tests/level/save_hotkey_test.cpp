@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/current_level.h"
 #include "app/keys.h"
 #include "app/main_loop.h"
 #include "menu/menu.h"
@@ -44,7 +45,7 @@ TEST_F(SaveHotKey, SavesTheRunningCaveWhileNoMenuIsOpen) {
     pressControlS();
     ASSERT_TRUE(std::filesystem::exists(SaveFile));
     cave.load({});
-    ASSERT_EQ(cave.level().loadLevel(SaveFile), 0);
+    ASSERT_EQ(loadGameLevel(cave.level(), SaveFile), 0);
     EXPECT_EQ(kindAt(1, 0), Kind::CrystalOne);
     EXPECT_EQ(cave.level().crystalsNeeded, 5);
     EXPECT_EQ(game.crystalsCollected, 2);

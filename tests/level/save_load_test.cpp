@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/current_level.h"
 #include "tests/support/cave_fixture.h"
 
 namespace {
@@ -36,7 +37,7 @@ protected:
         cave.level().saveLevel(path.c_str());
         releaseCurrentLevel();
         game.level = new Level;
-        ASSERT_EQ(game.level->loadLevel(path.c_str()), 0);
+        ASSERT_EQ(loadGameLevel(*game.level, path.c_str()), 0);
     }
 
     fs::path dir;

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/gamepad.h"
 #include "app/input.h"

@@ -6,10 +6,11 @@
 
 #include <algorithm>
 
+#include "app/current_level.h"
 #include "app/input.h"
 #include "app/keys.h"
-#include "app/test_events.h"
 #include "app/main_loop.h"
+#include "app/test_events.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"

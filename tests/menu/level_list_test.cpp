@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/current_level.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "tests/menu/menu_fixture.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/current_level.h"
 #include "app/doc_opener.h"
 #include "app/keys.h"
 #include "app/main_loop.h"

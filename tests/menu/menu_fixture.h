@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/current_level.h"
 #include "app/game_state.h"
 #include "app/notice.h"
 #include "level/level.h"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/current_level.h"
 #include "app/key_bindings.h"
 #include "app/keys.h"
 #include "archive/player_files.h"

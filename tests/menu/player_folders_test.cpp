@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/config.h"
+#include "app/current_level.h"
 #include "app/notice.h"
 #include "archive/file_functions.h"
 #include "archive/player_files.h"

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
 #include "music/music_player.h"

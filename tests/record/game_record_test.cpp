@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/current_level.h"
 #include "app/main_loop.h"
 #include "gfx/animation.h"
 #include "menu/menu.h"

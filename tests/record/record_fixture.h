@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/current_level.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "level/level.h"

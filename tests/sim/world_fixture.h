@@ -9,7 +9,7 @@
 
 #include "app/game_cave.h"
 #include "gfx/animation.h"
-#include "level/effects.h"
+#include "gfx/effects.h"
 #include "sim/monster_rules.h"
 #include "sim/player_rules.h"
 #include "sim/replay.h"

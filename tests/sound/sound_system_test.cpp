@@ -148,14 +148,14 @@ TEST_F(SoundPool, SampleNumbersOutsideTheListPlayNothing) {
 }
 
 TEST_F(SoundPool, TheGamesPlayCallsReachTheSoundSystemWhenItExists) {
-    game.sound = nullptr;
+    gameSound = nullptr;
     playSample(Sample::Walk);  // no sound system: nothing to reach, nothing breaks
-    game.sound = sound.get();
+    gameSound = sound.get();
     playSample(Sample::Walk);
     playSample(Sample::Walk);
     playSampleUnlessPlaying(Sample::Push);
     playSampleUnlessPlaying(Sample::Push);
-    game.sound = nullptr;
+    gameSound = nullptr;
     EXPECT_EQ(sound->voiceSample[0], Sample::Walk);
     EXPECT_EQ(sound->voiceSample[1], Sample::Walk);
     EXPECT_EQ(sound->voiceSample[2], Sample::Push);
@@ -254,9 +254,9 @@ void runWithoutAudioDevice() {
         ok = ok && sound.sampleCount == 1 && !sound.loaded[0];
         ok = ok && sound.play(0, 0) == NoVoice && sound.playUnlessPlaying(0, 0) == NoVoice;
         sound.setVolume(1.0f);
-        game.sound = &sound;
+        gameSound = &sound;
         playSample(0);
-        game.sound = nullptr;
+        gameSound = nullptr;
     }
     std::error_code ignored;
     fs::remove_all(soundTestFolder(), ignored);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/current_level.h"
 #include "app/game_state.h"
 #include "level/level.h"
 #include "level/level_file.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/keys.h"
@@ -284,7 +285,7 @@ int runBypass(const char* levelPath, const char* routePath) {
     game.level = new Level;
     {
         QuietOutput quiet;
-        game.level->loadLevel(levelPath);
+        loadGameLevel(*game.level, levelPath);
     }
     int needed = game.level->crystalsNeeded;
     Route route = planRoute();

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
 #include "gfx/font.h"
+#include "gfx/level_draw.h"
 #include "level/level.h"
-#include "level/level_draw.h"
 #include "sim/player.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
@@ -33,7 +34,7 @@ int drawFirstFrame(const char* levelPath, const char* out) {
     {
         QuietOutput quiet;
         loadFonts();
-        game.level->loadLevel(levelPath);
+        loadGameLevel(*game.level, levelPath);
     }
     beginReplay();
     drawLevel();

@@ -1,4 +1,4 @@
-#include "level/tile_variants.h"
+#include "gfx/tile_variants.h"
 
 #include <cstdint>
 

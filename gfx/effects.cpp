@@ -1,6 +1,6 @@
 // Timed effects: a chain behind a head node, appended in order of creation,
 // pruned once their time is up and drawn with the shared frame of their record.
-#include "level/effects.h"
+#include "gfx/effects.h"
 
 #include <new>
 

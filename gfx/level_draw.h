@@ -16,8 +16,5 @@ void drawPlayer(const Player& player);
 void drawMonsters(const MonsterSet& monsters);
 // The level's title and the crystals row along the bottom.
 void drawStatusLine(const Level& level);
-// Which of the five crystals (0 ruby .. 4 amethyst) the cave holds most of, the first on a
-// tie and ruby when it holds none: the status line's icons show that crystal.
-int commonestCrystal(const Level& level);
 // Left edge of the title so its visible characters sit centred on the screen.
 int titleX(const Level& level);

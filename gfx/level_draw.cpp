@@ -1,6 +1,6 @@
 // The cave on screen: objects row by row, decorations behind and in front of the
 // figures, monsters, the player, timed effects, and the status line.
-#include "level/level_draw.h"
+#include "gfx/level_draw.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 
 #include "app/game_state.h"
 #include "gfx/animation.h"
+#include "gfx/effects.h"
 #include "gfx/font.h"
-#include "level/effects.h"
+#include "gfx/tile_variants.h"
 #include "level/level.h"
-#include "level/tile_variants.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -55,8 +55,6 @@ constexpr int NeedTextX = 56, StatusTextRise = 36, CrystalRowRise = 32;
 constexpr int CrystalRowX = 340, CrystalSpacing = 28;
 constexpr int CrystalIconsMax = 14;  // more than this still needed: one icon and the number
 constexpr int RemainingTextX = 372;
-constexpr std::array<int, 5> CrystalKinds{Kind::CrystalOne, Kind::CrystalTwo, Kind::CrystalZero, Kind::CrystalZ,
-                                          Kind::CrystalY};
 
 bool isLift(int kind) {
     return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftLowering ||
@@ -145,15 +143,6 @@ void drawCrystalRow(const Level& level) {
     }
 }
 }  // namespace
-
-int commonestCrystal(const Level& level) {
-    std::array<int, CrystalKinds.size()> counts{};
-    for (const Cell& cell : level.cells) {
-        const CaveObject* o = level.objectIn(cell);
-        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += o && o->kind == CrystalKinds[k];
-    }
-    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-}
 
 void drawObject(const CaveObject& object, int frame) {
     if (object.kind == Kind::RollingBoulder) {
