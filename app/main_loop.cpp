@@ -7,6 +7,7 @@
 
 #include "app/config.h"
 #include "app/doc_opener.h"
+#include "app/game_folder.h"
 #include "app/game_state.h"
 #include "app/gamepad.h"
 #include "app/lost_notice.h"
@@ -18,6 +19,7 @@
 #include "app/quit_request.h"
 #include "app/test_events.h"
 #include "archive/archive.h"
+#include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
@@ -147,6 +149,7 @@ void runCave() {
     if (!runPlaySteps()) return;
     if (levelCompleted()) {
         testEvent("solved %d", game.levelIndex);
+        markCompletedLevelSolved();
         openMenu(keepBestRun() ? MenuId::NewTopScore : levelEndMenu());
     }
     if (playerDied()) {
@@ -257,6 +260,7 @@ int startUp() {
     initGameState();
     startSound();
     if (game.playDemo) runIntro();
+    if (playerFolders().nowhere) showNotice(game, NoPlayerFolderNotice);
     replaceCurrentLevel(MainLevelFile);
     openMenu(MenuId::Main);
     return 0;

@@ -99,21 +99,6 @@ void readHeaderLine(Line line, RecordHeader& header, bool& hasHash) {
     else if (commentValue(line, "date", value, RecordDateSize)) std::memcpy(header.date.data(), value, RecordDateSize);
 }
 
-bool makeFolder(const char* path) { return mkdir(path, 0755) == 0 || errno == EEXIST; }
-
-// Every folder on the way to the file.
-bool makeFoldersFor(const char* path) {
-    char partial[RecordPathSize];
-    std::size_t length = std::strlen(path);
-    if (length >= sizeof partial) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-        if (path[i] != '/') continue;
-        std::memcpy(partial, path, i);
-        partial[i] = '\0';
-        if (!makeFolder(partial)) return false;
-    }
-    return true;
-}
 }  // namespace
 
 bool recordPathFor(const char* listFile, const char* levelFile, char* out, std::size_t capacity) {
@@ -185,7 +170,7 @@ void recordComments(const char* levelFile, uint64_t hash, int64_t steps, const c
 bool writeRecordFile(const char* path, const Recording& recording, const char* comments) {
     auto text = std::make_unique<char[]>(MaxRecordBytes);
     long length = recording.write(text.get(), MaxRecordBytes, comments);
-    if (length < 0 || !makeFoldersFor(playerFilePath(path, PlayerFileUse::Write).c_str())) return false;
+    if (length < 0 || !makeFoldersFor(playerFilePath(path, PlayerFileUse::Write))) return false;
     ReplacingFile file(path, "wb");
     if (!file) return false;
     bool ok = std::fwrite(text.get(), 1, static_cast<std::size_t>(length), file.file) == static_cast<std::size_t>(length);
