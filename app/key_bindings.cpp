@@ -66,9 +66,17 @@ constexpr int FirstPrintable = 33, LastPrintable = 126;
 // Control, Alt and the system keys make the game's own combinations: they are never bound.
 constexpr int FirstUnbindable = 305, LastUnbindable = 323;
 
+// Keys that keep their meaning whatever the bindings say: cancel, quit and the menus'
+// confirm (bound to a move, Return on PLAY would walk the menu on to QUIT), and modifiers.
+bool isReservedKey(int32_t code) {
+    return code == Key::Escape || code == Key::F10 || code == Key::Return ||
+           (code >= FirstUnbindable && code <= LastUnbindable);
+}
+
+// The codes the controls page can give, and NoKey: game.cfg may hold no other.
 bool isValidCode(int32_t code) {
     if (code == NoKey) return true;
-    if (code > 0 && code < KeyTableSize) return true;
+    if (code > 0 && code < KeyTableSize) return !isReservedKey(code);
     return code > PositionBase && code <= PositionBase + MaxScancode;
 }
 
@@ -175,8 +183,7 @@ void keyName(int32_t code, char (&name)[KeyNameSize]) {
 
 int32_t bindingCodeFor(int sym, int scancode) {
     if (sym <= 0 || sym >= KeyTableSize) return NoKey;
-    if (sym >= FirstUnbindable && sym <= LastUnbindable) return NoKey;
-    if (sym == Key::Escape || sym == Key::F10) return NoKey;  // cancel and quit keep their meaning
+    if (isReservedKey(sym)) return NoKey;
     bool letterOrDigit = (sym >= 'a' && sym <= 'z') || (sym >= '0' && sym <= '9');
     if (letterOrDigit && letterAt(scancode)) return PositionBase + scancode;
     return sym;
