@@ -1,6 +1,9 @@
 // The game's spine: start-up in order, one frame loop, shut-down in order.
 #include "app/main_loop.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -243,6 +246,20 @@ bool quitKeysHeld() { return held(Key::F10) || (held(Key::LeftAlt) && held(Key::
 
 bool quitAsked() { return quitKeysHeld() || quitRequested(); }
 
+namespace {
+// An archive that is there but cannot be read leaves the game without its pictures, so
+// the window's caption says so too, where no font is needed.
+void tellUnreadableArchive(const char* name) {
+    std::array<char, 4096> folder{};
+    if (!getcwd(folder.data(), folder.size())) folder[0] = '\0';
+    std::array<char, NoticeTextSize> problem{};
+    std::snprintf(problem.data(), problem.size(), "I cannot read %s in %s", name, folder.data());
+    std::printf("%s\n", problem.data());
+    showProblemInCaption(problem.data());
+    showNotice(game, problem.data());
+}
+}  // namespace
+
 int startUp() {
     initTestEvents();
     std::printf("Initializing SDL.\n");
@@ -250,10 +267,13 @@ int startUp() {
     game.showFps = 0;
     readConfig();
     setSoundFont(game.soundFont.data());
-    // Results ignored: a missing archive adds no members. patch.dat first, so it overrides.
-    mountArchive(PatchArchiveFile, WholeFile);
-    mountArchive(GameArchiveFile, WholeFile);
+    // A missing archive adds no members. patch.dat first, so it overrides.
+    const std::array<const char*, 2> archives{PatchArchiveFile, GameArchiveFile};
+    std::array<int, 2> mounted{};
+    for (size_t i = 0; i < archives.size(); ++i) mounted[i] = mountArchive(archives[i], WholeFile);
     if (initVideo() != 0) return -1;
+    for (size_t i = 0; i < archives.size(); ++i)
+        if (archiveUnreadable(archives[i], mounted[i])) tellUnreadableArchive(archives[i]);
     catchQuitSignals();
     startGamepads();
     testEvent("video");

@@ -30,7 +30,6 @@ constexpr int MaxWalks = 10000;
 constexpr int WalkSteps = 3000;     // a minute of play
 constexpr int ShortestHold = 10;    // a random walk holds each choice for 10 to 59 steps
 constexpr int HoldSpread = 50;
-constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
 constexpr std::array<uint8_t, 5> WalkKeys{HeldKey::None, HeldKey::Up, HeldKey::Down, HeldKey::Left, HeldKey::Right};
 
 bool caveStirring() {
@@ -105,17 +104,12 @@ bool randomWalkDies(const char* levelPath, WalkRandom& random) {
     return false;
 }
 
-bool readSolution(const char* path, Solution& solution) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+// Null when read and well formed; else what was wrong.
+const char* readSolution(const char* path, Solution& solution) {
     std::vector<char> text;
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && static_cast<long>(text.size()) < MaxSolutionBytes)
-        text.insert(text.end(), chunk, chunk + n);
-    std::fclose(f);
+    if (const char* problem = readSolutionText(path, text)) return problem;
     int badLine = 0;
-    return parseSolution(text.data(), text.size(), solution, badLine);
+    return parseSolution(text.data(), text.size(), solution, badLine) ? nullptr : "cannot read solution";
 }
 }  // namespace
 
@@ -126,8 +120,8 @@ int toolMeasure(int argc, char** argv) {
         return ExitBadInput;
     }
     auto solution = std::make_unique<Solution>();
-    if (!readSolution(argv[1], *solution)) {
-        std::printf("%s: cannot read solution\n", argv[1]);
+    if (const char* problem = readSolution(argv[1], *solution)) {
+        std::printf("%s: %s\n", argv[1], problem);
         return ExitBadInput;
     }
     int status = ExitBadInput;
