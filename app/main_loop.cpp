@@ -50,13 +50,26 @@ bool held(int key) { return game.keys[key] != 0; }
 // The in-game help screen covers the whole cave, so the cave is not drawn behind it.
 bool caveHidden() { return game.menu && (game.menu->id == MenuId::GameHelp || game.menu->id == MenuId::Help); }
 
+// Data the game cannot show itself without: said in the window's caption, where no font is
+// needed, in a notice and on standard output.
+void tellUnreadable(const char* what) {
+    std::array<char, 4096> folder{};
+    if (!getcwd(folder.data(), folder.size())) folder[0] = '\0';
+    std::array<char, NoticeTextSize> problem{};
+    std::snprintf(problem.data(), problem.size(), "I cannot read %s in %s", what, folder.data());
+    std::printf("%s\n", problem.data());
+    showProblemInCaption(problem.data());
+    showNotice(game, problem.data());
+}
+
 void initGameState() {
     game.quit = 0;
     game.fps = 0;
     game.crystalsCollected = 0;
     game.levelIndex = 0;
     game.scenario = 0;
-    loadCellTable(CellTableFile);
+    // A table that names no picture it could load (garbage, or pictures gone) shows nothing.
+    if (loadCellTable(CellTableFile) != 0 || sheetCount == 0) tellUnreadable(CellTableFile);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
@@ -246,20 +259,6 @@ bool quitKeysHeld() { return held(Key::F10) || (held(Key::LeftAlt) && held(Key::
 
 bool quitAsked() { return quitKeysHeld() || quitRequested(); }
 
-namespace {
-// An archive that is there but cannot be read leaves the game without its pictures, so
-// the window's caption says so too, where no font is needed.
-void tellUnreadableArchive(const char* name) {
-    std::array<char, 4096> folder{};
-    if (!getcwd(folder.data(), folder.size())) folder[0] = '\0';
-    std::array<char, NoticeTextSize> problem{};
-    std::snprintf(problem.data(), problem.size(), "I cannot read %s in %s", name, folder.data());
-    std::printf("%s\n", problem.data());
-    showProblemInCaption(problem.data());
-    showNotice(game, problem.data());
-}
-}  // namespace
-
 int startUp() {
     initTestEvents();
     std::printf("Initializing SDL.\n");
@@ -273,7 +272,7 @@ int startUp() {
     for (size_t i = 0; i < archives.size(); ++i) mounted[i] = mountArchive(archives[i], WholeFile);
     if (initVideo() != 0) return -1;
     for (size_t i = 0; i < archives.size(); ++i)
-        if (archiveUnreadable(archives[i], mounted[i])) tellUnreadableArchive(archives[i]);
+        if (archiveUnreadable(archives[i], mounted[i])) tellUnreadable(archives[i]);
     catchQuitSignals();
     startGamepads();
     testEvent("video");

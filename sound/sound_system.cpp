@@ -24,9 +24,11 @@ bool reportAlError(const char* label) {
     return true;
 }
 
-constexpr const char* SampleLoadLabel = "nemohu nahrat test.wav";
+constexpr const char* SampleLoadLabel = "loading a sound";
 
-void reportSampleFailure(int alutError) { std::printf("%s: %d\n", SampleLoadLabel, alutError); }
+void reportSampleFailure(const char* wavPath, int alutError) {
+    std::printf("I cannot load the sound %s: %s\n", wavPath, alutGetErrorString(alutError));
+}
 
 }  // namespace
 
@@ -84,12 +86,12 @@ void SoundSystem::loadSample(const char* wavPath) {
 bool SoundSystem::fillBuffer(int sample, const char* wavPath) {
     std::vector<uint8_t> file = readWholeFile(wavPath, MaxSampleFileBytes);
     if (file.empty()) {
-        reportSampleFailure(ALUT_ERROR_IO_ERROR);
+        reportSampleFailure(wavPath, ALUT_ERROR_IO_ERROR);
         return false;
     }
     WavChunks chunks;
     if (!findWavChunks(file.data(), file.size(), chunks)) {
-        reportSampleFailure(ALUT_ERROR_CORRUPT_OR_TRUNCATED_DATA);
+        reportSampleFailure(wavPath, ALUT_ERROR_CORRUPT_OR_TRUNCATED_DATA);
         return false;
     }
     std::vector<uint8_t> image = cleanWavImage(file.data(), chunks);
@@ -99,7 +101,7 @@ bool SoundSystem::fillBuffer(int sample, const char* wavPath) {
     void* data = alutLoadMemoryFromFileImage(image.data(), static_cast<ALsizei>(image.size()), &format, &size,
                                              &frequency);
     if (!data) {
-        reportSampleFailure(alutGetError());
+        reportSampleFailure(wavPath, alutGetError());
         return false;
     }
     reportAlError(SampleLoadLabel);
