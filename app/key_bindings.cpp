@@ -66,17 +66,28 @@ constexpr int FirstPrintable = 33, LastPrintable = 126;
 // Control, Alt and the system keys make the game's own combinations: they are never bound.
 constexpr int FirstUnbindable = 305, LastUnbindable = 323;
 
-// Keys that keep their meaning whatever the bindings say: cancel, quit and the menus'
-// confirm (bound to a move, Return on PLAY would walk the menu on to QUIT), and modifiers.
-bool isReservedKey(int32_t code) {
-    return code == Key::Escape || code == Key::F10 || code == Key::Return ||
-           (code >= FirstUnbindable && code <= LastUnbindable);
+// Keys that keep a job of their own wherever they are pressed: confirm and back, quit,
+// rewind, volume, pause, and the level selection's watch and best-times keys. Bound to a
+// move they would do both jobs at once (Left on '-' walked and turned the volume down).
+constexpr std::array<int, 13> FixedJobKeys = {
+    Key::Return, Key::Escape, Key::F10, Key::Backspace, Key::Minus, Key::Plus, Key::Equals,
+    Key::KeypadMinus, Key::KeypadPlus, Key::P, Key::Pause, Key::V, Key::T,
+};
+
+bool hasFixedJob(int sym) {
+    for (int k : FixedJobKeys)
+        if (k == sym) return true;
+    return false;
 }
 
 // The codes the controls page can give, and NoKey: game.cfg may hold no other.
 bool isValidCode(int32_t code) {
     if (code == NoKey) return true;
-    if (code > 0 && code < KeyTableSize) return !isReservedKey(code);
+    if (code >= FirstUnbindable && code <= LastUnbindable) return false;
+    if (code > PositionBase && code <= PositionBase + MaxScancode && hasFixedJob(letterAt(code - PositionBase)))
+        return false;
+    if (hasFixedJob(code)) return false;
+    if (code > 0 && code < KeyTableSize) return true;
     return code > PositionBase && code <= PositionBase + MaxScancode;
 }
 
@@ -137,13 +148,8 @@ void KeyBindings::rebind(int action, int32_t code) {
         return;
     }
     int other = -1, slot = 0;
-    if (find(code, other, slot)) {
-        keys[other][slot] = mine[0];  // a swap: the other action takes our first key
-        mine[0] = code;
-        return;
-    }
-    mine[1] = mine[0];
-    mine[0] = code;
+    if (find(code, other, slot)) keys[other][slot] = mine[0];  // a swap: the other action takes our first key
+    mine[0] = code;  // the second key stays: only the one the player replaced goes
 }
 
 bool KeyBindings::isSound() const {
@@ -183,7 +189,8 @@ void keyName(int32_t code, char (&name)[KeyNameSize]) {
 
 int32_t bindingCodeFor(int sym, int scancode) {
     if (sym <= 0 || sym >= KeyTableSize) return NoKey;
-    if (isReservedKey(sym)) return NoKey;
+    if (sym >= FirstUnbindable && sym <= LastUnbindable) return NoKey;
+    if (hasFixedJob(sym)) return NoKey;
     bool letterOrDigit = (sym >= 'a' && sym <= 'z') || (sym >= '0' && sym <= '9');
     if (letterOrDigit && letterAt(scancode)) return PositionBase + scancode;
     return sym;

@@ -144,7 +144,11 @@ void syncFolderOf(const std::string& path) {
     fsync(fd);
     close(fd);
 }
+
+void (*playerFileWritten)() = nullptr;
 }  // namespace
+
+void setPlayerFileWrittenHook(void (*written)()) { playerFileWritten = written; }
 
 bool ReplacingFile::commit() {
     if (!file) return false;
@@ -155,6 +159,7 @@ bool ReplacingFile::commit() {
     // The old file is the player's progress: it is only replaced by a complete new one.
     if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
         syncFolderOf(target);
+        if (playerFileWritten) playerFileWritten();
         return true;
     }
     std::remove(temporary.c_str());

@@ -237,7 +237,16 @@ void clearScreen() {
     SDL_UnlockSurface(s);
 }
 
-void flipScreen() { presentScreen(game.screen); }
+namespace {
+void (*frameShown)() = nullptr;
+}  // namespace
+
+void setFrameShownHook(void (*shown)()) { frameShown = shown; }
+
+void flipScreen() {
+    presentScreen(game.screen);
+    if (frameShown) frameShown();
+}
 
 void shutDownVideo() {
     SDL_Quit();

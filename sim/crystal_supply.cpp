@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
 #include "level/level.h"
+#include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/crystal_reach.h"
 #include "sim/monsters.h"
@@ -23,25 +23,27 @@ int crystalsInGrid() {
 }
 
 int crystalsMonstersWouldLeave() {
-    if (!game.monsters) return 0;
-    return game.monsters->livingOf(MonsterType::Crystal) + BurstCrystals * game.monsters->livingOf(MonsterType::Burster);
+    const MonsterSet* monsters = caveContext().monsters;
+    if (!monsters) return 0;
+    return monsters->livingOf(MonsterType::Crystal) + BurstCrystals * monsters->livingOf(MonsterType::Burster);
 }
 }  // namespace
 
 int crystalsStillToBeHad() { return crystalsInGrid() + crystalsMonstersWouldLeave(); }
 
 bool levelBeyondCompletion() {
-    if (!game.level || game.level->demo) return false;
+    const CaveContext& cave = caveContext();
+    if (!cave.level || cave.level->demo) return false;
     // 64 bits: the counts come from files and may lie anywhere in int.
-    int64_t needed = game.level->crystalsNeeded;
-    int64_t collected = game.crystalsCollected;
+    int64_t needed = cave.level->crystalsNeeded;
+    int64_t collected = cave.crystalsCollected ? *cave.crystalsCollected : 0;
     if (collected >= needed) return false;
     // Once lost, lost: a judgement that wavers would show the notice again and again.
-    if (game.level->judgedLost) return true;
+    if (cave.level->judgedLost) return true;
     bool lost = collected + crystalsStillToBeHad() < needed;
     // Enough crystals may lie about, yet some be sealed off for good.
     int reachable = lost ? ReachUnknown : crystalsStillReachable();
     lost = lost || (reachable != ReachUnknown && collected + reachable < needed);
-    game.level->judgedLost = lost ? 1 : 0;
+    cave.level->judgedLost = lost ? 1 : 0;
     return lost;
 }
