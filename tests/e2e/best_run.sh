@@ -9,7 +9,7 @@ source "$here/xvfb_session.bash" "$1"
 src=$2
 
 level=data/level/easy01.dat
-record=$qz_dir/data/records/easy/easy01.txt
+record=$qz_dir/data/records/easy/data/level/easy01.txt
 # Differing pixels of the cave below the status line (the window is 800 by 600).
 cave_diff() {
   convert "$qz_shots/$1.png" -crop 800x560+0+40 +repage "$qz_tmp/$1_cave.png"
@@ -66,7 +66,7 @@ qz_drawn
 to_level Return
 qz_await 'menu 18'
 play_solution
-qz_await "record data/records/easy/easy01.txt [0-9]+"
+qz_await "record data/records/easy/data/level/easy01.txt [0-9]+"
 steps=${qz_event##* }
 [ "$(sed -n 's/^# steps //p' "$record")" = "$steps" ] || qz_fail "the record does not say its $steps steps"
 replayed=$(cd "$qz_dir" && ./quarzel-tool replay "$level" "$record")

@@ -18,7 +18,7 @@
 using namespace recordtest;
 
 namespace {
-constexpr const char* RecordOfEasy01 = "data/records/easy/easy01.txt";
+constexpr const char* RecordOfEasy01 = "data/records/easy/data/level/easy01.txt";
 // One frame per step: the clock reads the tick once a frame and each reading adds 1 ms.
 constexpr int FrameTicks = StepLength - 1;
 constexpr int MaxPlayFrames = 20000;
