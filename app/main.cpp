@@ -4,10 +4,12 @@
 
 #include "app/game_folder.h"
 #include "app/main_loop.h"
+#include "app/quit_request.h"
 #include "editor/editor.h"
 #include "menu/editor_hook.h"
 
 int main(int, char**) {
+    catchQuitSignals();  // before anything else: a signal during start-up still ends the game cleanly
     if (!enterGameFolder()) return 1;
     setEditorEntry(runEditor);
     return runGame();

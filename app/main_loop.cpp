@@ -1,12 +1,16 @@
 // The game's spine: start-up in order, one frame loop, shut-down in order.
 #include "app/main_loop.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "app/config.h"
 #include "app/doc_opener.h"
+#include "app/game_folder.h"
 #include "app/game_state.h"
 #include "app/gamepad.h"
 #include "app/lost_notice.h"
@@ -18,6 +22,7 @@
 #include "app/quit_request.h"
 #include "app/test_events.h"
 #include "archive/archive.h"
+#include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
@@ -47,13 +52,26 @@ bool held(int key) { return game.keys[key] != 0; }
 // The in-game help screen covers the whole cave, so the cave is not drawn behind it.
 bool caveHidden() { return game.menu && (game.menu->id == MenuId::GameHelp || game.menu->id == MenuId::Help); }
 
+// Data the game cannot show itself without: said in the window's caption, where no font is
+// needed, in a notice and on standard output.
+void tellUnreadable(const char* what) {
+    std::array<char, 4096> folder{};
+    if (!getcwd(folder.data(), folder.size())) folder[0] = '\0';
+    std::array<char, NoticeTextSize> problem{};
+    std::snprintf(problem.data(), problem.size(), "I cannot read %s in %s", what, folder.data());
+    std::printf("%s\n", problem.data());
+    showProblemInCaption(problem.data());
+    showNotice(game, problem.data());
+}
+
 void initGameState() {
     game.quit = 0;
     game.fps = 0;
     game.crystalsCollected = 0;
     game.levelIndex = 0;
     game.scenario = 0;
-    loadCellTable(CellTableFile);
+    // A table that names no picture it could load (garbage, or pictures gone) shows nothing.
+    if (loadCellTable(CellTableFile) != 0 || sheetCount == 0) tellUnreadable(CellTableFile);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
@@ -165,6 +183,7 @@ void runCave() {
     switch (currentOutcome()) {
     case PlayOutcome::Solved:
         testEvent("solved %d", game.levelIndex);
+        markCompletedLevelSolved();
         openMenu(keepBestRun() ? MenuId::NewTopScore : levelEndMenu());
         break;
     case PlayOutcome::Dead:
@@ -270,16 +289,20 @@ int startUp() {
     game.showFps = 0;
     readConfig();
     setSoundFont(game.soundFont.data());
-    // Results ignored: a missing archive adds no members. patch.dat first, so it overrides.
-    mountArchive(PatchArchiveFile, WholeFile);
-    mountArchive(GameArchiveFile, WholeFile);
+    // A missing archive adds no members. patch.dat first, so it overrides.
+    const std::array<const char*, 2> archives{PatchArchiveFile, GameArchiveFile};
+    std::array<int, 2> mounted{};
+    for (size_t i = 0; i < archives.size(); ++i) mounted[i] = mountArchive(archives[i], WholeFile);
     if (initVideo() != 0) return -1;
+    for (size_t i = 0; i < archives.size(); ++i)
+        if (archiveUnreadable(archives[i], mounted[i])) tellUnreadable(archives[i]);
     catchQuitSignals();
     startGamepads();
     testEvent("video");
     initGameState();
     startSound();
     if (game.playDemo) runIntro();
+    if (playerFolders().nowhere) showNotice(game, NoPlayerFolderNotice);
     replaceCurrentLevel(MainLevelFile);
     openMenu(MenuId::Main);
     return 0;

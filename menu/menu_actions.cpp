@@ -187,6 +187,15 @@ int confirmGameOver(int selected) {
 void markCurrentLevelSolved() {
     if (isListedLevel(game.levelIndex)) levelList.entries[game.levelIndex].solved = 1;
 }
+}  // namespace
+
+void markCompletedLevelSolved() {
+    if (!isListedLevel(game.levelIndex) || levelList.entries[game.levelIndex].solved) return;
+    markCurrentLevelSolved();
+    saveLevelList();
+}
+
+namespace {
 
 int confirmEndOfLevel() {
     click();

@@ -30,7 +30,7 @@ PlayRun run;
 
 void keepStartState() {
     std::vector<uint8_t> bytes = readWholeFile(loadedLevelPath(), MaxLevelBytes);
-    run.startHash = bytes.empty() ? 0 : hashBytes(bytes.data(), bytes.size());
+    run.startHash = bytes.empty() ? 0 : withRuleTimings(hashBytes(bytes.data(), bytes.size()));
     run.listIndex = game.levelIndex;
     auto start = std::make_unique<Cave>();
     copyGameCave(*start);
@@ -124,15 +124,17 @@ void markPlayUnfair() { run.unfair = true; }
 
 bool keepBestRun() {
     if (!worthKeeping()) return false;
-    char path[RecordPathSize];
-    if (!recordPathOfEntry(run.listIndex, path, sizeof path)) return false;
+    char path[RecordPathSize], written[RecordPathSize];
+    if (!recordPathOfEntry(run.listIndex, path, sizeof path) ||
+        !recordWritePathOfEntry(run.listIndex, written, sizeof written))
+        return false;
     auto runs = std::make_unique<Solution>();
     RecordHeader kept;
     RecordState state = readRecord(path, run.recording.source.data(), kept, *runs);
     bool beaten = state == RecordState::Kept && run.recording.steps < kept.steps;
     if (state == RecordState::Kept && !beaten) return false;
-    if (!writeBestRun(path)) return false;
-    testEvent("record %s %lld", path, static_cast<long long>(run.recording.steps));
+    if (!writeBestRun(written)) return false;
+    testEvent("record %s %lld", written, static_cast<long long>(run.recording.steps));
     forgetBestTimes();
     run.newBest = run.recording.steps;
     run.previousBest = beaten ? kept.steps : 0;
