@@ -19,3 +19,5 @@ int toolBypass(int argc, char** argv);    // tool_bypass.cpp
 int toolShot(int argc, char** argv);      // tool_shot.cpp
 int toolMeasure(int argc, char** argv);   // tool_measure.cpp
 int toolVerifyRecords(int argc, char** argv);  // tool_records.cpp
+int toolSolve(int argc, char** argv);          // tool_solve.cpp
+int toolNeeds(int argc, char** argv);          // tool_solve.cpp

@@ -55,3 +55,10 @@ bool levelReadable(const char* path) {
     packClose(f);
     return readable;
 }
+
+bool fileWritable(const char* path) {
+    FILE* f = std::fopen(path, "ab");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}

@@ -24,3 +24,7 @@ void closeGameData();
 // gets the tool's own one-line answer. The file functions open only plain files for
 // reading, so a directory or pipe fails here.
 bool levelReadable(const char* path);
+
+// Whether `path` can be written; an existing file is left as it is. Asked before the work,
+// so a command never runs for nothing.
+bool fileWritable(const char* path);
