@@ -71,11 +71,12 @@ bool pushedInto(int col, int row) {
     return o->category == Category::Boulder || o->category == Category::Reactive || o->kind == Kind::Crate;
 }
 
-// A loose object that rested near the player and has set off down or sideways.
-bool setFalling(const Tally& before) {
+// A loose object that rested near the player and has set off down or sideways, other
+// than the one the player pushed.
+bool setFalling(const Tally& before, const CaveObject* pushed) {
     for (int i = 0; i < CellCount; ++i) {
         const CaveObject* o = before.restingLoose[i];
-        if (!o) continue;
+        if (!o || o == pushed) continue;
         const CaveObject* now = game.level->cells[i].object;
         if (now == o) continue;  // still there, or re-created in place
         bool found = false;
@@ -169,9 +170,11 @@ MechanismSet CaveBench::step(uint8_t keys, MechanismSet watch) {
     const Player& p = *game.player;
     bool startedMove = readsKeys && (p.col != before.playerCol || p.row != before.playerRow);
     // The object pushed stood where the player now is, and has moved on ahead.
-    if (startedMove && pushedInto(2 * p.col - before.playerCol, 2 * p.row - before.playerRow) &&
-        !objectAt(p.col, p.row))
+    const CaveObject* pushed = nullptr;
+    if (startedMove && !objectAt(p.col, p.row) && pushedInto(2 * p.col - before.playerCol, 2 * p.row - before.playerRow)) {
         seen |= Mechanism::Push;
+        pushed = objectAt(2 * p.col - before.playerCol, 2 * p.row - before.playerRow);
+    }
     if (after.frozen > before.frozen) seen |= Mechanism::Teleport;
     if (after.rising > before.rising) seen |= Mechanism::Lift;
     if (after.bombs < before.bombs) seen |= Mechanism::Bomb;
@@ -179,7 +182,7 @@ MechanismSet CaveBench::step(uint8_t keys, MechanismSet watch) {
     if (after.glass < before.glass) seen |= Mechanism::Glass;
     if (after.levers != before.levers) seen |= Mechanism::Lever;
     if (after.monsters < before.monsters) seen |= Mechanism::Monster;
-    if ((watch & Mechanism::Fall) && setFalling(before)) seen |= Mechanism::Fall;
+    if ((watch & Mechanism::Fall) && setFalling(before, pushed)) seen |= Mechanism::Fall;
     reclaimDetachedObjects();
     return seen & watch;
 }
@@ -236,6 +239,12 @@ bool CaveBench::readsKeysNextStep() const {
     if (p.dx != 0) return p.x + p.dx == p.col * CellSize;
     if (p.dy != 0) return p.y + p.dy == p.row * CellSize;
     return true;
+}
+
+int CaveBench::monsterCell(int i) const {
+    if (!game.monsters || i < 0 || i >= game.monsters->count || i >= MonsterSlots) return -1;
+    const Monster& m = game.monsters->slots[i];
+    return m.alive && insideGrid(m.col, m.row) ? cellIndex(m.col, m.row) : -1;
 }
 
 int CaveBench::kindAt(int col, int row) const {

@@ -63,6 +63,8 @@ public:
     const Player& player() const;
     // Whether the player reads the held keys in the next step: at rest, or arriving.
     bool readsKeysNextStep() const;
+    // Slot i's cell index while that monster lives, else -1.
+    int monsterCell(int i) const;
     int kindAt(int col, int row) const;
     int categoryAt(int col, int row) const;
     bool isMoving(int col, int row) const;

@@ -16,9 +16,7 @@
 namespace {
 constexpr int StepsPerCell = CellSize / MoveSpeed;
 constexpr int MaxStepsPerMove = 2 * StepsPerCell;  // a move ends in one cell's time; this bounds a fault
-constexpr int CrystalWeight = 60;   // a crystal taken is worth a long walk
 constexpr int NoCrystalInReach = 80;
-constexpr int HeuristicWeight = 3;  // how much more the estimate counts than the way so far
 constexpr int ProgressEvery = 4096;  // expansions between progress reports
 constexpr uint32_t NoParent = 0xffffffffu;
 
@@ -134,9 +132,55 @@ int nearestCrystal(const CaveBench& bench) {
     return NoCrystalInReach;
 }
 
-int estimate(const CaveBench& bench) {
+// Which facts about a cave some cave reached before already showed, per count of crystals
+// taken: what a cell holds, where the player stands, where each monster is. A cave that
+// shows a new fact is tried before those that only recombine old ones.
+class NoveltyTable {
+public:
+    explicit NoveltyTable(int needed) : bits(static_cast<size_t>(std::max(needed, 0) + 1) * WordsPerLayer) {}
+    bool markNew(const CaveBench& bench) {
+        int layer = std::clamp(bench.collected(), 0, layerCount() - 1);
+        uint64_t* table = &bits[static_cast<size_t>(layer) * WordsPerLayer];
+        bool fresh = false;
+        for (int cell = 0; cell < CellCount; ++cell) {
+            int content = (bench.kindAt(cell % GridColumns, cell / GridColumns) + 1) & (KindsPerCell - 1);
+            fresh |= mark(table, cell * KindsPerCell + content);
+        }
+        const Player& p = bench.player();
+        fresh |= mark(table, PlayerBase + cellIndex(p.col, p.row));
+        for (int i = 0; i < MonsterSlots; ++i) {
+            int at = bench.monsterCell(i);
+            if (at >= 0) fresh |= mark(table, MonsterBase + i * CellCount + at);
+        }
+        return fresh;
+    }
+
+private:
+    static constexpr int KindsPerCell = 512;
+    static constexpr int PlayerBase = CellCount * KindsPerCell;
+    static constexpr int MonsterBase = PlayerBase + CellCount;
+    static constexpr int Atoms = MonsterBase + MonsterSlots * CellCount;
+    static constexpr size_t WordsPerLayer = (Atoms + 63) / 64;
+    int layerCount() const { return static_cast<int>(bits.size() / WordsPerLayer); }
+    static bool mark(uint64_t* table, int atom) {
+        uint64_t bit = 1ull << (atom & 63);
+        uint64_t& word = table[atom >> 6];
+        bool fresh = (word & bit) == 0;
+        word |= bit;
+        return fresh;
+    }
+    std::vector<uint64_t> bits;
+};
+
+// Fewer crystals missing first, then caves that show something new, then the nearer
+// crystal, then the shorter way.
+int64_t priorityOf(const CaveBench& bench, bool novel, int32_t steps) {
+    constexpr int64_t PerDistance = 1 << 20;
+    constexpr int64_t PerNovelty = PerDistance * 128;
+    constexpr int64_t PerCrystal = PerNovelty * 2;
     int missing = std::max(0, bench.needed() - bench.collected());
-    return missing * CrystalWeight + std::min(NoCrystalInReach, nearestCrystal(bench));
+    int distance = std::min(NoCrystalInReach, nearestCrystal(bench));
+    return missing * PerCrystal + (novel ? 0 : PerNovelty) + distance * PerDistance + steps;
 }
 
 std::vector<uint8_t> routeTo(const std::vector<TrailEntry>& trail, uint32_t last) {
@@ -253,6 +297,7 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
     std::vector<TrailEntry> trail;
     std::unordered_set<uint64_t> seen;
     OpenList open(limits.memoryBytes);
+    NoveltyTable novelty(start.needed);
     SearchCave cave = start;
     SearchCave child = start;
     PackedCave packed;
@@ -267,7 +312,7 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
     seen.insert(bench.hash());
     trail.push_back({NoParent, HeldKey::None, 0});
     packCave(start, start, packed);
-    open.push({estimate(bench) * HeuristicWeight * StepsPerCell, 0, 0, 0, 0}, std::move(packed));
+    open.push({priorityOf(bench, novelty.markNew(bench), 0), 0, 0, 0, 0}, std::move(packed));
     int64_t order = 1;
 
     while (!open.empty()) {
@@ -308,9 +353,9 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
                 continue;
             }
             ++result.generated;
-            if (bench.lost()) continue;
+            if (limits.pruneLost && bench.lost()) continue;
             int32_t steps = current.steps + move.steps;
-            int64_t priority = static_cast<int64_t>(estimate(bench)) * HeuristicWeight * StepsPerCell + steps;
+            int64_t priority = priorityOf(bench, novelty.markNew(bench), steps);
             bench.capture(child);
             PackedCave packedChild;
             packCave(start, child, packedChild);

@@ -18,6 +18,7 @@ struct SolveLimits {
     double seconds = DefaultSolveSeconds;
     MechanismSet forbid = Mechanism::None;  // a step that sets off one of these is never taken
     int waitSteps = DefaultWaitSteps;
+    bool pruneLost = true;  // drop caves that can no longer be completed
     int64_t memoryBytes = 256ll << 20;  // caves waiting to be expanded; the worst are dropped beyond it
 };
 
