@@ -3,7 +3,9 @@
 // from the value, capturing reads them back.
 #include "solve/search_cave.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/game_state.h"
@@ -250,6 +252,18 @@ int CaveBench::monsterCell(int i) const {
 int CaveBench::kindAt(int col, int row) const {
     const CaveObject* o = objectAt(col, row);
     return o ? o->kind : NoKind;
+}
+
+int CaveBench::phaseAt(int col, int row) const {
+    constexpr int Phases = 7;
+    constexpr int TimeBucket = 100;  // ms
+    const CaveObject* o = objectAt(col, row);
+    if (!o) return 0;
+    int32_t now = static_cast<int32_t>(game.now);
+    if (o->isMoving()) return 1 + (std::abs(o->x - o->col * CellSize) + std::abs(o->y - o->row * CellSize)) / 14;
+    int32_t until = std::max(o->triggerTime, o->frozenUntil);
+    if (until == 0) return 0;
+    return 4 + std::clamp((until - now) / TimeBucket, 0, Phases - 4);
 }
 
 int CaveBench::categoryAt(int col, int row) const { return ::categoryAt(col, row); }

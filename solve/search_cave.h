@@ -66,6 +66,9 @@ public:
     // Slot i's cell index while that monster lives, else -1.
     int monsterCell(int i) const;
     int kindAt(int col, int row) const;
+    // How far along what the cell's object is doing: 0 at rest, else a small number that
+    // changes as a move, an armed reaction or a teleport's rest runs on.
+    int phaseAt(int col, int row) const;
     int categoryAt(int col, int row) const;
     bool isMoving(int col, int row) const;
 };

@@ -92,28 +92,31 @@ bool isCrystalTarget(const CaveBench& bench, int col, int row) {
     return bench.categoryAt(col, row) == Category::Crystal || bench.kindAt(col, row) == Kind::CrystalEgg;
 }
 
-// The cheapest way, in cells, from the player to a crystal (or an egg that may hatch one).
+// The cheapest way, in cells, from the player to a crystal (or an egg that may hatch one):
+// Dijkstra over cells with a ring of buckets, one per cost still ahead.
 int nearestCrystal(const CaveBench& bench) {
     constexpr int MaxCost = 8;
     constexpr int Buckets = MaxCost + 1;
-    std::array<int, CellCount> dist;
-    dist.fill(-1);
-    std::array<std::vector<int>, Buckets> ring;
-    const Player& p = bench.player();
-    int start = cellIndex(p.col, p.row);
-    ring[0].push_back(start);
+    struct Bucket {
+        std::array<int16_t, 4 * CellCount> cells;  // a cell enters once per cheaper way found
+        int size = 0;
+    };
+    std::array<Bucket, Buckets> ring;
     std::array<int, CellCount> best;
     best.fill(1 << 30);
+    std::array<bool, CellCount> done{};
+    const Player& p = bench.player();
+    int start = cellIndex(p.col, p.row);
+    ring[0].cells[ring[0].size++] = static_cast<int16_t>(start);
     best[start] = 0;
     int pending = 1;
-    for (int d = 0; pending > 0 && d < 4 * CellCount; ++d) {
-        std::vector<int>& bucket = ring[d % Buckets];
-        while (!bucket.empty()) {
-            int cell = bucket.back();
-            bucket.pop_back();
+    for (int d = 0; pending > 0; ++d) {
+        Bucket& bucket = ring[d % Buckets];
+        while (bucket.size > 0) {
+            int cell = bucket.cells[--bucket.size];
             --pending;
-            if (dist[cell] >= 0 || best[cell] != d) continue;
-            dist[cell] = d;
+            if (done[cell] || best[cell] != d) continue;
+            done[cell] = true;
             int col = cell % GridColumns, row = cell / GridColumns;
             if (cell != start && isCrystalTarget(bench, col, row)) return d;
             constexpr std::array<std::array<int, 2>, 4> Steps{{{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
@@ -122,9 +125,11 @@ int nearestCrystal(const CaveBench& bench) {
                 if (!insideGrid(c, r)) continue;
                 int next = cellIndex(c, r);
                 int cost = wayCost(bench, c, r);
-                if (cost == 0 || dist[next] >= 0 || d + cost >= best[next]) continue;
+                if (cost == 0 || done[next] || d + cost >= best[next]) continue;
+                Bucket& into = ring[(d + cost) % Buckets];
+                if (into.size >= static_cast<int>(into.cells.size())) continue;
                 best[next] = d + cost;
-                ring[(d + cost) % Buckets].push_back(next);
+                into.cells[into.size++] = static_cast<int16_t>(next);
                 ++pending;
             }
         }
@@ -133,7 +138,8 @@ int nearestCrystal(const CaveBench& bench) {
 }
 
 // Which facts about a cave some cave reached before already showed, per count of crystals
-// taken: what a cell holds, where the player stands, where each monster is. A cave that
+// taken: what a cell holds and how far along its move or reaction is, where the player
+// stands, where each monster is. A cave that
 // shows a new fact is tried before those that only recombine old ones.
 class NoveltyTable {
 public:
@@ -143,8 +149,9 @@ public:
         uint64_t* table = &bits[static_cast<size_t>(layer) * WordsPerLayer];
         bool fresh = false;
         for (int cell = 0; cell < CellCount; ++cell) {
-            int content = (bench.kindAt(cell % GridColumns, cell / GridColumns) + 1) & (KindsPerCell - 1);
-            fresh |= mark(table, cell * KindsPerCell + content);
+            int col = cell % GridColumns, row = cell / GridColumns;
+            int kind = (bench.kindAt(col, row) + 1) & (KindsPerCell - 1);
+            fresh |= mark(table, (cell * KindsPerCell + kind) * PhasesPerKind + bench.phaseAt(col, row));
         }
         const Player& p = bench.player();
         fresh |= mark(table, PlayerBase + cellIndex(p.col, p.row));
@@ -157,7 +164,8 @@ public:
 
 private:
     static constexpr int KindsPerCell = 512;
-    static constexpr int PlayerBase = CellCount * KindsPerCell;
+    static constexpr int PhasesPerKind = 8;
+    static constexpr int PlayerBase = CellCount * KindsPerCell * PhasesPerKind;
     static constexpr int MonsterBase = PlayerBase + CellCount;
     static constexpr int Atoms = MonsterBase + MonsterSlots * CellCount;
     static constexpr size_t WordsPerLayer = (Atoms + 63) / 64;
@@ -199,6 +207,23 @@ std::vector<uint8_t> routeTo(const std::vector<TrailEntry>& trail, uint32_t last
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// Adds the time until it goes out of scope to `total`, when profiling.
+class ProfileSpan {
+public:
+    ProfileSpan(bool on, double& total) : total(on ? &total : nullptr) {
+        if (on) began = std::chrono::steady_clock::now();
+    }
+    ~ProfileSpan() {
+        if (total) *total += secondsSince(began);
+    }
+    ProfileSpan(const ProfileSpan&) = delete;
+    ProfileSpan& operator=(const ProfileSpan&) = delete;
+
+private:
+    double* total;
+    std::chrono::steady_clock::time_point began;
+};
 
 // The caves waiting to be expanded, best first, within a memory budget.
 class OpenList {
@@ -327,15 +352,23 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
         }
         PackedCave node;
         OpenNode current = open.pop(node);
-        unpackCave(start, node, cave);
         ++result.expansions;
-        bench.enter(cave);
+        {
+            ProfileSpan span(limits.profile, result.copySeconds);
+            unpackCave(start, node, cave);
+            bench.enter(cave);
+        }
+        // Judged here rather than when the cave was reached: most caves reached are never expanded.
+        if (limits.pruneLost && current.steps > 0 && bench.lost()) continue;
         std::array<bool, Actions.size()> tryIt{};
         for (size_t i = 0; i < Actions.size(); ++i) tryIt[i] = worthTrying(bench, Actions[i]);
         bool entered = true;
         for (size_t i = 0; i < Actions.size(); ++i) {
             if (!tryIt[i]) continue;
-            if (!entered) bench.enter(cave);
+            if (!entered) {
+                ProfileSpan span(limits.profile, result.copySeconds);
+                bench.enter(cave);
+            }
             entered = false;
             MoveOutcome move = playMove(bench, Actions[i], limits, result.worldSteps);
             if (!move.keep) continue;
@@ -348,17 +381,24 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
                 result.seconds = secondsSince(began);
                 return result;
             }
-            if (!seen.insert(bench.hash()).second) {
+            uint64_t hash;
+            {
+                ProfileSpan span(limits.profile, result.hashSeconds);
+                hash = bench.hash();
+            }
+            if (!seen.insert(hash).second) {
                 ++result.duplicates;
                 continue;
             }
             ++result.generated;
-            if (limits.pruneLost && bench.lost()) continue;
             int32_t steps = current.steps + move.steps;
             int64_t priority = priorityOf(bench, novelty.markNew(bench), steps);
-            bench.capture(child);
             PackedCave packedChild;
-            packCave(start, child, packedChild);
+            {
+                ProfileSpan span(limits.profile, result.copySeconds);
+                bench.capture(child);
+                packCave(start, child, packedChild);
+            }
             open.push({priority, order++, here, 0, steps}, std::move(packedChild));
         }
     }

@@ -19,6 +19,7 @@ struct SolveLimits {
     MechanismSet forbid = Mechanism::None;  // a step that sets off one of these is never taken
     int waitSteps = DefaultWaitSteps;
     bool pruneLost = true;  // drop caves that can no longer be completed
+    bool profile = false;   // time the copying and hashing of caves (for the benchmark)
     int64_t memoryBytes = 256ll << 20;  // caves waiting to be expanded; the worst are dropped beyond it
 };
 
@@ -42,6 +43,8 @@ struct SolveResult {
     int bestCrystals = 0;            // the most crystals any cave reached held
     int needed = 0;
     double seconds = 0;
+    double copySeconds = 0;  // with profile: caves onto and off the bench, packed and unpacked
+    double hashSeconds = 0;  // with profile: hashing caves
 };
 
 // Searches from `start` (a cave of `bench`) until a route completes the cave, the limits
