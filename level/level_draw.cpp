@@ -97,7 +97,7 @@ int monsterRecord(int type) {
 // Earth and walls at rest show the look their cell picks; anything moving keeps its own picture.
 void drawObjects(const Level& level) {
     for (const Cell& cell : level.cells) {
-        const CaveObject* o = cell.object;
+        const CaveObject* o = level.objectIn(cell);
         if (!o) continue;
         bool atRest = o->dx == 0 && o->dy == 0 && o->frameCount == 0;
         int record = atRest ? tileVariantRecord(o->kind, o->col, o->row) : o->kind;
@@ -145,8 +145,10 @@ void drawCrystalRow(const Level& level) {
 
 int commonestCrystal(const Level& level) {
     std::array<int, CrystalKinds.size()> counts{};
-    for (const Cell& cell : level.cells)
-        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += cell.object && cell.object->kind == CrystalKinds[k];
+    for (const Cell& cell : level.cells) {
+        const CaveObject* o = level.objectIn(cell);
+        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += o && o->kind == CrystalKinds[k];
+    }
     return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "app/game_state.h"
 #include "level/level.h"
+#include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -132,8 +132,8 @@ struct Reach {
 
     void findPlayerRegion() {
         player.fill(0);
-        if (!open(game.player->col, game.player->row)) return;
-        floodOpen(game.player->col, game.player->row, player, [](int, int) { return false; });
+        if (!open(caveContext().player->col, caveContext().player->row)) return;
+        floodOpen(caveContext().player->col, caveContext().player->row, player, [](int, int) { return false; });
     }
 
     void followLooseObjects() {
@@ -249,10 +249,10 @@ bool beyondThisJudgement() {
         const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
         if (o && isLever(o->kind)) return true;
     }
-    return game.monsters && game.monsters->livingOf(MonsterType::Burster) > 0;
+    return caveContext().monsters && caveContext().monsters->livingOf(MonsterType::Burster) > 0;
 }
 
-int jellies() { return game.monsters ? game.monsters->livingOf(MonsterType::Crystal) : 0; }
+int jellies() { return caveContext().monsters ? caveContext().monsters->livingOf(MonsterType::Crystal) : 0; }
 
 // A jelly leaves its crystal where a falling object crushes it: somewhere it can walk, under
 // a cell a loose object can come to, and the crystal must then be collectable.
@@ -265,10 +265,10 @@ bool jellyCanGiveACrystal(const Reach& reach, const Monster& jelly) {
 }
 
 int jelliesThatCanGiveCrystals(const Reach& reach) {
-    if (!game.monsters) return 0;
+    if (!caveContext().monsters) return 0;
     int count = 0;
-    for (int i = 0; i < game.monsters->count && i < MonsterSlots; ++i) {
-        const Monster& m = game.monsters->slots[i];
+    for (int i = 0; i < caveContext().monsters->count && i < MonsterSlots; ++i) {
+        const Monster& m = caveContext().monsters->slots[i];
         if (m.alive && m.type == MonsterType::Crystal && jellyCanGiveACrystal(reach, m)) ++count;
     }
     return count;
@@ -285,7 +285,7 @@ int countReachable(bool decided, const CellSet& openWalls, Reach& reach) {
             reach.settled[i] = o && settlesAtFirst(*o) && !(decided && openWalls[i]);
         }
     // A crystal teleported onto the player lies in its cell; the player walks out and back in.
-    reach.settled[cellIndex(game.player->col, game.player->row)] = 0;
+    reach.settled[cellIndex(caveContext().player->col, caveContext().player->row)] = 0;
     while (reach.unsettleRound()) {
     }
     reach.findPlayerRegion();
@@ -363,7 +363,7 @@ int bestWithTooFewErasers(const ChalkWalls& walls) {
 }
 
 int judgeReachableCrystals() {
-    if (!game.level || !game.player || beyondThisJudgement()) return ReachUnknown;
+    if (!caveContext().level || !caveContext().player || beyondThisJudgement()) return ReachUnknown;
     Reach permissive;
     int count = countReachable(false, CellSet{}, permissive);
     ChalkWalls walls;
@@ -388,16 +388,16 @@ uint64_t caveFingerprint() {
             (o->lastDx != 0 ? 8 : 0));
         if (o->kind == Kind::Teleporter) mix(cellIndex(o->targetCol, o->targetRow));
     }
-    if (game.player) mix(cellIndex(game.player->col, game.player->row));
+    if (caveContext().player) mix(cellIndex(caveContext().player->col, caveContext().player->row));
     mix(jellies());
-    mix(reinterpret_cast<intptr_t>(game.level));
+    mix(reinterpret_cast<intptr_t>(caveContext().level));
     return hash;
 }
 }  // namespace
 
 int crystalsStillReachable() {
-    static uint64_t judgedCave = 0;
-    static int judged = ReachUnknown;
+    thread_local uint64_t judgedCave = 0;
+    thread_local int judged = ReachUnknown;
     uint64_t fingerprint = caveFingerprint();
     if (fingerprint != judgedCave) {
         judged = judgeReachableCrystals();

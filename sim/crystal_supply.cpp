@@ -1,7 +1,7 @@
 #include "sim/crystal_supply.h"
 
-#include "app/game_state.h"
 #include "level/level.h"
+#include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/crystal_reach.h"
 #include "sim/monsters.h"
@@ -21,19 +21,22 @@ int crystalsInGrid() {
 }
 
 int crystalsMonstersWouldLeave() {
-    if (!game.monsters) return 0;
-    return game.monsters->livingOf(MonsterType::Crystal) + BurstCrystals * game.monsters->livingOf(MonsterType::Burster);
+    const MonsterSet* monsters = caveContext().monsters;
+    if (!monsters) return 0;
+    return monsters->livingOf(MonsterType::Crystal) + BurstCrystals * monsters->livingOf(MonsterType::Burster);
 }
 }  // namespace
 
 int crystalsStillToBeHad() { return crystalsInGrid() + crystalsMonstersWouldLeave(); }
 
 bool levelBeyondCompletion() {
-    if (!game.level || game.level->demo) return false;
-    int needed = game.level->crystalsNeeded;
-    if (game.crystalsCollected >= needed) return false;
-    if (game.crystalsCollected + crystalsStillToBeHad() < needed) return true;
+    const CaveContext& cave = caveContext();
+    if (!cave.level || cave.level->demo) return false;
+    int needed = cave.level->crystalsNeeded;
+    int collected = cave.crystalsCollected ? *cave.crystalsCollected : 0;
+    if (collected >= needed) return false;
+    if (collected + crystalsStillToBeHad() < needed) return true;
     // Enough crystals may lie about, yet some be sealed off for good.
     int reachable = crystalsStillReachable();
-    return reachable != ReachUnknown && game.crystalsCollected + reachable < needed;
+    return reachable != ReachUnknown && collected + reachable < needed;
 }

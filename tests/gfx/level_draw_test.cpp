@@ -67,7 +67,7 @@ struct DrawTest : cellfx::CellTest {
         return writeSheet("tall" + std::to_string(record) + ".bmp", 1, 2, 40, 40,
                           [=](int, int row) { return recordColour(row ? lower : upper); });
     }
-    CaveObject* place(int kind, int col, int row) { return new CaveObject(kind, col * CellSize, row * CellSize, 0); }
+    CaveObject* place(int kind, int col, int row) { return spawnObject(kind, col * CellSize, row * CellSize, 0); }
     Uint32 shows(int record) const { return mapped(recordColour(record)); }
     void clear() { SDL_FillRect(game.screen, nullptr, 0); }
 };

@@ -217,7 +217,7 @@ TEST_F(CaveTest, AMissingFileLeavesAnEmptyUnsolvableCave) {
     EXPECT_EQ(cave.level().crystalsNeeded, UnreachableCrystals);
     EXPECT_EQ(cave.level().stepClock, -1);
     EXPECT_NE(effectList, nullptr) << "the effects list is made even for a missing file";
-    for (const Cell& cell : cave.level().cells) EXPECT_EQ(cell.object, nullptr);
+    for (const Cell& cell : cave.level().cells) EXPECT_FALSE(cell.holdsObject());
 }
 
 TEST_F(CaveTest, LevelFileWithCarriageReturnsReadsTheSame) {
