@@ -322,7 +322,7 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
     std::vector<TrailEntry> trail;
     std::unordered_set<uint64_t> seen;
     OpenList open(limits.memoryBytes);
-    NoveltyTable novelty(start.needed);
+    NoveltyTable novelty(start.level.crystalsNeeded);
     SearchCave cave = start;
     SearchCave child = start;
     PackedCave packed;

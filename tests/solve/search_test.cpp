@@ -86,10 +86,11 @@ TEST(Search, PackedCaveComesBackByteForByte) {
     EXPECT_TRUE(packed.empty());
     for (int step = 0; step < 400; ++step) l.bench->step(step < 20 ? HeldKey::Right : HeldKey::None, Mechanism::None);
     l.bench->capture(*changed);
-    changed->used[0] ^= 1;
-    changed->stepClock ^= 0x5a5a;
-    changed->objects[150].words[3] ^= 1;
-    changed->objects[151].words[3] ^= 1;
+    changed->level.cells[0].used ^= 1;
+    changed->now ^= 0x5a5a;
+    changed->level.objects.slots[150].x ^= 1;
+    changed->level.objects.slots[151].y ^= 1;
+    changed->steps ^= 1;  // the last words of the record
     packCave(start, *changed, packed);
     EXPECT_LT(packed.size() * sizeof(uint32_t), sizeof(SearchCave) / 4);
     unpackCave(start, packed, *back);
