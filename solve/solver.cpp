@@ -8,6 +8,8 @@
 #include <array>
 #include <chrono>
 #include <queue>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "sim/solution_file.h"
@@ -137,39 +139,73 @@ int nearestCrystal(const CaveBench& bench) {
     return NoCrystalInReach;
 }
 
-// Which facts about a cave some cave reached before already showed, per count of crystals
-// taken: what a cell holds and how far along its move or reaction is, where the player
-// stands, where each monster is. A cave that
-// shows a new fact is tried before those that only recombine old ones.
+// Which facts about a cave some cave reached before already showed: what a cell holds and
+// how far along its move or reaction is, where the player stands, where each monster is.
+// The facts are kept apart by the cave's progress (crystals taken, and the eggs, bombs,
+// blocks, monsters and lever turns still as they were), so a cave that has set off a
+// mechanism starts a fresh table. A cave that shows a new fact is tried before those that
+// only recombine old ones.
 class NoveltyTable {
 public:
-    explicit NoveltyTable(int needed) : bits(static_cast<size_t>(std::max(needed, 0) + 1) * WordsPerLayer) {}
     bool markNew(const CaveBench& bench) {
-        int layer = std::clamp(bench.collected(), 0, layerCount() - 1);
-        uint64_t* table = &bits[static_cast<size_t>(layer) * WordsPerLayer];
-        bool fresh = false;
-        for (int cell = 0; cell < CellCount; ++cell) {
-            int col = cell % GridColumns, row = cell / GridColumns;
-            int kind = (bench.kindAt(col, row) + 1) & (KindsPerCell - 1);
-            fresh |= mark(table, (cell * KindsPerCell + kind) * PhasesPerKind + bench.phaseAt(col, row));
+        Progress progress;
+        uint64_t* table = nullptr;
+        for (int pass = 0; pass < 2; ++pass) {
+            bool fresh = false;
+            for (int cell = 0; cell < CellCount; ++cell) {
+                int col = cell % GridColumns, row = cell / GridColumns;
+                int kind = bench.kindAt(col, row);
+                if (pass == 0) {
+                    progress.count(kind);
+                    continue;
+                }
+                int kindClass = (kind + 1) % KindClasses;
+                fresh |= mark(table, (cell * KindClasses + kindClass) * PhasesPerKind + bench.phaseAt(col, row));
+            }
+            if (pass == 0) {
+                for (int i = 0; i < MonsterSlots; ++i) progress.monsters += bench.monsterCell(i) >= 0;
+                progress.collected = bench.collected();
+                table = tableFor(progress.key());
+                continue;
+            }
+            const Player& p = bench.player();
+            fresh |= mark(table, PlayerBase + cellIndex(p.col, p.row));
+            for (int i = 0; i < MonsterSlots; ++i) {
+                int at = bench.monsterCell(i);
+                if (at >= 0) fresh |= mark(table, MonsterBase + i * CellCount + at);
+            }
+            return fresh;
         }
-        const Player& p = bench.player();
-        fresh |= mark(table, PlayerBase + cellIndex(p.col, p.row));
-        for (int i = 0; i < MonsterSlots; ++i) {
-            int at = bench.monsterCell(i);
-            if (at >= 0) fresh |= mark(table, MonsterBase + i * CellCount + at);
-        }
-        return fresh;
+        return false;
     }
 
 private:
-    static constexpr int KindsPerCell = 512;
+    struct Progress {
+        int collected = 0, eggs = 0, bombs = 0, blocks = 0, monsters = 0, levers = 0;
+        void count(int kind) {
+            eggs += kind == Kind::CrystalEgg;
+            bombs += kind == Kind::Bomb;
+            blocks += kind == Kind::FragileBlock || kind == Kind::BrittleBlock || kind == Kind::ErasableWall;
+            levers += kind == Kind::GravityLeverFlipped;
+        }
+        uint64_t key() const {
+            auto field = [](int v, int shift) { return static_cast<uint64_t>(v & 0x3ff) << shift; };
+            return field(collected, 0) | field(eggs, 10) | field(bombs, 20) | field(blocks, 30) | field(monsters, 40) |
+                   field(levers, 50);
+        }
+    };
+    static constexpr int KindClasses = 61;  // kinds fold onto a prime number of classes
     static constexpr int PhasesPerKind = 8;
-    static constexpr int PlayerBase = CellCount * KindsPerCell * PhasesPerKind;
+    static constexpr int PlayerBase = CellCount * KindClasses * PhasesPerKind;
     static constexpr int MonsterBase = PlayerBase + CellCount;
     static constexpr int Atoms = MonsterBase + MonsterSlots * CellCount;
-    static constexpr size_t WordsPerLayer = (Atoms + 63) / 64;
-    int layerCount() const { return static_cast<int>(bits.size() / WordsPerLayer); }
+    static constexpr size_t WordsPerTable = (Atoms + 63) / 64;
+
+    uint64_t* tableFor(uint64_t key) {
+        std::unique_ptr<uint64_t[]>& t = tables[key];
+        if (!t) t = std::make_unique<uint64_t[]>(WordsPerTable);
+        return t.get();
+    }
     static bool mark(uint64_t* table, int atom) {
         uint64_t bit = 1ull << (atom & 63);
         uint64_t& word = table[atom >> 6];
@@ -177,7 +213,7 @@ private:
         word |= bit;
         return fresh;
     }
-    std::vector<uint64_t> bits;
+    std::unordered_map<uint64_t, std::unique_ptr<uint64_t[]>> tables;
 };
 
 // Fewer crystals missing first, then caves that show something new, then the nearer
@@ -322,7 +358,7 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
     std::vector<TrailEntry> trail;
     std::unordered_set<uint64_t> seen;
     OpenList open(limits.memoryBytes);
-    NoveltyTable novelty(start.level.crystalsNeeded);
+    NoveltyTable novelty;
     SearchCave cave = start;
     SearchCave child = start;
     PackedCave packed;
