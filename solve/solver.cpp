@@ -220,8 +220,8 @@ private:
 // crystal, then the shorter way.
 int64_t priorityOf(const CaveBench& bench, bool novel, int32_t steps) {
     constexpr int64_t PerDistance = 1 << 20;
-    constexpr int64_t PerNovelty = PerDistance * 128;
-    constexpr int64_t PerCrystal = PerNovelty * 2;
+    constexpr int64_t PerCrystal = PerDistance * 128;
+    constexpr int64_t PerNovelty = PerCrystal * 1024;
     int missing = std::max(0, bench.needed() - bench.collected());
     int distance = std::min(NoCrystalInReach, nearestCrystal(bench));
     return missing * PerCrystal + (novel ? 0 : PerNovelty) + distance * PerDistance + steps;
