@@ -6,9 +6,11 @@
 #include "app/main_loop.h"
 #include "editor/editor.h"
 #include "menu/editor_hook.h"
+#include "solve/hint.h"
 
 int main(int, char**) {
     if (!enterGameFolder()) return 1;
     setEditorEntry(runEditor);
+    installHints();
     return runGame();
 }

@@ -11,14 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "app/game_state.h"
+#include "app/notice.h"
 #include "gfx/animation.h"
+#include "level/level.h"
 #include "sim/cave.h"
+#include "sim/player.h"
 #include "sim/solution_file.h"
+#include "solve/hint.h"
 #include "solve/search_cave.h"
 #include "solve/solver.h"
 
 namespace {
-constexpr double HintSeconds = 2.0;
+constexpr double AnswerSeconds = 2.0;  // an easy level answers well within the game's limit
 constexpr int SamplePoints = 3;  // a quarter, half and three quarters of the way
 
 std::vector<std::string> easyLevels() {
@@ -74,7 +79,7 @@ TEST_F(Hint, FromPointsOfEveryEasySolutionAWayOnIsFoundInTwoSeconds) {
             for (size_t i = 0; i < at; ++i) stepCave(*point, keys[i]);
             ASSERT_EQ(playOutcome(*point), PlayOutcome::Running) << level << " at " << at;
             SolveLimits limits;
-            limits.seconds = HintSeconds;
+            limits.seconds = AnswerSeconds;
             SolveResult r = solveCave(*bench, *point, limits);
             EXPECT_TRUE(r.solved) << level << " from step " << at << ": best " << r.bestCrystals << " of " << r.needed
                                   << " after " << r.expansions << " expansions";
@@ -83,4 +88,64 @@ TEST_F(Hint, FromPointsOfEveryEasySolutionAWayOnIsFoundInTwoSeconds) {
             EXPECT_EQ(check.result, CaveResult::Solved) << level << " from step " << at;
         }
     }
+}
+
+namespace {
+// The game's own cave, as a level from the level selection would leave it.
+class GameHint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetHints();
+        clearNotice();
+        game.player = new Player;
+    }
+    void TearDown() override {
+        resetHints();
+        releaseCurrentLevel();
+        delete game.player;
+        game.player = nullptr;
+    }
+    static void load(const char* fixture) {
+        ASSERT_EQ(replaceCurrentLevel((std::string(QZ_TEST_DATA) + "/solve/" + fixture).c_str()), 0);
+    }
+    // The frame loop's calls until the search has answered; the search runs a few seconds at most.
+    static void framesUntilAnswered() {
+        for (int frame = 0; frame < 2000 && hintState() == HintState::Searching; ++frame) {
+            hintFrame();
+            usleep(5000);
+        }
+    }
+};
+}  // namespace
+
+TEST_F(GameHint, ShowsTheWayOnAsATrailWhileThePlayerFollowsIt) {
+    load("push.dat");
+    requestGameHint();
+    EXPECT_EQ(hintState(), HintState::Searching) << "the answer is taken by a later frame";
+    framesUntilAnswered();
+    ASSERT_EQ(hintState(), HintState::Shown);
+    const HintTrail& trail = shownHintTrail();
+    ASSERT_EQ(trail.count, 4) << "push, then two cells to the crystal";
+    for (int i = 0; i < trail.count; ++i) {
+        EXPECT_EQ(trail.steps[i].col, 1 + i);
+        EXPECT_EQ(trail.steps[i].row, 1);
+    }
+    EXPECT_EQ(trail.steps[0].dc, 1);
+    EXPECT_EQ(trail.steps[0].dr, 0);
+    game.player->placeAt(2, 1);  // along the trail: it stays
+    hintFrame();
+    EXPECT_EQ(hintState(), HintState::Shown);
+    game.player->placeAt(2, 2);  // off it: it goes
+    hintFrame();
+    EXPECT_EQ(hintState(), HintState::Idle);
+    EXPECT_EQ(shownHintTrail().count, 0);
+}
+
+TEST_F(GameHint, NoWayFoundTellsThePlayerToRewindOrRestart) {
+    load("no_route.dat");
+    requestGameHint();
+    framesUntilAnswered();
+    EXPECT_EQ(hintState(), HintState::Idle);
+    ASSERT_NE(currentNotice(game), nullptr);
+    EXPECT_STREQ(currentNotice(game), NoWayNotice);
 }
