@@ -60,6 +60,7 @@ struct PlayRun {
     Watch watch;
     bool active = false;
     bool unfair = false;
+    bool hinted = false;  // a hint was asked for during the play
     int64_t newBest = 0;
     int64_t previousBest = 0;
 };
@@ -110,6 +111,7 @@ void beginPlay() {
     run.recording.begin(path, std::strcmp(path, SavedGameFile) == 0);
     run.active = !game.level->demo;
     run.unfair = false;
+    run.hinted = false;
     keepStartState();
     updateLevel();
     run.start.clock = game.level->stepClock;
@@ -221,7 +223,8 @@ bool worthKeeping() {
 bool writeBestRun(const char* path) {
     char comments[RecordPathSize + 128], date[RecordDateSize];
     currentDate(date, sizeof date);
-    recordComments(run.recording.source.data(), run.start.hash, run.recording.steps, date, comments, sizeof comments);
+    recordComments(run.recording.source.data(), run.start.hash, run.recording.steps, date, comments, sizeof comments,
+                   run.hinted);
     if (writeRecordFile(path, run.recording, comments)) return true;
     char notice[RecordPathSize + 48];
     std::snprintf(notice, sizeof notice, "I cannot write the best run %s", path);
@@ -265,6 +268,7 @@ void rewindOnBackspace() {
 }
 
 void markPlayUnfair() { run.unfair = true; }
+void markPlayHinted() { run.hinted = true; }
 
 bool keepBestRun() {
     if (!worthKeeping()) return false;

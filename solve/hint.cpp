@@ -13,6 +13,7 @@
 #include "app/test_events.h"
 #include "gfx/video.h"
 #include "level/level.h"
+#include "record/run_control.h"
 #include "sim/cave.h"
 #include "solve/search_cave.h"
 #include "solve/solver.h"
@@ -153,6 +154,7 @@ void requestGameHint() {
     state = HintState::Searching;
     askedInLevel = game.levelIndex;
     askedInScenario = game.scenario;
+    markPlayHinted();
     testEvent("hint searching");
     search.start(*cave);
 }
