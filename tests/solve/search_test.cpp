@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "sim/solution_file.h"
+#include "solve/cave_verdict.h"
 #include "solve/packed_cave.h"
 #include "solve/search_cave.h"
 #include "solve/solver.h"
@@ -95,4 +98,35 @@ TEST(Search, PackedCaveComesBackByteForByte) {
     EXPECT_LT(packed.size() * sizeof(uint32_t), sizeof(SearchCave) / 4);
     unpackCave(start, packed, *back);
     EXPECT_EQ(std::memcmp(back.get(), changed.get(), sizeof(SearchCave)), 0);
+}
+
+// The editor's verdict: solvable with the mechanisms the cave's only route needs, and
+// a mechanism the cave holds but a route does without named as such.
+TEST(Verdict, NamesWhatACaveCanDoWithout) {
+    auto text = [](const char* name) {
+        std::ifstream in(fixture(name));
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    struct Case {
+        const char* cave;
+        VerdictOutcome outcome;
+        MechanismSet needed;    // held and not bypassed
+        MechanismSet bypassed;  // held, and a route exists without it
+    };
+    const Case cases[] = {
+        {"push.dat", VerdictOutcome::Solvable, Mechanism::Push, Mechanism::Fall},
+        {"detour.dat", VerdictOutcome::Solvable, Mechanism::None, Mechanism::Push},
+        {"bomb.dat", VerdictOutcome::Solvable, Mechanism::Bomb | Mechanism::Fall, Mechanism::Push},
+        {"no_route.dat", VerdictOutcome::NotSolved, Mechanism::None, Mechanism::None},
+    };
+    for (const Case& c : cases) {
+        std::string t = text(c.cave);
+        CaveVerdict v = judgeCave(t.data(), t.size(), 5.0, 2.0);
+        EXPECT_EQ(v.outcome, c.outcome) << c.cave;
+        EXPECT_EQ(v.present & c.needed & v.bypassed, 0) << c.cave << " bypassed " << v.bypassed;
+        EXPECT_EQ(v.bypassed & c.bypassed, c.bypassed) << c.cave << " bypassed " << v.bypassed;
+        EXPECT_EQ(v.keys.empty(), c.outcome != VerdictOutcome::Solvable) << c.cave;
+    }
 }
