@@ -4,6 +4,7 @@
 namespace Key {
 constexpr int Backspace = 8;
 constexpr int Return = 13;
+constexpr int Pause = 19;
 constexpr int Escape = 27;
 constexpr int Space = 32;
 constexpr int Plus = 43;    // a '+' key of its own, on layouts that have one
@@ -13,6 +14,7 @@ constexpr int H = 104;
 constexpr int L = 108;
 constexpr int R = 114;
 constexpr int N = 110;
+constexpr int P = 112;
 constexpr int S = 115;
 constexpr int T = 116;
 constexpr int V = 118;

@@ -198,6 +198,7 @@ void resetLevel(Level& level) {
     level.demo = 0;
     level.crystalsNeeded = UnreachableCrystals;
     level.stepClock = StepClockNotStarted;
+    level.judgedLost = 0;
 }
 
 void readGridCell(Level& level, int col, int row, uint8_t byte) {
@@ -251,7 +252,8 @@ void readTeleport(KeywordContext& k) {
     int col = 0, row = 0, targetCol = 0, targetRow = 0;
     if (std::sscanf(k.line, "TELEPORT %d %d %d %d", &col, &row, &targetCol, &targetRow) != 4) return;
     CaveObject* object = objectAt(col, row);
-    if (!object) return;
+    // A target outside the cave sends nothing: kept, it would only overflow the cell arithmetic.
+    if (!object || !insideGrid(targetCol, targetRow)) return;
     object->targetCol = targetCol;
     object->targetRow = targetRow;
 }
@@ -284,9 +286,18 @@ void readDeco(KeywordContext& k) {
     addDecoration(k.level, col * CellSize, row * CellSize, animation, layer);
 }
 
+// A picture placed more than a screen off the cave could never show, and a position near
+// the end of int would overflow wherever it is drawn or moved.
+constexpr int CaveWidth = GridColumns * CellSize;
+constexpr int CaveHeight = GridRows * CellSize;
+constexpr bool decorationCanShow(int x, int y) {
+    return x >= -CaveWidth && x <= 2 * CaveWidth && y >= -CaveHeight && y <= 2 * CaveHeight;
+}
+
 void readDecoXY(KeywordContext& k) {
     int x = 0, y = 0, animation = 0, layer = 0;
     if (std::sscanf(k.line, "DECOXY %d %d %d %d", &x, &y, &animation, &layer) != 4) return;
+    if (!decorationCanShow(x, y)) return;
     addDecoration(k.level, x, y, animation, layer);
 }
 
@@ -299,10 +310,22 @@ void readNumberInto(const char* line, const char* pattern, int32_t* field) {
     if (field) readNumberInto(line, pattern, *field);
 }
 
+// Crystal counts from a file (any level may carry GOTCRYSTALS) are kept within what play can
+// reach, so sums and differences of them never overflow; more than that is as unreachable.
+void readCrystalCountInto(const char* line, const char* pattern, int32_t& field) {
+    int32_t value = field;
+    readNumberInto(line, pattern, value);
+    field = value < 0 ? 0 : value > UnreachableCrystals ? UnreachableCrystals : value;
+}
+
+void readCrystalCountInto(const char* line, const char* pattern, int32_t* field) {
+    if (field) readCrystalCountInto(line, pattern, *field);
+}
+
 void readLevelIndex(KeywordContext& k) { readNumberInto(k.line, "LEVEL %d", caveContext().levelIndex); }
 void readScenario(KeywordContext& k) { readNumberInto(k.line, "SCENARIO %d", caveContext().scenario); }
 void readGotCrystals(KeywordContext& k) {
-    readNumberInto(k.line, "GOTCRYSTALS %d", caveContext().crystalsCollected);
+    readCrystalCountInto(k.line, "GOTCRYSTALS %d", caveContext().crystalsCollected);
 }
 void readGraphic(KeywordContext& k) { readNumberInto(k.line, "GRAPHIC %d", k.level.graphicSet); }
 
@@ -365,7 +388,7 @@ void readKeywordLines(Level& level, PackFile file, int32_t keptGraphicSet) {
         LineBuffer word = firstWord(line.data());
         if (word[0] == '\0') continue;
         if (std::strcmp(word.data(), "CRYSTALS") == 0) {
-            readNumberInto(line.data(), "CRYSTALS %d", level.crystalsNeeded);
+            readCrystalCountInto(line.data(), "CRYSTALS %d", level.crystalsNeeded);
             return;
         }
         const Keyword* keyword = keywordFor(word.data());

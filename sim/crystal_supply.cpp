@@ -1,5 +1,7 @@
 #include "sim/crystal_supply.h"
 
+#include <cstdint>
+
 #include "level/level.h"
 #include "sim/cave_context.h"
 #include "sim/cave_object.h"
@@ -32,11 +34,16 @@ int crystalsStillToBeHad() { return crystalsInGrid() + crystalsMonstersWouldLeav
 bool levelBeyondCompletion() {
     const CaveContext& cave = caveContext();
     if (!cave.level || cave.level->demo) return false;
-    int needed = cave.level->crystalsNeeded;
-    int collected = cave.crystalsCollected ? *cave.crystalsCollected : 0;
+    // 64 bits: the counts come from files and may lie anywhere in int.
+    int64_t needed = cave.level->crystalsNeeded;
+    int64_t collected = cave.crystalsCollected ? *cave.crystalsCollected : 0;
     if (collected >= needed) return false;
-    if (collected + crystalsStillToBeHad() < needed) return true;
+    // Once lost, lost: a judgement that wavers would show the notice again and again.
+    if (cave.level->judgedLost) return true;
+    bool lost = collected + crystalsStillToBeHad() < needed;
     // Enough crystals may lie about, yet some be sealed off for good.
-    int reachable = crystalsStillReachable();
-    return reachable != ReachUnknown && collected + reachable < needed;
+    int reachable = lost ? ReachUnknown : crystalsStillReachable();
+    lost = lost || (reachable != ReachUnknown && collected + reachable < needed);
+    cave.level->judgedLost = lost ? 1 : 0;
+    return lost;
 }

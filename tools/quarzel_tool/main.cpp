@@ -16,6 +16,9 @@ static const ToolEntry Commands[] = {
     {"lint", "report what makes level files broken", toolLint},
     {"solve", "search for a route through a level, optionally without a mechanism", toolSolve},
     {"needs", "tell which mechanisms a level's solution really needs", toolNeeds},
+    {"twins", "find caves that share blocks of their drawing", toolTwins},
+    {"walks", "count the random walks that finish or die in levels", toolWalks},
+    {"orders", "play the wrong orders a solution names and check each is told", toolOrders},
     {"verify-records", "replay every record of a folder against its level", toolVerifyRecords},
     {nullptr, nullptr, nullptr},
 };
