@@ -10,7 +10,6 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/test_events.h"
-#include "editor/editor_cave.h"
 #include "editor/editor_session.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
@@ -78,7 +77,7 @@ std::string namesOf(MechanismSet set) {
 }  // namespace
 
 void solveEditedCave(EditorSession& s) {
-    std::string text = writeEditorCave(s.cave);
+    std::string text = s.testPlayText();  // the same cave a test-play would play and prove
     SolveScreen screen;
     screen.began = currentTicks();
     testEvent("solve start");
@@ -91,7 +90,7 @@ void solveEditedCave(EditorSession& s) {
         const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
         std::string proof = proofOf(v, file);
         if (proof.empty()) s.say("SOLVED, TOO LONG TO KEEP");
-        else s.testPlayCompleted(proof);
+        else s.testPlayCompleted(text, proof);
         if (v.bypassed != Mechanism::None) {
             std::snprintf(line, sizeof line, "SOLVED; NOT NEEDED: %s", namesOf(v.bypassed).c_str());
             s.say(line);
