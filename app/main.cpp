@@ -7,10 +7,12 @@
 #include "app/quit_request.h"
 #include "editor/editor.h"
 #include "menu/editor_hook.h"
+#include "solve/hint.h"
 
 int main(int, char**) {
     catchQuitSignals();  // before anything else: a signal during start-up still ends the game cleanly
     if (!enterGameFolder()) return 1;
     setEditorEntry(runEditor);
+    installHints();
     return runGame();
 }

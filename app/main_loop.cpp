@@ -12,6 +12,7 @@
 #include "app/doc_opener.h"
 #include "app/game_folder.h"
 #include "app/game_state.h"
+#include "app/hint_hook.h"
 #include "app/gamepad.h"
 #include "app/lost_notice.h"
 #include "app/input.h"
@@ -139,6 +140,13 @@ void openHelpOnF1() {
     openHelpOver();
 }
 
+// H asks for a hint while the cave is played, once per press.
+void hintOnH() {
+    if (!held(Key::H)) return;
+    game.keys[Key::H] = 0;
+    if (!game.menu) requestHint();
+}
+
 // R restarts the running cave; a restart throws away the attempt, so the first press only
 // asks for a second one while its notice shows.
 void restartOnR(FrameLoopState& loop) {
@@ -252,6 +260,7 @@ void handleHotKeys(FrameLoopState& loop) {
     openHelpOnF1();
     pauseOnKeyOrFocusLoss();
     restartOnR(loop);
+    hintOnH();
     if (!game.menu) rewindOnBackspace();
     if (!game.menu) loadOnControlL();
     if (!game.menu) saveOnControlS();
@@ -318,6 +327,7 @@ void runFrame(FrameLoopState& loop) {
     completeOnControlN();
     if (!caveHidden()) drawLevel();
     runCave();
+    if (!caveHidden()) showHint();
     runMenus();
     drawMenusAndPointer();
     loadBackdropBehindMainMenu();  // after the menus have run

@@ -17,6 +17,7 @@
 #include "editor/editor_draw.h"
 #include "editor/editor_session.h"
 #include "editor/test_play.h"
+#include "editor/editor_solve.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_draw.h"
@@ -261,6 +262,7 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_o: s.page = EditorPage::Settings; break;
     case SDLK_c: s.showFindings = !s.showFindings; break;
     case SDLK_t: runTestPlay(s); break;
+    case SDLK_v: solveEditedCave(s); break;
     case SDLK_ESCAPE: leaveDrawPage(s); break;
     default: break;
     }

@@ -6,6 +6,7 @@
 
 #include "app/doc_opener.h"
 #include "app/game_state.h"
+#include "app/hint_hook.h"
 #include "app/keys.h"
 #include "app/notice.h"
 #include "app/test_events.h"
@@ -32,6 +33,7 @@ constexpr int LevelStartItem = 3;
 constexpr int WatchItem = 4;       // level selection: watch the best run
 constexpr int BestTimesItem = 5;   // level selection: the pack's best times
 constexpr int InGameRewindItem = 6;
+constexpr int InGameHintItem = 7;
 constexpr int GameOverRewindItem = 4;
 constexpr int BackItem = 9;        // the "back" item of the scenario and options menus
 constexpr int ScenarioItems = 6;   // scenario items 1 to 6 each name a level pack
@@ -162,6 +164,11 @@ int confirmInGame(int selected) {
         waitMs(ActionWait);
         return MenuId::Main;
     case InGameRewindItem: return rewindFromMenu();
+    case InGameHintItem:
+        click();
+        requestHint();
+        waitMs(ActionWait);
+        return MenuResult::CloseAll;
     default: return MenuResult::Stay;
     }
 }

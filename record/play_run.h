@@ -15,6 +15,7 @@ struct PlayRun {
     uint32_t clockOrigin = 0;  // the game clock at which the cave's clock read 0
     bool active = false;       // a play of the player's own (not a backdrop, not watched)
     bool unfair = false;
+    bool hinted = false;  // a hint was asked for during the play
     int64_t newBest = 0;
     int64_t previousBest = 0;
 

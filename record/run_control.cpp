@@ -46,6 +46,7 @@ void beginPlay() {
     run.unfair = false;
     game.level->stepClock = 0;
     run.alignClock(game.now, 0);
+    run.hinted = false;
     keepStartState();
     upkeepCaveScreen();
 }
@@ -94,7 +95,8 @@ bool worthKeeping() {
 bool writeBestRun(const char* path) {
     char comments[RecordPathSize + 128], date[RecordDateSize];
     currentDate(date, sizeof date);
-    recordComments(run.recording.source.data(), run.startHash, run.recording.steps, date, comments, sizeof comments);
+    recordComments(run.recording.source.data(), run.startHash, run.recording.steps, date, comments, sizeof comments,
+                   run.hinted);
     if (writeRecordFile(path, run.recording, comments)) return true;
     char notice[RecordPathSize + 48];
     std::snprintf(notice, sizeof notice, "I cannot write the best run %s", path);
@@ -121,6 +123,7 @@ PlayFrame runPlaySteps() {
 }
 
 void markPlayUnfair() { run.unfair = true; }
+void markPlayHinted() { run.hinted = true; }
 
 bool keepBestRun() {
     if (!worthKeeping()) return false;

@@ -23,6 +23,8 @@ const Recording& currentRecording();
 
 // Ctrl+N completed the level: the play is no run to keep.
 void markPlayUnfair();
+// The player asked for a hint: a best run kept from this play says so.
+void markPlayHinted();
 // The level is completed: keeps the play as the level's best run when it is the first or
 // takes fewer steps than the kept one. True when it beat an earlier best run.
 bool keepBestRun();

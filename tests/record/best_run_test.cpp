@@ -122,6 +122,33 @@ TEST_F(BestRunTest, UnfairSavedAndDamagedRunsAreHandledWithoutHarm) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No best run of this level to watch yet\n");
 }
 
+// A play that asked for a hint is kept like any other, and its record and the best times
+// say so; a later faster play without one takes its place without the mark.
+TEST_F(BestRunTest, ARunThatAskedForAHintIsKeptWithItsMark) {
+    start("data/level/one.dat");
+    for (int i = 0; i < 2000 && !levelCompleted(); ++i) {
+        if (i == 5) markPlayHinted();
+        if (i == 40) ASSERT_TRUE(rewindPlay(20));  // taking moves back does not take the hint back
+        hold(i < 30 ? HeldKey::None : HeldKey::Right);
+        game.now += StepLength;
+        runPlaySteps();
+    }
+    ASSERT_TRUE(levelCompleted());
+    EXPECT_FALSE(keepBestRun());
+    RecordHeader h;
+    auto runs = std::make_unique<Solution>();
+    ASSERT_EQ(readRecord(RecordPath, "data/level/one.dat", h, *runs), RecordState::Kept);
+    EXPECT_TRUE(h.hinted);
+    EXPECT_NE(readFile(RecordPath).find("\n# hint used\n"), std::string::npos);
+    EXPECT_TRUE(bestTimeOf(0).hinted);
+
+    complete(0);
+    EXPECT_TRUE(keepBestRun());
+    ASSERT_EQ(readRecord(RecordPath, "data/level/one.dat", h, *runs), RecordState::Kept);
+    EXPECT_FALSE(h.hinted);
+    EXPECT_FALSE(bestTimeOf(0).hinted);
+}
+
 // V in the level selection goes straight to the best run, past the level's help, which
 // the player's own next play still shows.
 TEST_F(BestRunTest, WatchingABestRunSkipsTheLevelsHelp) {
