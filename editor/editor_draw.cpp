@@ -165,6 +165,14 @@ void drawHeading(const char* text) {
     selectFont(PanelFont);
 }
 
+// Where shared files go and come from, its end shown when it is long.
+void drawShareFolder(const EditorSession& s) {
+    constexpr int Chars = (ScreenWidth - 2 * TextX) / 16 - 7;
+    const std::string& folder = s.shareFolderPath;
+    size_t from = folder.size() > static_cast<size_t>(Chars) ? folder.size() - Chars : 0;
+    drawText(TextX, KeyLineY, "FILES %s%s", from > 0 ? ".." : "", folder.c_str() + from);
+}
+
 void drawDialog(const char* question, const char* answers) {
     fillBox(DialogX, DialogY, DialogWidth, DialogHeight, Panel);
     frameBox(DialogX, DialogY, DialogWidth, DialogHeight, Mark);
@@ -179,8 +187,8 @@ const char* caveState(const MyCave& cave) {
 
 void drawMyCaves(const EditorSession& s) {
     drawHeading("MY CAVES");
-    drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  C COPY");
-    drawText(TextX, PageTop + LineHeight, "DEL DELETE  ESC BACK");
+    drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  C COPY  DEL DELETE");
+    drawText(TextX, PageTop + LineHeight, "X EXPORT  I IMPORT  ESC BACK");
     int first = s.listCursor >= VisibleListRows ? s.listCursor - VisibleListRows + 1 : 0;
     for (int k = 0; k < VisibleListRows && first + k < s.caves.count; ++k) {
         int i = first + k;
@@ -191,8 +199,23 @@ void drawMyCaves(const EditorSession& s) {
                  caveState(c));
     }
     if (s.caves.count == 0) drawText(TextX, PageTop + 3 * LineHeight, "NO CAVES YET: PRESS N");
+    drawShareFolder(s);
     if (s.page == EditorPage::ConfirmDelete) drawDialog("DELETE THIS CAVE?", "Y YES   N NO");
     if (s.page == EditorPage::RestoreOffer) drawDialog("UNSAVED CAVE FROM LAST TIME", "R RESTORE   D DISCARD");
+}
+
+void drawImportChooser(const EditorSession& s) {
+    drawHeading("IMPORT A SHARED CAVE");
+    drawText(TextX, PageTop, "RETURN IMPORTS  ESC BACK");
+    int first = s.shareCursor >= VisibleListRows ? s.shareCursor - VisibleListRows + 1 : 0;
+    for (int k = 0; k < VisibleListRows && first + k < s.shareFileCount; ++k) {
+        int i = first + k;
+        int y = PageTop + (k + 1) * LineHeight + ListGap;
+        if (i == s.shareCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
+        drawText(TextX, y, "%c%.46s", i == s.shareCursor ? '>' : ' ', s.shareFiles[i].data());
+    }
+    if (s.shareFileCount == 0) drawText(TextX, PageTop + 2 * LineHeight, "NO .qzcave FILES IN THE FOLDER BELOW");
+    drawShareFolder(s);
 }
 
 void drawCopyChooser(const EditorSession& s) {
@@ -311,6 +334,7 @@ void drawEditorPage(const EditorSession& s) {
     case EditorPage::ConfirmDelete:
     case EditorPage::RestoreOffer: drawMyCaves(s); break;
     case EditorPage::CopyChooser: drawCopyChooser(s); break;
+    case EditorPage::ImportChooser: drawImportChooser(s); break;
     case EditorPage::Draw: drawDrawPage(s); break;
     case EditorPage::Palette: drawPalettePage(s); break;
     case EditorPage::Settings: drawSettings(s); break;

@@ -172,6 +172,12 @@ void onMyCavesKey(EditorSession& s, SDLKey key) {
         s.page = EditorPage::CopyChooser;
         testEvent("editor-page copy");
         break;
+    case SDLK_x: s.exportCave(s.listCursor); break;
+    case SDLK_i:
+        s.loadShareFiles();
+        s.page = EditorPage::ImportChooser;
+        testEvent("editor-page import %d", s.shareFileCount);
+        break;
     case SDLK_DELETE:
     case SDLK_d:
         if (s.listCursor < s.caves.count) s.page = EditorPage::ConfirmDelete;
@@ -204,6 +210,18 @@ void onCopyChooserKey(EditorSession& s, SDLKey key) {
         s.openCave(index);
         break;
     }
+    case SDLK_ESCAPE: s.page = EditorPage::MyCavesList; break;
+    default: break;
+    }
+}
+
+void onImportChooserKey(EditorSession& s, SDLKey key) {
+    switch (key) {
+    case SDLK_UP: s.shareCursor = std::max(0, s.shareCursor - 1); break;
+    case SDLK_DOWN: s.shareCursor = std::max(0, std::min(s.shareFileCount - 1, s.shareCursor + 1)); break;
+    case SDLK_PAGEUP: s.shareCursor = std::max(0, s.shareCursor - 10); break;
+    case SDLK_PAGEDOWN: s.shareCursor = std::max(0, std::min(s.shareFileCount - 1, s.shareCursor + 10)); break;
+    case SDLK_RETURN: s.importShareFile(s.shareCursor); break;
     case SDLK_ESCAPE: s.page = EditorPage::MyCavesList; break;
     default: break;
     }
@@ -463,6 +481,7 @@ void onKey(EditorSession& s, const SDL_keysym& keysym) {
     case EditorPage::ConfirmDelete: onConfirmDeleteKey(s, keysym.sym); break;
     case EditorPage::RestoreOffer: onRestoreOfferKey(s, keysym.sym); break;
     case EditorPage::CopyChooser: onCopyChooserKey(s, keysym.sym); break;
+    case EditorPage::ImportChooser: onImportChooserKey(s, keysym.sym); break;
     case EditorPage::Draw: onDrawKey(s, keysym.sym, keysym.mod); break;
     case EditorPage::Palette: onPaletteKey(s, keysym.sym); break;
     case EditorPage::Settings: onSettingsKey(s, keysym.sym, keysym.mod, keysym.unicode); break;
@@ -533,6 +552,7 @@ int runEditor() {
     s.caves.load();
     s.loadShippedLevels();
     s.loadTunes();
+    s.loadShareFiles();
     releaseCurrentLevel();
     delete game.player;
     game.player = nullptr;

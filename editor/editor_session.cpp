@@ -12,6 +12,7 @@
 #include "app/game_state.h"
 #include "app/notice.h"
 #include "app/test_events.h"
+#include "editor/cave_share.h"
 #include "archive/file_functions.h"
 #include "menu/level_list.h"
 
@@ -242,6 +243,51 @@ void EditorSession::loadShippedLevels() {
             readTitle(level);
         }
     }
+}
+
+void EditorSession::loadShareFiles() {
+    shareFileCount = 0;
+    shareFolderPath = shareFolder();
+    DIR* folder = shareFolderPath.empty() ? nullptr : opendir(shareFolderPath.c_str());
+    if (!folder) return;
+    size_t suffix = std::strlen(SharedCaveSuffix);
+    while (dirent* item = readdir(folder)) {
+        size_t length = std::strlen(item->d_name);
+        if (length <= suffix || length >= ShareFileNameSize || std::strcmp(item->d_name + length - suffix, SharedCaveSuffix) != 0)
+            continue;
+        if (shareFileCount >= ShareFileSlots) break;
+        std::snprintf(shareFiles[shareFileCount++].data(), ShareFileNameSize, "%s", item->d_name);
+    }
+    closedir(folder);
+    std::sort(shareFiles.begin(), shareFiles.begin() + shareFileCount,
+              [](const auto& a, const auto& b) { return std::strcmp(a.data(), b.data()) < 0; });
+    shareCursor = std::max(0, std::min(shareCursor, shareFileCount - 1));
+}
+
+void EditorSession::exportCave(int index) {
+    std::array<char, ShareMessageSize> reason{};
+    std::string path = exportMyCave(caves, index, shareFolder(), reason);
+    previewStale = true;  // the proof's replay took the drawn level
+    if (path.empty()) return say(reason.data());
+    testEvent("cave-exported %s", path.c_str());
+    size_t slash = path.rfind('/');
+    char text[MessageSize];
+    std::snprintf(text, sizeof text, "EXPORTED %s", path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+    say(text);
+}
+
+void EditorSession::importShareFile(int file) {
+    if (file < 0 || file >= shareFileCount) return;
+    std::string path = shareFolderPath + "/" + shareFiles[file].data();
+    ImportResult result = importSharedCave(path.c_str(), caves);
+    previewStale = true;
+    testEvent("cave-imported %s %d", result.outcome == ImportOutcome::Proven     ? "PROVEN"
+                                     : result.outcome == ImportOutcome::Unproven ? "UNPROVEN"
+                                                                                 : "REFUSED",
+              result.index);
+    say(result.message.data());
+    if (result.index >= 0) listCursor = result.index;
+    if (result.outcome != ImportOutcome::Refused) page = EditorPage::MyCavesList;
 }
 
 void EditorSession::loadTunes() {

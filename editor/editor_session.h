@@ -11,10 +11,12 @@
 #include "editor/my_caves.h"
 #include "editor/palette.h"
 
-enum class EditorPage { MyCavesList, CopyChooser, ConfirmDelete, RestoreOffer, Draw, Palette, Settings };
+enum class EditorPage { MyCavesList, CopyChooser, ImportChooser, ConfirmDelete, RestoreOffer, Draw, Palette, Settings };
 enum class EditorTool { Brush, Line, Rectangle, Fill, Target };
 constexpr int ShippedLevelSlots = 120;
 constexpr int MessageSize = 49;  // what a line across the screen shows
+constexpr int ShareFileSlots = 64;
+constexpr int ShareFileNameSize = 64;
 
 struct ShippedLevel {
     std::array<char, LevelPathSize> file{};
@@ -28,6 +30,10 @@ struct EditorSession {
     std::array<ShippedLevel, ShippedLevelSlots> shipped{};
     int shippedCount = 0;
     int shippedCursor = 0;
+    std::string shareFolderPath;  // where EXPORT writes and IMPORT looks
+    std::array<std::array<char, ShareFileNameSize>, ShareFileSlots> shareFiles{};
+    int shareFileCount = 0;
+    int shareCursor = 0;
 
     EditorCave cave;
     int caveIndex = -1;  // entry of MY CAVES being edited
@@ -91,6 +97,10 @@ struct EditorSession {
     void newCave();
     void loadShippedLevels();
     void loadTunes();
+    // The shared cave files of the share folder, by name.
+    void loadShareFiles();
+    void exportCave(int index);
+    void importShareFile(int file);
 };
 
 const char* toolName(EditorTool tool);

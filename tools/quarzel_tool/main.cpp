@@ -15,6 +15,8 @@ static const ToolEntry Commands[] = {
     {"measure", "measure how hard a level is: solution, reactions, random deaths", toolMeasure},
     {"lint", "report what makes level files broken", toolLint},
     {"verify-records", "replay every record of a folder against its level", toolVerifyRecords},
+    {"export", "write a level and its solution as one shared cave file", toolExport},
+    {"import", "add a shared cave file to MY CAVES", toolImport},
     {nullptr, nullptr, nullptr},
 };
 
