@@ -31,7 +31,6 @@
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
 constexpr int LeftButton = 1, RightButton = 3;
-constexpr int PaletteRowStep = 4;
 constexpr int FindingsPage = 5;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
@@ -49,7 +48,7 @@ void moveCursor(EditorSession& s, int dc, int dr) {
 
 void stepPalette(EditorSession& s, int step) {
     int i = paletteIndexOf(s.chosen);
-    s.chosen = Palette[(i + step + PaletteSize * PaletteRowStep) % PaletteSize].byte;
+    s.chosen = Palette[((i + step) % PaletteSize + PaletteSize) % PaletteSize].byte;
 }
 
 // ---------------------------------------------------------------------------
@@ -360,8 +359,8 @@ void onPaletteKey(EditorSession& s, SDLKey key) {
     switch (key) {
     case SDLK_LEFT: stepPalette(s, -1); break;
     case SDLK_RIGHT: stepPalette(s, 1); break;
-    case SDLK_UP: stepPalette(s, -PaletteRowStep); break;
-    case SDLK_DOWN: stepPalette(s, PaletteRowStep); break;
+    case SDLK_UP: s.chosen = Palette[paletteEntryAbove(s.palette, paletteIndexOf(s.chosen), -1)].byte; break;
+    case SDLK_DOWN: s.chosen = Palette[paletteEntryAbove(s.palette, paletteIndexOf(s.chosen), 1)].byte; break;
     case SDLK_RETURN:
     case SDLK_TAB:
     case SDLK_ESCAPE: s.page = EditorPage::Draw; break;
@@ -443,9 +442,7 @@ void changeSetting(EditorSession& s, SDLKey key, uint16_t unicode) {
         break;
     default: break;
     }
-    if (std::memcmp(&before, &s.cave, sizeof before) == 0) return;
-    s.history->record(before);
-    s.changed();
+    s.settingChanged(before, s.settingsField == TitleField && unicode > ' ' && unicode <= '~');
 }
 
 void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
@@ -453,6 +450,7 @@ void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
         onDrawControlKey(s, key);
         return;
     }
+    if (key == SDLK_UP || key == SDLK_DOWN || key == SDLK_ESCAPE) s.typingWord = false;
     switch (key) {
     case SDLK_UP: s.settingsField = (s.settingsField + FieldCount - 1) % FieldCount; break;
     case SDLK_DOWN: s.settingsField = (s.settingsField + 1) % FieldCount; break;

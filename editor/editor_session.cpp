@@ -117,12 +117,24 @@ void EditorSession::pickTeleport(int col, int row) {
     say("TELEPORT TARGET SET");
 }
 
+void EditorSession::settingChanged(const EditorCave& before, bool letter) {
+    if (std::memcmp(&before, &cave, sizeof before) == 0) return;
+    if (!letter || !typingWord) history->record(before);
+    typingWord = letter;
+    changed();
+}
+
+// Either ends the stroke or word in progress: what is painted or typed after is a step of its own.
 void EditorSession::undo() {
+    stroking = false;
+    typingWord = false;
     if (!history->undo(cave)) return say("NOTHING TO UNDO");
     changed();
 }
 
 void EditorSession::redo() {
+    stroking = false;
+    typingWord = false;
     if (!history->redo(cave)) return say("NOTHING TO REDO");
     changed();
 }

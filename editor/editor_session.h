@@ -53,6 +53,7 @@ struct EditorSession {
     int anchorCol = -1, anchorRow = -1;  // first corner of a line or rectangle
     int teleporterCol = -1, teleporterRow = -1;  // chosen teleporter awaiting its target
     bool stroking = false;
+    bool typingWord = false;  // letters typed into a text since its last undo step
     bool showFindings = false;
     int findingsFirst = 0;  // the first finding the list shows
     int settingsField = 0;
@@ -74,6 +75,9 @@ struct EditorSession {
     void applyTool(int col, int row, uint8_t byte);
     void finishShape(int col, int row, uint8_t byte);
     void pickTeleport(int col, int row);
+    // A setting changed from `before`; a letter typed into a text joins the word it goes on,
+    // which is one undo step.
+    void settingChanged(const EditorCave& before, bool letter);
     void undo();
     void redo();
     void recheck();

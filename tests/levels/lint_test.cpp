@@ -58,7 +58,7 @@ TEST(Lint, EachBrokenCaveIsReportedAtItsLine) {
     const std::string helpOf59 = "HELP " + std::string(59, 'A') + "\n";
     const std::vector<Case> cases = {
         {"no_start", caveWith({Inside}, "CRYSTALS 1\n"), ":16: no start cell 'S' in the grid"},
-        {"two_starts", caveWith({start, "X--S---------------X"}, "CRYSTALS 0\n"), ":4: a second start cell 'S'"},
+        {"two_starts", caveWith({start, "X--S---------------X"}, "CRYSTALS 0\n"), ":3: start cell 'S' at 1 1 is not used: the last one is"},
         {"short_row", caveWith({start, "X-----------------X"}, "CRYSTALS 0\n"), ":4: grid row 2 has 19 characters, not 20"},
         {"long_row", caveWith({start, Inside + "-"}, "CRYSTALS 0\n"), ":4: grid row 2 has 21 characters, not 20"},
         {"no_crystals_line", caveWith({}, "HELP HELLO\n"), ":17: no CRYSTALS line: the level can never be completed"},
