@@ -36,6 +36,7 @@ constexpr int DialogX = 100, DialogY = 250, DialogWidth = 600, DialogHeight = 10
 constexpr int PreviewX = 400, PreviewColumns = 6;  // the tile set's pictures beside GRAPHIC
 constexpr int HelpIconX = 720;
 constexpr int SettingsTop = 44;
+constexpr int StripOpacity = 176;  // of 255: the cells beneath show through
 
 struct Colour {
     uint8_t r, g, b;
@@ -113,8 +114,34 @@ void drawFindingMarks(const EditorSession& s) {
     }
 }
 
+// The strip is drawn apart and laid over the cave see-through, so the row under it (a
+// border row) stays in sight while drawing.
+SDL_Surface* stripSurface() {
+    static SDL_Surface* strip = nullptr;
+    SDL_Surface* screen = game.screen;
+    if (!screen) return nullptr;
+    if (strip && strip->format->BitsPerPixel == screen->format->BitsPerPixel) return strip;
+    if (strip) SDL_FreeSurface(strip);
+    const SDL_PixelFormat* f = screen->format;
+    strip = SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth, StripHeight, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+    if (strip) SDL_SetAlpha(strip, SDL_SRCALPHA, StripOpacity);
+    return strip;
+}
+
+void drawStripContent(const EditorSession& s, int y);
+
 void drawStrip(const EditorSession& s) {
-    int y = stripY(s);
+    SDL_Surface* screen = game.screen;
+    SDL_Surface* strip = stripSurface();
+    if (!strip) return drawStripContent(s, stripY(s));
+    game.screen = strip;
+    drawStripContent(s, 0);
+    game.screen = screen;
+    SDL_Rect to{0, static_cast<Sint16>(stripY(s)), ScreenWidth, StripHeight};
+    SDL_BlitSurface(strip, nullptr, screen, &to);
+}
+
+void drawStripContent(const EditorSession& s, int y) {
     fillBox(0, y, ScreenWidth, StripHeight, Panel);
     int chosen = paletteIndexOf(s.chosen);
     int first = chosen - StripCells / 2;
@@ -301,7 +328,7 @@ void refreshPreview(EditorSession& s) {
 }
 
 void drawDrawPage(const EditorSession& s) {
-    drawLevel();
+    if (game.level) drawCaveOnly(*game.level);
     drawStarts(s);
     drawTargets(s);
     drawFindingMarks(s);
