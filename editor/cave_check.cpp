@@ -143,6 +143,8 @@ void Checker::checkTitle(const ReadLine& line) {
     if (line.bodyLength() == 0) out.add(line.number, NoCell, NoCell, "the title line is empty");
     if ((line.cut && line.length >= LineReadSize - 1) || line.bodyLength() > LongestTitle)
         out.add(line.number, NoCell, NoCell, "title longer than %zu characters", LongestTitle);
+    else if (line.bodyLength() > static_cast<size_t>(LongestShownTitle))
+        out.add(line.number, NoCell, NoCell, "title longer than the %d characters the level list shows", LongestShownTitle);
 }
 
 void Checker::checkGridCell(int col, int row, uint8_t byte, int lineNumber) {

@@ -36,6 +36,8 @@ constexpr int DialogX = 100, DialogY = 250, DialogWidth = 600, DialogHeight = 10
 constexpr int PreviewX = 400, PreviewColumns = 6;  // the tile set's pictures beside GRAPHIC
 constexpr int HelpIconX = 720;
 constexpr int SettingsTop = 44;
+constexpr int GraphicRow = 2;
+constexpr int SettingsFields = 6;
 constexpr int StripOpacity = 176;  // of 255: the cells beneath show through
 
 struct Colour {
@@ -158,7 +160,13 @@ void drawStripContent(const EditorSession& s, int y) {
         drawText(TextX, y + 4, "%s", s.message.data());
         return;
     }
-    drawText(StripTextX, y + 4, "%-6s%02d,%02d %2d!", toolName(s.tool), s.cursorCol, s.cursorRow, s.findings.count);
+    // The tool, the cell under the cursor by name, and the findings.
+    int under = paletteIndexOf(s.cave.at(s.cursorCol, s.cursorRow));
+    char name[PaletteLabelChars + 2];
+    if (under >= 0) std::snprintf(name, sizeof name, "%s", Palette[under].label);
+    else std::snprintf(name, sizeof name, "#%d", s.cave.at(s.cursorCol, s.cursorRow));
+    drawText(StripTextX, y + 4, "%-5.5s %02d,%02d %-7s %d!", toolName(s.tool), s.cursorCol, s.cursorRow, name,
+             s.findings.count);
 }
 
 // On the half of the screen away from the cursor, two lines a finding where its text is
@@ -212,15 +220,42 @@ const char* caveState(const MyCave& cave) {
     return cave.proven ? "PROVEN" : "";
 }
 
+// A page's list: where its rows stand and which entries they show, for drawing and for the mouse.
+struct ListView {
+    int top = 0;
+    int rows = 0;
+    int first = 0;
+    int count = 0;
+    int rowY(int k) const { return top + k * LineHeight; }
+    int entryAt(int y) const {
+        if (y < top - 2) return -1;
+        int k = (y - top + 2) / LineHeight;
+        return k < rows && first + k < count ? first + k : -1;
+    }
+};
+
+int firstShown(int cursor, int rows) { return cursor >= rows ? cursor - rows + 1 : 0; }
+
+ListView myCavesView(const EditorSession& s) {
+    return {PageTop + 2 * LineHeight + ListGap, VisibleListRows, firstShown(s.listCursor, VisibleListRows), s.caves.count};
+}
+ListView importView(const EditorSession& s) {
+    return {PageTop + LineHeight + ListGap, VisibleListRows, firstShown(s.shareCursor, VisibleListRows), s.shareFileCount};
+}
+ListView copyView(const EditorSession& s) {
+    constexpr int Rows = VisibleListRows + 2;
+    return {PageTop + LineHeight, Rows, firstShown(s.shippedCursor, Rows), s.shippedCount};
+}
+
 void drawMyCaves(const EditorSession& s) {
     drawHeading("MY CAVES");
     drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  C COPY  DEL DELETE");
     drawText(TextX, PageTop + LineHeight, "X EXPORT  I IMPORT  ESC BACK");
-    int first = s.listCursor >= VisibleListRows ? s.listCursor - VisibleListRows + 1 : 0;
-    for (int k = 0; k < VisibleListRows && first + k < s.caves.count; ++k) {
-        int i = first + k;
+    ListView view = myCavesView(s);
+    for (int k = 0; k < view.rows && view.first + k < view.count; ++k) {
+        int i = view.first + k;
         const MyCave& c = s.caves.caves[i];
-        int y = PageTop + (k + 2) * LineHeight + ListGap;
+        int y = view.rowY(k);
         if (i == s.listCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
         drawText(TextX, y, "%c%-26.26s %s", i == s.listCursor ? '>' : ' ', c.readable ? c.title.data() : c.file.data(),
                  caveState(c));
@@ -234,10 +269,10 @@ void drawMyCaves(const EditorSession& s) {
 void drawImportChooser(const EditorSession& s) {
     drawHeading("IMPORT A SHARED CAVE");
     drawText(TextX, PageTop, "RETURN IMPORTS  ESC BACK");
-    int first = s.shareCursor >= VisibleListRows ? s.shareCursor - VisibleListRows + 1 : 0;
-    for (int k = 0; k < VisibleListRows && first + k < s.shareFileCount; ++k) {
-        int i = first + k;
-        int y = PageTop + (k + 1) * LineHeight + ListGap;
+    ListView view = importView(s);
+    for (int k = 0; k < view.rows && view.first + k < view.count; ++k) {
+        int i = view.first + k;
+        int y = view.rowY(k);
         if (i == s.shareCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
         drawText(TextX, y, "%c%.46s", i == s.shareCursor ? '>' : ' ', s.shareFiles[i].data());
     }
@@ -248,10 +283,10 @@ void drawImportChooser(const EditorSession& s) {
 void drawCopyChooser(const EditorSession& s) {
     drawHeading("EDIT COPY OF");
     drawText(TextX, PageTop, "RETURN COPIES  ESC BACK");
-    int first = s.shippedCursor >= VisibleListRows + 2 ? s.shippedCursor - VisibleListRows - 1 : 0;
-    for (int k = 0; k < VisibleListRows + 2 && first + k < s.shippedCount; ++k) {
-        int i = first + k;
-        int y = PageTop + (k + 1) * LineHeight;
+    ListView view = copyView(s);
+    for (int k = 0; k < view.rows && view.first + k < view.count; ++k) {
+        int i = view.first + k;
+        int y = view.rowY(k);
         if (i == s.shippedCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
         const char* file = s.shipped[i].file.data();
         const char* name = std::strrchr(file, '/');
@@ -283,7 +318,8 @@ void drawSettings(const EditorSession& s) {
         drawText(TextX, y, format, args...);
         y += LineHeight;
     };
-    row(0, "TITLE %.40s", c.title.data());
+    y = settingsFieldY(0);
+    row(0, "TITLE %s (%zu/%d)", c.title.data(), std::strlen(c.title.data()), LongestShownTitle);
     row(1, "CRYSTALS %d (CAVE GIVES %d)", c.crystals, s.findings.crystalsAvailable);
     int graphicY = y;
     row(2, "GRAPHIC %d", c.graphicSet);
@@ -291,7 +327,9 @@ void drawSettings(const EditorSession& s) {
     row(3, "MUSIC %.40s", c.music[0] ? c.music.data() : "NONE");
     row(4, "HELPICON %d (RETURN ADDS)", s.helpIcon);
     drawAnimation(s.helpIcon, HelpIconX, y - LineHeight, 0);
-    row(5, "HELP %.43s", s.helpTyping.data());
+    row(5, "HELP (%zu/%d) RETURN ADDS", std::strlen(s.helpTyping.data()), LongestShownHelp);
+    drawText(0, y, "%s", s.helpTyping.data());  // the whole screen's width, as the help screen shows it
+    y += LineHeight;
     drawGraphicPreview(c.graphicSet, graphicY);
     drawText(TextX, y, "HELP LINES %d  DECORATIONS KEPT %d", c.helpCount, c.keptCount);
     y += LineHeight;
@@ -300,11 +338,34 @@ void drawSettings(const EditorSession& s) {
     int first = c.helpCount > VisibleHelpLines ? c.helpCount - VisibleHelpLines : 0;
     for (int h = first; h < c.helpCount; ++h, y += LineHeight) {
         if (c.help[h].icon) drawText(TextX, y, " ICON %d", c.help[h].icon);
-        else drawText(TextX, y, " %.46s", c.help[h].text.data());
+        else drawText(0, y, "%s", c.help[h].text.data());
     }
     drawText(TextX, KeyLineY, "UP DOWN FIELD  LEFT RIGHT  ESC BACK");
 }
 }  // namespace
+
+int listEntryAt(const EditorSession& s, int y) {
+    switch (s.page) {
+    case EditorPage::MyCavesList: return myCavesView(s).entryAt(y);
+    case EditorPage::CopyChooser: return copyView(s).entryAt(y);
+    case EditorPage::ImportChooser: return importView(s).entryAt(y);
+    default: return -1;
+    }
+}
+
+// The tile set's pictures stand below the GRAPHIC row, one cell high.
+int settingsFieldY(int field) { return SettingsTop + field * LineHeight + (field > GraphicRow ? CellSize : 0); }
+
+int settingsFieldAt(int y) {
+    for (int field = 0; field < SettingsFields; ++field)
+        if (y >= settingsFieldY(field) - 2 && y < settingsFieldY(field) - 2 + LineHeight) return field;
+    return -1;
+}
+
+int dialogAnswerAt(int x, int y) {
+    if (x < DialogX || x >= DialogX + DialogWidth || y < DialogY || y >= DialogY + DialogHeight) return -1;
+    return x < DialogX + DialogWidth / 2 ? 0 : 1;
+}
 
 int stripY(const EditorSession& s) { return s.cursorRow >= LowerRowsFrom ? 0 : ScreenHeight - StripHeight; }
 

@@ -30,7 +30,7 @@
 
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
-constexpr int LeftButton = 1, RightButton = 3;
+constexpr int LeftButton = 1, RightButton = 3, WheelUp = 4, WheelDown = 5;
 constexpr int FindingsPage = 5;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
@@ -49,6 +49,18 @@ void moveCursor(EditorSession& s, int dc, int dr) {
 void stepPalette(EditorSession& s, int step) {
     int i = paletteIndexOf(s.chosen);
     s.chosen = Palette[((i + step) % PaletteSize + PaletteSize) % PaletteSize].byte;
+}
+
+// Keys 1 to 5 step through the palette's groups in their order: figures, earth, loose
+// things, devices, walls.
+void nextOfGroup(EditorSession& s, PaletteGroup group) {
+    int from = paletteIndexOf(s.chosen);
+    for (int step = 1; step <= PaletteSize; ++step) {
+        int i = ((from < 0 ? 0 : from) + step) % PaletteSize;
+        if (Palette[i].group != group) continue;
+        s.chosen = Palette[i].byte;
+        return;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -105,10 +117,19 @@ bool testPlayEvents() {
     return leave || quitRequested();
 }
 
-void runTestPlay(EditorSession& s) {
+// The cave with its only start on the cursor's cell: a test-play from there proves nothing.
+std::string caveStartingAtCursor(const EditorSession& s) {
+    EditorCave from = s.cave;
+    for (uint8_t& cell : from.grid)
+        if (cell == StartCellChar) cell = EmptyCellChar;
+    from.grid[cellIndex(s.cursorCol, s.cursorRow)] = StartCellChar;
+    return writeEditorCave(from);
+}
+
+void runTestPlay(EditorSession& s, bool fromCursor) {
     static Recording recording;  // large; one test-play at a time
     s.keepAutosave();
-    std::string text = s.testPlayText();
+    std::string text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
     delete game.player;
     game.player = new Player();
     releaseCurrentLevel();
@@ -131,7 +152,8 @@ void runTestPlay(EditorSession& s) {
         updateLevel();
         drawTestPlayFrame();
         if (levelCompleted()) {
-            testPlayCompleted(s, text, recording);
+            if (fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
+            else testPlayCompleted(s, text, recording);
             testEvent("test-play completed");  // once the proof is on the disk
             break;
         }
@@ -275,6 +297,11 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
         s.tool = tool;
         break;
     }
+    case SDLK_1:
+    case SDLK_2:
+    case SDLK_3:
+    case SDLK_4:
+    case SDLK_5: nextOfGroup(s, static_cast<PaletteGroup>(key - SDLK_1)); break;
     case SDLK_b: s.tool = EditorTool::Brush; break;
     case SDLK_l: s.tool = EditorTool::Line; break;
     case SDLK_r: s.tool = EditorTool::Rectangle; break;
@@ -293,7 +320,7 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_TAB: s.page = EditorPage::Palette; break;
     case SDLK_o: s.page = EditorPage::Settings; break;
     case SDLK_c: s.showFindings = !s.showFindings; break;
-    case SDLK_t: runTestPlay(s); break;
+    case SDLK_t: runTestPlay(s, (mod & KMOD_SHIFT) != 0); break;
     case SDLK_ESCAPE: leaveDrawPage(s); break;
     default: break;
     }
@@ -375,6 +402,8 @@ void onPaletteClick(EditorSession& s, int x, int y) {
     s.page = EditorPage::Draw;
 }
 
+bool isTyped(uint16_t unicode) { return unicode >= ' ' && unicode <= '~'; }
+
 template <size_t N>
 bool typeInto(std::array<char, N>& text, SDLKey key, uint16_t unicode, size_t longest) {
     size_t length = std::strlen(text.data());
@@ -418,7 +447,10 @@ void changeSetting(EditorSession& s, SDLKey key, uint16_t unicode) {
     int step = key == SDLK_LEFT ? -1 : key == SDLK_RIGHT ? 1 : key == SDLK_PAGEDOWN ? -TenCrystals : key == SDLK_PAGEUP ? TenCrystals : 0;
     EditorCave before = s.cave;
     switch (s.settingsField) {
-    case TitleField: typeInto(s.cave.title, key, unicode, EditorTitleSize - 1); break;
+    case TitleField:
+        if (!typeInto(s.cave.title, key, unicode, LongestShownTitle) && isTyped(unicode))
+            s.say("THE LEVEL LIST SHOWS 30 CHARACTERS OF A TITLE");
+        break;
     case CrystalsField: s.cave.crystals = clampTo(s.cave.crystals + step, 0, MaxCrystals); break;
     case GraphicField:
         if (step != 0) s.cave.graphicSet = (s.cave.graphicSet + (step > 0 ? 1 : GraphicSets - 1)) % GraphicSets;
@@ -437,7 +469,8 @@ void changeSetting(EditorSession& s, SDLKey key, uint16_t unicode) {
         } else if (key == SDLK_BACKSPACE && s.helpTyping[0] == '\0') {
             if (s.cave.helpCount > 0) --s.cave.helpCount;
         } else {
-            typeInto(s.helpTyping, key, unicode, HelpTextSize - 2);
+            if (!typeInto(s.helpTyping, key, unicode, LongestShownHelp) && isTyped(unicode))
+                s.say("THE HELP SCREEN SHOWS 50 CHARACTERS OF A LINE");
         }
         break;
     default: break;
@@ -486,9 +519,58 @@ void onKey(EditorSession& s, const SDL_keysym& keysym) {
     }
 }
 
+// The wheel is the arrow keys of the page: up and down through a list, through the
+// palette, or a setting's value; a click picks a list entry, and one on the picked entry
+// acts on it as Return does.
+SDLKey wheelKey(EditorPage page, int button) {
+    bool up = button == WheelUp;
+    if (page == EditorPage::Settings || page == EditorPage::Draw) return up ? SDLK_RIGHT : SDLK_LEFT;
+    return up ? SDLK_UP : SDLK_DOWN;
+}
+
+void onListClick(EditorSession& s, int y, int& cursor, SDLKey pick) {
+    int entry = listEntryAt(s, y);
+    if (entry < 0) return;
+    if (entry != cursor) {
+        cursor = entry;
+        return;
+    }
+    SDL_keysym keysym{};
+    keysym.sym = pick;
+    onKey(s, keysym);
+}
+
+void onDialogClick(EditorSession& s, int x, int y, SDLKey first, SDLKey second) {
+    int answer = dialogAnswerAt(x, y);
+    SDL_keysym keysym{};
+    keysym.sym = answer == 0 ? first : second;
+    onKey(s, keysym);
+}
+
 void onMouseDown(EditorSession& s, int button, int x, int y) {
-    if (s.page == EditorPage::Draw) onDrawMouseDown(s, button, x, y);
-    else if (s.page == EditorPage::Palette && button == LeftButton) onPaletteClick(s, x, y);
+    if (button == WheelUp || button == WheelDown) {
+        if (s.page == EditorPage::Draw) return stepPalette(s, button == WheelUp ? -1 : 1);
+        SDL_keysym keysym{};
+        keysym.sym = wheelKey(s.page, button);
+        return onKey(s, keysym);
+    }
+    if (button != LeftButton && s.page != EditorPage::Draw) return;
+    switch (s.page) {
+    case EditorPage::Draw: onDrawMouseDown(s, button, x, y); break;
+    case EditorPage::Palette: onPaletteClick(s, x, y); break;
+    case EditorPage::MyCavesList: onListClick(s, y, s.listCursor, SDLK_e); break;
+    case EditorPage::CopyChooser: onListClick(s, y, s.shippedCursor, SDLK_RETURN); break;
+    case EditorPage::ImportChooser: onListClick(s, y, s.shareCursor, SDLK_RETURN); break;
+    case EditorPage::ConfirmDelete: onDialogClick(s, x, y, SDLK_y, SDLK_n); break;
+    case EditorPage::RestoreOffer:
+        if (dialogAnswerAt(x, y) >= 0) onDialogClick(s, x, y, SDLK_r, SDLK_d);
+        break;
+    case EditorPage::Settings: {
+        int field = settingsFieldAt(y);
+        if (field >= 0) s.settingsField = field;
+        break;
+    }
+    }
 }
 
 void pumpEvents(EditorSession& s) {

@@ -70,6 +70,8 @@ TEST(Lint, EachBrokenCaveIsReportedAtItsLine) {
         {"too_many_decorations", caveWith({}, repeated("DECO 2 2 187 1\n", 32) + "CRYSTALS 0\n"), ":48: more than 31 decorations"},
         {"too_many_help_lines", caveWith({}, repeated("HELP LINE\n", 24) + "HELPICON 70\nCRYSTALS 0\n"), ":41: more than 24 help lines"},
         {"long_title", caveWith({}, "CRYSTALS 0\n", std::string(79, 'T')), ":1: title longer than 78 characters"},
+        {"title_past_the_list", caveWith({}, "CRYSTALS 0\n", std::string(31, 'T')),
+         ":1: title longer than the 30 characters the level list shows"},
         {"long_help", caveWith({}, helpOf59 + "CRYSTALS 0\n"), ":17: help text longer than 58 characters"},
         {"unknown_keyword", caveWith({}, "COLOUR 3\nCRYSTALS 0\n"), ":17: unknown keyword \"COLOUR\""},
         {"lower_case_keyword", caveWith({}, "crystals 1\n"), ":17: unknown keyword \"crystals\""},
@@ -90,7 +92,7 @@ TEST(Lint, TheLimitsThemselvesAreAllowed) {
         "lint_limits.dat",
         caveWith({"XS-----------------X", "Xmmmmmmmmmmmmmmmmm-X", "Xmmmmmmmmmmmmm-----X"},
                  repeated("DECO 2 2 187 1\n", 31) + repeated("HELP " + std::string(58, 'A') + "\n", 24) + "CRYSTALS 0\n",
-                 std::string(78, 'T')));
+                 std::string(30, 'T')));
     ToolRun run = lint(path);
     // A cave that asks for no crystals is over at once; that is the only thing wrong here.
     EXPECT_EQ(run.output, path + ":72: asks for no crystals, so the level is over at once\n");
