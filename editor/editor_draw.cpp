@@ -44,7 +44,7 @@ struct Colour {
     uint8_t r, g, b;
 };
 constexpr Colour Panel{16, 16, 28}, CellGround{44, 44, 60}, Cursor{255, 230, 40}, Mark{240, 40, 40}, Target{40, 220, 240},
-    Chosen{255, 255, 255}, Anchor{120, 255, 120};
+    Chosen{255, 255, 255}, Anchor{120, 255, 120}, Selection{250, 140, 250};
 
 template <typename Pixel>
 void storeBox(SDL_Surface* s, int x, int y, int w, int h, Uint32 value) {
@@ -131,6 +131,28 @@ SDL_Surface* stripSurface() {
 }
 
 void drawStripContent(const EditorSession& s, int y);
+
+// The cells a line or box from its first corner to the cursor would paint.
+void drawShapePreview(const EditorSession& s) {
+    if (s.anchorCol < 0) return;
+    static EditorCave shape;  // large: one preview at a time
+    shape.grid.fill(EmptyCellChar);
+    constexpr uint8_t Marked = '#';
+    if (s.tool == EditorTool::Line) shape.paintLine(s.anchorCol, s.anchorRow, s.cursorCol, s.cursorRow, Marked);
+    else if (s.tool == EditorTool::FilledBox)
+        for (int r = std::min(s.anchorRow, s.cursorRow); r <= std::max(s.anchorRow, s.cursorRow); ++r)
+            shape.paintLine(s.anchorCol, r, s.cursorCol, r, Marked);
+    else shape.paintRectangle(s.anchorCol, s.anchorRow, s.cursorCol, s.cursorRow, Marked);
+    for (int i = 0; i < CellCount; ++i)
+        if (shape.grid[i] == Marked) frameCell(i % GridColumns, i / GridColumns, Anchor);
+}
+
+void drawSelection(const EditorSession& s) {
+    if (!s.hasSelection()) return;
+    int left = std::min(s.selCol0, s.selCol1), top = std::min(s.selRow0, s.selRow1);
+    int cols = std::abs(s.selCol1 - s.selCol0) + 1, rows = std::abs(s.selRow1 - s.selRow0) + 1;
+    frameBox(left * CellSize, top * CellSize, cols * CellSize, rows * CellSize, Selection);
+}
 
 void drawStrip(const EditorSession& s) {
     SDL_Surface* screen = game.screen;
@@ -393,7 +415,8 @@ void drawDrawPage(const EditorSession& s) {
     drawStarts(s);
     drawTargets(s);
     drawFindingMarks(s);
-    if (s.anchorCol >= 0) frameCell(s.anchorCol, s.anchorRow, Anchor);
+    drawShapePreview(s);
+    drawSelection(s);
     frameCell(s.cursorCol, s.cursorRow, Cursor);
     drawStrip(s);
     if (s.showFindings) drawFindingsList(s);

@@ -30,7 +30,7 @@
 
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
-constexpr int LeftButton = 1, RightButton = 3, WheelUp = 4, WheelDown = 5;
+constexpr int LeftButton = 1, MiddleButton = 2, RightButton = 3, WheelUp = 4, WheelDown = 5;
 constexpr int FindingsPage = 5;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
@@ -41,9 +41,17 @@ bool ctrl(SDLMod mod) { return (mod & KMOD_CTRL) != 0; }
 
 int clampTo(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 
+// The second corner of a selection being made follows the cursor.
+void followCursor(EditorSession& s) {
+    if (!s.selectingCorner) return;
+    s.selCol1 = s.cursorCol;
+    s.selRow1 = s.cursorRow;
+}
+
 void moveCursor(EditorSession& s, int dc, int dr) {
     s.cursorCol = clampTo(s.cursorCol + dc, 0, GridColumns - 1);
     s.cursorRow = clampTo(s.cursorRow + dr, 0, GridRows - 1);
+    followCursor(s);
 }
 
 void stepPalette(EditorSession& s, int step) {
@@ -252,8 +260,9 @@ void onImportChooserKey(EditorSession& s, SDLKey key) {
 // Drawing the cave
 
 void leaveDrawPage(EditorSession& s) {
-    if (s.anchorCol >= 0 || s.teleporterCol >= 0) {
+    if (s.anchorCol >= 0 || s.teleporterCol >= 0 || s.hasSelection()) {
         s.anchorCol = s.teleporterCol = -1;
+        s.clearSelection();
         return;
     }
     if (s.dirty && !s.leaveWarned) {
@@ -273,6 +282,12 @@ bool onDrawControlKey(EditorSession& s, SDLKey key) {
     switch (key) {
     case SDLK_z: s.undo(); return true;
     case SDLK_y: s.redo(); return true;
+    case SDLK_c: s.copySelection(); return true;
+    case SDLK_x: s.cutSelection(); return true;
+    case SDLK_v: s.pasteAtCursor(); return true;
+    case SDLK_h: s.transformSelection(mirroredLeftRight); return true;
+    case SDLK_j: s.transformSelection(mirroredUpDown); return true;
+    case SDLK_r: s.transformSelection(turnedClockwise); return true;
     case SDLK_s:
         if (s.save()) testEvent("cave-saved %s", s.caves.caves[s.caveIndex].file.data());
         return true;
@@ -280,9 +295,21 @@ bool onDrawControlKey(EditorSession& s, SDLKey key) {
     }
 }
 
+// Shift and an arrow move the selected region a cell.
+bool onSelectionMoveKey(EditorSession& s, SDLKey key, SDLMod mod) {
+    if (!s.hasSelection() || (mod & KMOD_SHIFT) == 0) return false;
+    switch (key) {
+    case SDLK_UP: s.moveSelection(0, -1); return true;
+    case SDLK_DOWN: s.moveSelection(0, 1); return true;
+    case SDLK_LEFT: s.moveSelection(-1, 0); return true;
+    case SDLK_RIGHT: s.moveSelection(1, 0); return true;
+    default: return false;
+    }
+}
+
 void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     if (ctrl(mod) && onDrawControlKey(s, key)) return;
-    if (ctrl(mod)) return;
+    if (ctrl(mod) || onSelectionMoveKey(s, key, mod)) return;
     switch (key) {
     case SDLK_UP: moveCursor(s, 0, -1); break;
     case SDLK_DOWN: moveCursor(s, 0, 1); break;
@@ -305,6 +332,12 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_b: s.tool = EditorTool::Brush; break;
     case SDLK_l: s.tool = EditorTool::Line; break;
     case SDLK_r: s.tool = EditorTool::Rectangle; break;
+    case SDLK_q: s.tool = EditorTool::FilledBox; break;
+    case SDLK_m:
+        s.tool = EditorTool::Select;
+        s.clearSelection();
+        break;
+    case SDLK_i: s.pickElement(s.cursorCol, s.cursorRow); break;
     case SDLK_f: s.tool = EditorTool::Fill; break;
     case SDLK_g: s.tool = EditorTool::Target; break;
     case SDLK_PAGEUP:
@@ -351,8 +384,10 @@ void onDrawMouseDown(EditorSession& s, int button, int x, int y) {
         s.tool = tool;
         return;
     }
+    if (button == MiddleButton) return s.pickElement(col, row);
     if (button != LeftButton) return;
     s.stroking = false;
+    if (s.tool == EditorTool::Select) s.selectingCorner = false;  // a press starts a new selection
     s.applyTool(col, row, s.chosen);
     s.stroking = s.tool == EditorTool::Brush;
 }
@@ -363,6 +398,7 @@ void onDrawMouseMove(EditorSession& s, int x, int y, Uint8 buttons) {
     if (!insideGrid(col, row) || stripEntryAt(s, x, y) >= 0) return;
     s.cursorCol = col;
     s.cursorRow = row;
+    followCursor(s);
     if (!s.stroking) return;
     EditorTool tool = s.tool;
     s.tool = EditorTool::Brush;
@@ -373,9 +409,12 @@ void onDrawMouseMove(EditorSession& s, int x, int y, Uint8 buttons) {
 
 void onDrawMouseUp(EditorSession& s, int button, int x, int y) {
     s.stroking = false;
-    if (button != LeftButton || s.anchorCol < 0) return;
     int col, row;
     cellUnderMouse(x, y, col, row);
+    // A drag selects the rectangle it spans; a click leaves the second corner to the next one.
+    if (button == LeftButton && s.selectingCorner && (col != s.selCol0 || row != s.selRow0) && insideGrid(col, row))
+        return s.applyTool(col, row, s.chosen);
+    if (button != LeftButton || s.anchorCol < 0) return;
     if (col != s.anchorCol || row != s.anchorRow) s.finishShape(col, row, s.chosen);
 }
 

@@ -40,6 +40,8 @@ const char* toolName(EditorTool tool) {
     case EditorTool::Brush: return "BRUSH";
     case EditorTool::Line: return "LINE";
     case EditorTool::Rectangle: return "BOX";
+    case EditorTool::FilledBox: return "FBOX";
+    case EditorTool::Select: return "SEL";
     case EditorTool::Fill: return "FILL";
     case EditorTool::Target: return "TARGET";
     }
@@ -81,8 +83,20 @@ void EditorSession::applyTool(int col, int row, uint8_t byte) {
         cave.fill(col, row, byte);
         changed();
         return;
+    case EditorTool::Select:
+        if (!selectingCorner) {
+            selCol0 = selCol1 = col;
+            selRow0 = selRow1 = row;
+            selectingCorner = true;
+        } else {
+            selCol1 = col;
+            selRow1 = row;
+            selectingCorner = false;
+        }
+        return;
     case EditorTool::Line:
     case EditorTool::Rectangle:
+    case EditorTool::FilledBox:
         if (anchorCol < 0) {
             anchorCol = col;
             anchorRow = row;
@@ -98,9 +112,74 @@ void EditorSession::finishShape(int col, int row, uint8_t byte) {
     if (anchorCol < 0 || !insideGrid(col, row)) return;
     beginChange();
     if (tool == EditorTool::Line) cave.paintLine(anchorCol, anchorRow, col, row, byte);
+    else if (tool == EditorTool::FilledBox)
+        for (int r = std::min(anchorRow, row); r <= std::max(anchorRow, row); ++r)
+            cave.paintLine(anchorCol, r, col, r, byte);
     else cave.paintRectangle(anchorCol, anchorRow, col, row, byte);
     anchorCol = anchorRow = -1;
     changed();
+}
+
+void EditorSession::copySelection() {
+    if (!hasSelection()) return say("SELECT A REGION FIRST (M)");
+    clipboard = copyRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    say("COPIED: CTRL+V PASTES AT THE CURSOR");
+}
+
+void EditorSession::cutSelection() {
+    if (!hasSelection()) return say("SELECT A REGION FIRST (M)");
+    clipboard = copyRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    beginChange();
+    clearRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    changed();
+}
+
+void EditorSession::pasteAtCursor() {
+    if (clipboard.empty()) return say("NOTHING COPIED YET");
+    beginChange();
+    pasteRegion(cave, clipboard, cursorCol, cursorRow);
+    selCol0 = cursorCol;
+    selRow0 = cursorRow;
+    selCol1 = std::min(GridColumns - 1, cursorCol + clipboard.cols - 1);
+    selRow1 = std::min(GridRows - 1, cursorRow + clipboard.rows - 1);
+    selectingCorner = false;
+    changed();
+}
+
+void EditorSession::transformSelection(CaveRegion (*transform)(const CaveRegion&)) {
+    if (!hasSelection()) return say("SELECT A REGION FIRST (M)");
+    CaveRegion turned = transform(copyRegion(cave, selCol0, selRow0, selCol1, selRow1));
+    int left = std::min(selCol0, selCol1), top = std::min(selRow0, selRow1);
+    beginChange();
+    clearRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    pasteRegion(cave, turned, left, top);
+    selCol0 = left;
+    selRow0 = top;
+    selCol1 = std::min(GridColumns - 1, left + turned.cols - 1);
+    selRow1 = std::min(GridRows - 1, top + turned.rows - 1);
+    changed();
+}
+
+void EditorSession::moveSelection(int dc, int dr) {
+    if (!hasSelection()) return;
+    int left = std::min(selCol0, selCol1) + dc, top = std::min(selRow0, selRow1) + dr;
+    int right = std::max(selCol0, selCol1) + dc, bottom = std::max(selRow0, selRow1) + dr;
+    if (!insideGrid(left, top) || !insideGrid(right, bottom)) return;
+    CaveRegion moving = copyRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    beginChange();
+    clearRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    pasteRegion(cave, moving, left, top);
+    selCol0 = left;
+    selRow0 = top;
+    selCol1 = right;
+    selRow1 = bottom;
+    changed();
+}
+
+void EditorSession::pickElement(int col, int row) {
+    if (!insideGrid(col, row)) return;
+    if (paletteIndexOf(cave.at(col, row)) < 0) return say("THAT CELL IS NO ELEMENT OF THE PALETTE");
+    chosen = cave.at(col, row);
 }
 
 void EditorSession::pickTeleport(int col, int row) {
