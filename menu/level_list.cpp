@@ -278,6 +278,12 @@ bool isListedLevel(int index) { return index >= 0 && index < game.levelCount; }
 
 bool isPlayableLevel(int index) { return isListedLevel(index) && !levelList.entries[index].missing; }
 
+bool isLevelOpen(int index) {
+    if (!isListedLevel(index)) return false;
+    if (game.scenario == Scenario::MyCaves || index == 0 || levelList.entries[index].solved) return true;
+    return levelList.entries[index - 1].solved != 0;
+}
+
 void loadLevelList(const char* path) {
     game.levelCount = 0;
     levelList.linesLeftOut = false;
@@ -335,7 +341,7 @@ bool saveLevelList() {
     ReplacingFile out(levelList.fileName, "w");
     if (out && writeEntries(out.file) && out.commit()) return true;
     std::printf("ERROR: I cannot write to %s\n", levelList.fileName);
-    showNotice(game, "Could not write the level list");
+    showWriteFailure(game, "write the level list", levelList.fileName);
     return false;
 }
 
@@ -353,6 +359,7 @@ bool loadSavedGame() {
     replaceCurrentLevel(SavedGameFile);
     loadLevelList(levelListFileFor(game.scenario));
     playSample(Sample::MenuClick);
+    showNotice(game, "Game loaded");
     waitMs(ActionWait);
     return true;
 }
@@ -360,6 +367,7 @@ bool loadSavedGame() {
 bool saveRunningGame() {
     if (!game.level) return false;
     bool saved = game.level->saveLevel(SavedGameFile);
-    showNotice(game, saved ? "Game saved" : "Could not save the game");
+    if (saved) showNotice(game, "Game saved");
+    else showWriteFailure(game, "save the game", SavedGameFile);
     return saved;
 }

@@ -26,6 +26,9 @@ struct LevelList {
     std::array<LevelEntry, LevelEntryCount> entries{};
     char fileName[ListFileNameSize] = {};
     int32_t cursor = 0;  // the level-selection cursor
+    // The entry the rows are drawn around while the pointer moves the cursor (the rows stay
+    // under the pointer); -1 when they follow the cursor, as they do for keys and the wheel.
+    int32_t shownAround = -1;
     bool linesLeftOut = false;  // the file goes on past a full table; saving keeps those lines
 };
 
@@ -84,6 +87,9 @@ bool saveLevelList();
 bool isListedLevel(int index);
 // True when `index` names an entry whose level file could be read.
 bool isPlayableLevel(int index);
+// A level opens once the one before it is solved (the first is always open, and so are the
+// player's own caves); a solved level stays open.
+bool isLevelOpen(int index);
 
 // Restores data/save.dat with its scenario, level index, crystals and list. When the file
 // cannot be read the running game stays as it was and the result is false.

@@ -298,7 +298,8 @@ TEST(EditorCheck, FindingsForBrokenCavesNameTheCell) {
         cave.clear();
         cave.paint(1, 1, 'S');
         cave.paint(2, 2, '1');
-        cave.paint(3, 3, 'E');  // an egg gives a crystal too
+        cave.paint(3, 3, 'E');  // an egg gives a crystal too, once something falls onto it
+        cave.paint(3, 1, '*');
         cave.crystals = 2;
         EXPECT_FALSE(checkCave(cave).any()) << c.name << ": the sound cave has findings";
         c.edit(cave);
