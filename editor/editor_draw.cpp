@@ -17,6 +17,7 @@
 #include "level/level_file.h"
 #include "sim/cave_object.h"
 #include "editor/editor_session.h"
+#include "menu/level_list.h"
 
 namespace {
 constexpr int ScreenWidth = 800, ScreenHeight = 600;
@@ -271,16 +272,18 @@ ListView copyView(const EditorSession& s) {
 
 void drawMyCaves(const EditorSession& s) {
     drawHeading("MY CAVES");
-    drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  C COPY  DEL DELETE");
-    drawText(TextX, PageTop + LineHeight, "X EXPORT  I IMPORT  ESC BACK");
+    drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  C COPY  DEL  ESC BACK");
+    drawText(TextX, PageTop + LineHeight, "X EXPORT  I IMPORT  CTRL+D DUP  CTRL+UP/DN");
     ListView view = myCavesView(s);
     for (int k = 0; k < view.rows && view.first + k < view.count; ++k) {
         int i = view.first + k;
         const MyCave& c = s.caves.caves[i];
         int y = view.rowY(k);
         if (i == s.listCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
-        drawText(TextX, y, "%c%-26.26s %s", i == s.listCursor ? '>' : ' ', c.readable ? c.title.data() : c.file.data(),
-                 caveState(c));
+        // '<' is the font's tick, the solved mark of the level lists.
+        bool solved = c.readable && c.solvedCode != 0 && c.solvedCode == solvedCode(c.title.data());
+        drawText(TextX, y, "%c%-26.26s %-10s %s", i == s.listCursor ? '>' : ' ', c.readable ? c.title.data() : c.file.data(),
+                 caveState(c), solved ? "<" : "");
     }
     if (s.caves.count == 0) drawText(TextX, PageTop + 3 * LineHeight, "NO CAVES YET: PRESS N");
     drawShareFolder(s);

@@ -32,6 +32,7 @@ namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
 constexpr int LeftButton = 1, MiddleButton = 2, RightButton = 3, WheelUp = 4, WheelDown = 5;
 constexpr int FindingsPage = 5;
+constexpr int ListPage = 10;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
 constexpr int TenCrystals = 10;
@@ -189,10 +190,28 @@ void playFromMyCaves(EditorSession& s) {
     s.leave = true;
 }
 
-void onMyCavesKey(EditorSession& s, SDLKey key) {
+// With Ctrl: Up and Down move the cave in the pack's order, D duplicates it.
+void onMyCavesControlKey(EditorSession& s, SDLKey key) {
+    int step = key == SDLK_UP ? -1 : key == SDLK_DOWN ? 1 : 0;
+    if (step != 0) {
+        if (s.caves.moveEntry(s.listCursor, step)) s.listCursor += step;
+        else if (s.listCursor + step >= 0 && s.listCursor + step < s.caves.count) s.say("CANNOT WRITE MY CAVES: NOTHING CHANGED");
+        return;
+    }
+    if (key != SDLK_d) return;
+    int copy = s.caves.duplicate(s.listCursor);
+    if (copy < 0) return s.say("CANNOT DUPLICATE: NOTHING CHANGED");
+    s.listCursor = copy;
+    s.say("DUPLICATED AS A NEW CAVE");
+}
+
+void onMyCavesKey(EditorSession& s, SDLKey key, SDLMod mod) {
+    if (ctrl(mod)) return onMyCavesControlKey(s, key);
     switch (key) {
     case SDLK_UP: s.listCursor = std::max(0, s.listCursor - 1); break;
     case SDLK_DOWN: s.listCursor = std::max(0, std::min(s.caves.count - 1, s.listCursor + 1)); break;
+    case SDLK_PAGEUP: s.listCursor = std::max(0, s.listCursor - ListPage); break;
+    case SDLK_PAGEDOWN: s.listCursor = std::max(0, std::min(s.caves.count - 1, s.listCursor + ListPage)); break;
     case SDLK_n: s.newCave(); break;
     case SDLK_e:
     case SDLK_RETURN: s.openCave(s.listCursor); break;
@@ -354,6 +373,8 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_o: s.page = EditorPage::Settings; break;
     case SDLK_c: s.showFindings = !s.showFindings; break;
     case SDLK_t: runTestPlay(s, (mod & KMOD_SHIFT) != 0); break;
+    // K is kept free for the solver's SOLVE: a search for the keys that complete the cave,
+    // whose result becomes the proof as a completed test-play's does (testPlayCompleted).
     case SDLK_ESCAPE: leaveDrawPage(s); break;
     default: break;
     }
@@ -547,7 +568,7 @@ void onKey(EditorSession& s, const SDL_keysym& keysym) {
         return;
     }
     switch (s.page) {
-    case EditorPage::MyCavesList: onMyCavesKey(s, keysym.sym); break;
+    case EditorPage::MyCavesList: onMyCavesKey(s, keysym.sym, keysym.mod); break;
     case EditorPage::ConfirmDelete: onConfirmDeleteKey(s, keysym.sym); break;
     case EditorPage::RestoreOffer: onRestoreOfferKey(s, keysym.sym); break;
     case EditorPage::CopyChooser: onCopyChooserKey(s, keysym.sym); break;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/file_functions.h"
@@ -171,6 +172,35 @@ int MyCaves::addNew() {
         return count++;
     }
     return -1;
+}
+
+bool MyCaves::moveEntry(int index, int step) {
+    int other = index + step;
+    if (index < 0 || index >= count || other < 0 || other >= count) return false;
+    std::swap(caves[index], caves[other]);
+    if (save()) return true;
+    std::swap(caves[index], caves[other]);
+    return false;
+}
+
+int MyCaves::duplicate(int index) {
+    if (index < 0 || index >= count || listUnreadable) return -1;
+    std::string bytes = caveFileBytes(caves[index].file.data());
+    if (bytes.empty()) return -1;
+    int copy = addNew();
+    if (copy < 0) return -1;
+    MyCave& entry = caves[copy];
+    if (!writeWholeFileAtomically(entry.file.data(), bytes.data(), bytes.size())) {
+        --count;
+        return -1;
+    }
+    if (!save()) {
+        removePlayerFile(entry.file.data());
+        --count;
+        return -1;
+    }
+    lookAtCave(entry);
+    return copy;
 }
 
 bool MyCaves::sharedFile(int index) const {

@@ -32,7 +32,7 @@ constexpr int BestTimesItem = 5;   // level selection: the pack's best times
 constexpr int InGameRewindItem = 6;
 constexpr int GameOverRewindItem = 4;
 constexpr int BackItem = 9;        // the "back" item of the scenario and options menus
-constexpr int ScenarioItems = 6;   // scenario items 1 to 6 each name a level pack
+constexpr int ScenarioItems = Scenario::MyCaves;  // items 1 to 7 each name a level pack, the last the player's own
 
 // Escape by menu id (index); ids past the table close the chain.
 constexpr std::array<int, 19> EscapeResults = {

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # A cave shared as one file, end to end: a cave of MY CAVES is proven by a test-play and
 # exported to ~/Quarzel; quarzel-tool imports it elsewhere as PROVEN and refuses hostile
-# files with one line and exit 2; a fresh player folder imports it in the game and plays it.
+# files with one line and exit 2; a fresh player folder imports it in the game and plays it
+# from PLAY.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xvfb_session.bash" "$1"
@@ -77,8 +78,19 @@ qz_key Return
 qz_await 'cave-imported PROVEN 0'
 qz_drawn; qz_shot mycaves_imported
 cmp -s "$custom/cave01.dat" "$tool_dir/data/level/custom/cave01.dat" || qz_fail "the game's import differs"
-qz_key p
-qz_await 'level data/level/custom/cave01.dat 0'
+# Played from PLAY, where MY CAVES is a pack like the others, the seventh.
+qz_key Escape
+qz_await 'menu 1'
+xdotool mousemove --window "$qz_window" 400 252; qz_drawn   # over PLAY
+qz_key Return
+qz_await 'menu 5'
+for _ in $(seq 6); do qz_key Down; done
+qz_key Return
+qz_await 'choose 5 [0-9]+'
+[ "$qz_event" = "choose 5 7" ] || qz_fail "chose the wrong pack ($qz_event)"
+qz_await 'menu 15'; qz_drawn; qz_shot play_mycaves
+qz_key Return
+qz_await 'level data/level/custom/cave01.dat [0-9-]+'
 qz_focus; xdotool keydown Right
 qz_await 'solved 0' 60
 xdotool keyup Right
