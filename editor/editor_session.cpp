@@ -309,16 +309,11 @@ void EditorSession::openCave(int index) {
 }
 
 void EditorSession::newCave() {
-    int index = caves.addNew();
-    if (index < 0) return say("MY CAVES IS FULL");
+    if (caves.count >= MaxMyCaves) return say("MY CAVES IS FULL");
     EditorCave fresh;
     fresh.clear();
-    if (!writeCaveFile(caves.caves[index].file.data(), fresh) || !caves.save()) {
-        --caves.count;
-        return say("CANNOT WRITE THE NEW CAVE");
-    }
-    caves.caves[index].readable = true;
-    std::snprintf(caves.caves[index].title.data(), EditorTitleSize, "%s", fresh.title.data());
+    int index = caves.addCave(writeEditorCave(fresh));
+    if (index < 0) return say("CANNOT WRITE THE NEW CAVE: NOTHING CHANGED");
     openCave(index);
 }
 

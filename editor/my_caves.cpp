@@ -183,24 +183,25 @@ bool MyCaves::moveEntry(int index, int step) {
     return false;
 }
 
-int MyCaves::duplicate(int index) {
-    if (index < 0 || index >= count || listUnreadable) return -1;
-    std::string bytes = caveFileBytes(caves[index].file.data());
-    if (bytes.empty()) return -1;
-    int copy = addNew();
-    if (copy < 0) return -1;
-    MyCave& entry = caves[copy];
-    if (!writeWholeFileAtomically(entry.file.data(), bytes.data(), bytes.size())) {
-        --count;
-        return -1;
-    }
-    if (!save()) {
-        removePlayerFile(entry.file.data());
+int MyCaves::addCave(const std::string& bytes) {
+    if (listUnreadable) return -1;
+    int index = addNew();
+    if (index < 0) return -1;
+    MyCave& entry = caves[index];
+    bool written = writeWholeFileAtomically(entry.file.data(), bytes.data(), bytes.size());
+    if (!written || !save()) {
+        if (written) removePlayerFile(entry.file.data());
         --count;
         return -1;
     }
     lookAtCave(entry);
-    return copy;
+    return index;
+}
+
+int MyCaves::duplicate(int index) {
+    if (index < 0 || index >= count) return -1;
+    std::string bytes = caveFileBytes(caves[index].file.data());
+    return bytes.empty() ? -1 : addCave(bytes);
 }
 
 bool MyCaves::sharedFile(int index) const {
@@ -237,15 +238,7 @@ int copyShippedLevel(MyCaves& caves, const char* shippedPath) {
     std::vector<uint8_t> bytes = readCaveBytes(shippedPath);
     EditorCave cave;
     if (bytes.empty() || !readEditorCave(reinterpret_cast<const char*>(bytes.data()), bytes.size(), cave)) return -1;
-    int index = caves.addNew();
-    if (index < 0) return -1;
-    MyCave& entry = caves.caves[index];
-    if (!writeWholeFileAtomically(entry.file.data(), bytes.data(), bytes.size()) || !caves.save()) {
-        --caves.count;
-        return -1;
-    }
-    lookAtCave(entry);
-    return index;
+    return caves.addCave(std::string(bytes.begin(), bytes.end()));
 }
 
 bool writeAutosave(const char* caveFile, const std::string& caveText) {

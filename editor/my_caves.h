@@ -41,6 +41,9 @@ struct MyCaves {
     bool save();
     // A new, free file name under the custom folder, added to the list (not yet saved).
     int addNew();
+    // A new entry whose cave file holds `bytes`, the list written; its index, or -1 with
+    // nothing changed (a cave file written before the list failed goes again).
+    int addCave(const std::string& bytes);
     // Drops entry `index` and, unless another entry names the same file, its cave and its
     // proof; the list is written first. Either all of it happens or nothing (false).
     bool remove(int index);

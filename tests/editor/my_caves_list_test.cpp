@@ -219,3 +219,16 @@ TEST_F(MyCavesListTest, MovingAndDuplicatingKeepTheOtherLines) {
     EXPECT_EQ(readFile(CustomListFile),
               "# my pack\n" + second + first + "0 " + caves.caves[2].file.data() + " 0\nEND\n");
 }
+
+// A new cave, a copy or a duplicate whose list cannot be written leaves no file behind.
+TEST_F(MyCavesListTest, AnAddThatCannotWriteTheListLeavesNoFile) {
+    writeFile(CustomListFile, entries(1, 1) + "END\n");
+    MyCaves caves;
+    caves.load();
+    fs::create_directories(std::string(CustomListFile) + ".new");
+    EXPECT_LT(caves.addCave("a cave\n"), 0);
+    EXPECT_LT(caves.duplicate(0), 0);
+    EXPECT_EQ(caves.count, 1);
+    EXPECT_FALSE(fs::exists("data/level/custom/cave01.dat"));
+    EXPECT_EQ(readFile(CustomListFile), entries(1, 1) + "END\n");
+}
