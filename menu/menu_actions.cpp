@@ -36,7 +36,7 @@ constexpr int InGameRewindItem = 6;
 constexpr int InGameHintItem = 7;
 constexpr int GameOverRewindItem = 4;
 constexpr int BackItem = 9;        // the "back" item of the scenario and options menus
-constexpr int ScenarioItems = 6;   // scenario items 1 to 6 each name a level pack
+constexpr int ScenarioItems = Scenario::MyCaves;  // items 1 to 7 each name a level pack, the last the player's own
 
 // Escape by menu id (index); ids past the table close the chain.
 constexpr std::array<int, 19> EscapeResults = {

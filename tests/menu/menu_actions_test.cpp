@@ -255,19 +255,20 @@ TEST_F(MenuActionTest, ALevelOutsideTheListIsNeverStarted) {
 
 TEST_F(MenuActionTest, ScenarioItemsPickAPackAndOpenItsLevels) {
     const char* lists[] = {"", "data/levels_easy.txt", "data/levels_medium.txt", "data/levels_hard.txt",
-                           "data/levels_pack1.txt", "data/levels_pack2.txt", "data/levels_pack3.txt"};
-    for (int s = 1; s <= 6; ++s) {
+                           "data/levels_pack1.txt", "data/levels_pack2.txt", "data/levels_pack3.txt",
+                           "data/levels_custom.txt"};
+    for (int s = 1; s <= 7; ++s) {  // 7: the player's own caves, a pack like the others
         writeList(lists[s], {"ONE", "TWO"});
         EXPECT_EQ(confirm(MenuId::SelectScenario, s), MenuId::SelectLevel) << s;
         EXPECT_EQ(game.scenario, s);
         EXPECT_STREQ(levelList.fileName, lists[s]);
         EXPECT_EQ(game.levelCount, 2);
     }
-    EXPECT_EQ(confirm(MenuId::SelectScenario, 7), MenuResult::Stay);
-    EXPECT_EQ(game.scenario, 7);
-    EXPECT_STREQ(levelList.fileName, "data/levels_pack3.txt");  // no list for 7
+    EXPECT_EQ(confirm(MenuId::SelectScenario, 8), MenuResult::Stay);
+    EXPECT_EQ(game.scenario, 8);
+    EXPECT_STREQ(levelList.fileName, "data/levels_custom.txt");  // no list for 8
     EXPECT_EQ(confirm(MenuId::SelectScenario, 9), MenuId::Main);
-    EXPECT_EQ(game.scenario, 7);
+    EXPECT_EQ(game.scenario, 8);
 }
 
 TEST_F(MenuActionTest, LevelSelectionMovesTheCursorAndPlaysTheLevelUnderIt) {

@@ -20,6 +20,8 @@ static const ToolEntry Commands[] = {
     {"walks", "count the random walks that finish or die in levels", toolWalks},
     {"orders", "play the wrong orders a solution names and check each is told", toolOrders},
     {"verify-records", "replay every record of a folder against its level", toolVerifyRecords},
+    {"export", "write a level and its solution as one shared cave file", toolExport},
+    {"import", "add a shared cave file to MY CAVES", toolImport},
     {nullptr, nullptr, nullptr},
 };
 

@@ -24,3 +24,5 @@ int toolNeeds(int argc, char** argv);          // tool_solve.cpp
 int toolTwins(int argc, char** argv);   // tool_twins.cpp
 int toolWalks(int argc, char** argv);   // tool_walks.cpp
 int toolOrders(int argc, char** argv);  // tool_orders.cpp
+int toolExport(int argc, char** argv);  // tool_share.cpp
+int toolImport(int argc, char** argv);  // tool_share.cpp
