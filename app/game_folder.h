@@ -16,7 +16,13 @@ struct GameFolder {
 // that holds it.
 GameFolder findGameFolder(const std::string& programDir, std::initializer_list<const char*> compiledIn);
 
+// True when `folder` holds the game's data, packed or loose.
+bool holdsGame(const std::string& folder);
+// The game folder of this program, as findGameFolder finds it from where the program lies.
+GameFolder locateGameFolder();
+
 // Makes the game folder the working directory and sends the player's files to the XDG
 // folders when the game is installed or its folder is not writable. False when the game
 // folder was found but could not be entered.
 bool enterGameFolder();
+bool enterGameFolder(const GameFolder& folder);

@@ -8,6 +8,7 @@ function(qz_assemble_dist)
     COMMAND ${CMAKE_COMMAND}
       -DGAME_DIR=${QZ_GAME_DIR} -DDIST_DIR=${CMAKE_BINARY_DIR}/dist
       -DGAME=$<TARGET_FILE:quarzel> -DTOOL=$<TARGET_FILE:quarzel-tool>
+      -DLICENCE=${CMAKE_SOURCE_DIR}/COPYING
       -P ${CMAKE_SOURCE_DIR}/cmake/assemble_dist.cmake
     COMMENT "Assembling the shipped game folder" VERBATIM)
   add_dependencies(dist quarzel quarzel-tool ${game_targets})

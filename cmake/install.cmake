@@ -37,10 +37,14 @@ function(qz_install_rules)
 
   # Manual pages and the Debian changelog go compressed, as Debian expects; -n keeps the
   # archives free of time stamps, so a rebuild gives the same bytes.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d ${QZ_RELEASE_DATE}
+    OUTPUT_VARIABLE QZ_RELEASE_DATE_RFC2822
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${QZ_PACKAGING_DIR}/changelog @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/quarzel.6.in ${QZ_PACKAGING_DIR}/quarzel.6 @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/quarzel-tool.6.in ${QZ_PACKAGING_DIR}/quarzel-tool.6 @ONLY)
   set(compressed)
-  foreach(f ${CMAKE_SOURCE_DIR}/packaging/quarzel.6 ${CMAKE_SOURCE_DIR}/packaging/quarzel-tool.6
-            ${QZ_PACKAGING_DIR}/changelog)
+  foreach(f ${QZ_PACKAGING_DIR}/quarzel.6 ${QZ_PACKAGING_DIR}/quarzel-tool.6 ${QZ_PACKAGING_DIR}/changelog)
     get_filename_component(name ${f} NAME)
     add_custom_command(OUTPUT ${QZ_PACKAGING_DIR}/${name}.gz
       COMMAND gzip -9n -c ${f} > ${QZ_PACKAGING_DIR}/${name}.gz
@@ -51,7 +55,8 @@ function(qz_install_rules)
   install(FILES ${QZ_PACKAGING_DIR}/quarzel.6.gz ${QZ_PACKAGING_DIR}/quarzel-tool.6.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   # The package is built from this tree, a native package: its changelog is changelog.gz.
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${QZ_PACKAGING_DIR}/changelog.gz
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${QZ_PACKAGING_DIR}/copyright @ONLY)
+  install(FILES ${QZ_PACKAGING_DIR}/copyright ${QZ_PACKAGING_DIR}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarzel)
 endfunction()
 

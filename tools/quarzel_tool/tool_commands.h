@@ -8,6 +8,8 @@ struct ToolEntry {
     const char* name;
     const char* summary;
     ToolCommand run;
+    const char* usage;      // the arguments, for COMMAND --help; null: the command answers it
+    bool needsGame;         // reads the game's data: runs in the game folder
 };
 
 int toolPack(int argc, char** argv);  // tool_pack.cpp
