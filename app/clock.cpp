@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 
-GameState game;
-
 namespace {
 uint32_t sdlTicks() { return SDL_GetTicks(); }
 void sdlSleep(uint32_t ms) { SDL_Delay(ms); }

@@ -28,6 +28,7 @@ bool isFile(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+}  // namespace
 
 std::string programFolder() {
     std::array<char, 4096> exe{};
@@ -37,7 +38,6 @@ std::string programFolder() {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
-}  // namespace
 
 bool holdsGame(const std::string& folder) {
     if (folder.empty()) return false;

@@ -16,6 +16,8 @@ struct GameFolder {
 // that holds it.
 GameFolder findGameFolder(const std::string& programDir, std::initializer_list<const char*> compiledIn);
 
+// The folder the running program lies in; empty where the system cannot tell (no /proc).
+std::string programFolder();
 // True when `folder` holds the game's data, packed or loose.
 bool holdsGame(const std::string& folder);
 // The game folder of this program, as findGameFolder finds it from where the program lies.

@@ -14,6 +14,11 @@ function(qz_install_rules)
     QZ_INSTALLED_DATA_DIR="${CMAKE_INSTALL_FULL_DATADIR}/games/quarzel"
     QZ_PACKAGED_DATA_DIR="${QZ_PACKAGE_PREFIX}/${QZ_INSTALL_DATA_DIR}")
   install(TARGETS quarzel quarzel-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The tool's drawing companion is no command of its own: libexec, found from the tool.
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/tools/quarzel_tool/tool_draw_program.cpp
+    TARGET_DIRECTORY quarzel-tool APPEND PROPERTY COMPILE_DEFINITIONS
+    QZ_INSTALLED_LIBEXEC_DIR="${CMAKE_INSTALL_FULL_LIBEXECDIR}/quarzel")
+  install(TARGETS quarzel-tool-draw RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/quarzel)
 
   # The shipped folder without the programs: game.dat, the icon, the documents, the level
   # lists and the music. The level lists come from the game folder, never build/dist/,

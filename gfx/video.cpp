@@ -10,6 +10,7 @@
 
 #include "app/game_state.h"
 #include "archive/file_functions.h"
+#include "gfx/animation.h"
 #include "gfx/bitmap_header.h"
 #include "gfx/font.h"
 #include "gfx/present.h"
@@ -112,6 +113,15 @@ void copyKeyed16(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy,
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
 }
 
+
+int pictureWidth(const SDL_Surface* picture) { return picture->w; }
+int pictureHeight(const SDL_Surface* picture) { return picture->h; }
+void drawToScreen(SDL_Surface* picture, int sx, int sy, int w, int h, int dx, int dy) {
+    blit(picture, sx, sy, w, h, dx, dy, game.screen);
+}
+
+// The cell table's sheets are pictures wherever this layer is part of the program.
+const bool sheetPicturesInPlace = (setSheetPictures({loadBitmap, SDL_FreeSurface, pictureWidth, pictureHeight, drawToScreen}), true);
 }  // namespace
 
 int initVideo() {

@@ -10,6 +10,7 @@
 
 #include "archive/file_functions.h"
 #include "music/music_player.h"
+#include "sound/sound_play.h"
 #include "sound/wav_image.h"
 
 namespace {
@@ -28,6 +29,12 @@ constexpr const char* SampleLoadLabel = "nemohu nahrat test.wav";
 
 void reportSampleFailure(int alutError) { std::printf("%s: %d\n", SampleLoadLabel, alutError); }
 
+
+void playOnSoundSystem(SoundSystem& sound, int sample, bool unlessPlaying) {
+    if (unlessPlaying) sound.playUnlessPlaying(sample, 0);
+    else sound.play(sample, 0);
+}
+const bool samplePlayerInPlace = (setSamplePlayer(playOnSoundSystem), true);
 }  // namespace
 
 SoundSystem::SoundSystem() {

@@ -21,7 +21,7 @@ constexpr ToolEntry Commands[] = {
      "LEVEL SOLUTION [--save OUT]", true},
     {"bypass", "try to finish a level with the crystals that move nothing loose", toolBypass,
      "LEVEL [--drops] [--route OUT]", true},
-    {"shot", "draw the first frame of a level into a BMP picture", toolShot, "LEVEL OUT.bmp", true},
+    {"shot", "draw the first frame of a level into a BMP picture", toolShotProgram, "LEVEL OUT.bmp", true},
     {"measure", "measure how hard a level is: solution, reactions, random deaths", toolMeasure,
      "LEVEL SOLUTION [WALKS]", true},
     {"lint", "report what makes level files broken", toolLint, "LEVEL...", true},

@@ -18,6 +18,7 @@ int toolCat(int argc, char** argv);   // tool_pack.cpp
 int toolReplay(int argc, char** argv);  // tool_replay.cpp
 int toolLint(int argc, char** argv);    // tool_lint.cpp
 int toolBypass(int argc, char** argv);    // tool_bypass.cpp
-int toolShot(int argc, char** argv);      // tool_shot.cpp
+int toolShot(int argc, char** argv);      // tool_shot.cpp, in quarzel-tool-draw
+int toolShotProgram(int argc, char** argv);  // tool_draw_program.cpp: runs quarzel-tool-draw
 int toolMeasure(int argc, char** argv);   // tool_measure.cpp
 int toolVerifyRecords(int argc, char** argv);  // tool_records.cpp

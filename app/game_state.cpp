@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The one record of the running game, apart from the clock so that the headless tools,
+// which have no SDL clock, share it too.
+#include "app/game_state.h"
+
+GameState game;
