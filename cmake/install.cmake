@@ -3,8 +3,9 @@
 # ../share/games/quarzel, or at the path compiled in.
 include(GNUInstallDirs)
 set(QZ_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/games/quarzel)
-set(QZ_APP_ID org.quarzel.Quarzel CACHE STRING "AppStream id of the game")
+set(QZ_APP_ID org.quarzel.quarzel CACHE STRING "AppStream id of the game (lower case, as AppStream asks)")
 set(QZ_HOMEPAGE "https://quarzel.invalid" CACHE STRING "Where the game and its screenshots are published")
+set(QZ_BUGTRACKER "${QZ_HOMEPAGE}/issues" CACHE STRING "Where players report faults")
 set(QZ_MAINTAINER "The Quarzel developers <developers@quarzel.invalid>" CACHE STRING "Maintainer of the Debian package")
 set(QZ_PACKAGING_DIR ${CMAKE_BINARY_DIR}/packaging)
 set(QZ_PACKAGE_PREFIX /usr)  # where the Debian package installs
@@ -34,11 +35,19 @@ function(qz_install_rules)
   configure_file(${CMAKE_SOURCE_DIR}/packaging/quarzel.metainfo.xml.in
     ${QZ_PACKAGING_DIR}/${QZ_APP_ID}.metainfo.xml @ONLY)
   install(FILES ${QZ_PACKAGING_DIR}/${QZ_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  install(FILES ${CMAKE_SOURCE_DIR}/packaging/quarzel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  foreach(size 32 64 128 256)
+  # Exec names the program by its full path, so the entry works whatever the PATH; the
+  # package's staging moves it to the games folder and the entry with it.
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/quarzel.desktop.in ${QZ_PACKAGING_DIR}/quarzel.desktop @ONLY)
+  install(FILES ${QZ_PACKAGING_DIR}/quarzel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # Lintian takes the level lists and the game's own documents for documentation; the game
+  # reads and opens them from its data folder.
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME quarzel)
+  foreach(size 16 22 24 32 48 64 128 256)
     install(FILES ${QZ_GAME_DIR}/icons/${size}x${size}/quarzel.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
+  install(FILES ${QZ_GAME_DIR}/icons/scalable/quarzel.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
   # Manual pages and the Debian changelog go compressed, as Debian expects; -n keeps the
   # archives free of time stamps, so a rebuild gives the same bytes.
