@@ -74,6 +74,14 @@ function(qz_install_rules)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarzel)
 endfunction()
 
+# The screenshots the metainfo names, taken of the game as built (needs Xvfb and xdotool):
+# `cmake --build build --target screenshots` writes them into build/screenshots/ for the website.
+add_custom_target(screenshots
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tools/screenshots.sh ${QZ_GAME_DIR} ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/screenshots
+  COMMENT "Taking the published screenshots" VERBATIM)
+get_property(qz_game_targets GLOBAL PROPERTY QZ_GAME_TARGETS)
+add_dependencies(screenshots quarzel quarzel-tool ${qz_game_targets})
+
 # CPack's DEB generator: the package is made from the same install rules as
 # `cmake --install`, with no second description of the files to keep in step.
 function(qz_debian_package)

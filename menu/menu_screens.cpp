@@ -104,7 +104,7 @@ constexpr std::array<ScreenText, 7> CreditTexts = {{
     {180, 250, SelectedFont, "QUARZEL TEAM:"},
     {220, 278, TextFont, "THE QUARZEL DEVELOPERS"},
     {220, 310, TextFont, "CODE, PICTURES AND SOUND"},
-    {180, 200, TextFont, "FREE SOFTWARE: GNU GPL 3 OR LATER"},
+    {180, 200, TextFont, "LICENCE: GNU GPL 3 OR LATER"},
     {180, 360, SelectedFont, "SPECIAL THANKS TO:"},
     {220, 388, TextFont, "SDL, OPENAL SOFT, LZO"},
     {220, 420, TextFont, "FLUIDSYNTH AND FREEALUT"},
