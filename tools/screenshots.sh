@@ -17,23 +17,8 @@ plant_record() {  # LEVEL_NUMBER
   local solved; solved=$(cd "$qz_dir" && ./quarzel-tool replay "$level" "$source_dir/data/solutions/$name.txt")
   [ "${solved%% *}" = solved ] || qz_fail "$name does not replay solved: $solved"
   mkdir -p "$qz_dir/data/records/easy"
-  python3 - "$qz_dir/$level" "$level" "${solved#solved }" "$source_dir/data/solutions/$name.txt" \
-    >"$qz_dir/data/records/easy/$name.txt" <<'PY'
-import sys
-path, name, steps, solution = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
-h = 14695981039346656037
-for b in open(path, "rb").read():
-    h = ((h ^ b) * 1099511628211) % (1 << 64)
-print(f"# level {name}\n# hash {h:016x}\n# steps {steps}\n# date 2027-01-03 12:00")
-left = steps
-for line in open(solution):
-    words = line.split()
-    if not words or words[0].startswith("#") or left == 0:
-        continue
-    count = min(int(words[0]), left)
-    left -= count
-    print(count, words[1])
-PY
+  python3 "$source_dir/tools/make_record.py" "$qz_dir/$level" "$level" "${solved#solved }" \
+    "$source_dir/data/solutions/$name.txt" >"$qz_dir/data/records/easy/$name.txt"
 }
 for n in 01 02 03 04 05 06; do plant_record "$n"; done
 checked=$(cd "$qz_dir" && ./quarzel-tool verify-records data/records/easy) || qz_fail "the planted best runs do not verify: $checked"

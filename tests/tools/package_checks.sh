@@ -4,8 +4,9 @@
 # without a display. Two packages built one after the other are the same bytes; lintian,
 # pedantic and with its informational tags (hardening among them), finds nothing;
 # desktop-file-validate and appstreamcli (pedantic) pass; the menu entry names the program
-# by its full path; every icon size is there; and quarzel-tool replay, run from an
-# unrelated folder on the installed tree, finds the game's data and solves a level.
+# by its full path; every icon size is there; and the installed quarzel-tool, run from an
+# unrelated folder, finds the game's data (a replay solves a level, shot draws one) and the
+# player's records where the installed game keeps them.
 set -u
 build=$(cd "$1" && pwd)
 source=$(cd "$2" && pwd)
@@ -42,6 +43,16 @@ result=$(cd "$work/elsewhere" && HOME=$work/home "$root/usr/games/quarzel-tool" 
 case $result in
   solved\ *) ;;
   *) fail "the installed tool, run from another folder, replays easy01 as '$result'" ;;
+esac
+# The player's own best run, kept in the player's folder as the installed game keeps it.
+records=$work/home/.local/share/quarzel/data/records/easy
+mkdir -p "$records"
+python3 "$source/tools/make_record.py" "$source/data/level/easy01.dat" data/level/easy01.dat "${result#solved }" \
+  "$source/data/solutions/easy01.txt" >"$records/easy01.txt"
+result=$(cd "$work/elsewhere" && HOME=$work/home "$root/usr/games/quarzel-tool" verify-records data/records)
+case $result in
+  *easy01.txt:\ solved\ *) ;;
+  *) fail "the installed tool does not verify the player's records from another folder: '$result'" ;;
 esac
 result=$(cd "$work/elsewhere" && HOME=$work/home "$root/usr/games/quarzel-tool" shot data/level/easy01.dat shot.bmp)
 [ -s "$work/elsewhere/shot.bmp" ] || fail "the installed tool drew no shot from another folder: $result"
