@@ -3,4 +3,10 @@
 // which have no SDL clock, share it too.
 #include "app/game_state.h"
 
+#include "app/game_cave.h"
+
 GameState game;
+// The rules work on the game's cave unless a step of a Cave record says otherwise.
+namespace {
+[[maybe_unused]] const bool gameCaveInstalled = installGameCave();
+}  // namespace

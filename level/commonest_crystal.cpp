@@ -16,7 +16,9 @@ constexpr std::array<int, 5> CrystalKinds{Kind::CrystalOne, Kind::CrystalTwo, Ki
 
 int commonestCrystal(const Level& level) {
     std::array<int, CrystalKinds.size()> counts{};
-    for (const Cell& cell : level.cells)
-        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += cell.object && cell.object->kind == CrystalKinds[k];
+    for (const Cell& cell : level.cells) {
+        const CaveObject* o = level.objectIn(cell);
+        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += o && o->kind == CrystalKinds[k];
+    }
     return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }

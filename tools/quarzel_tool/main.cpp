@@ -25,6 +25,9 @@ constexpr ToolEntry Commands[] = {
     {"measure", "measure how hard a level is: solution, reactions, random deaths", toolMeasure,
      "LEVEL SOLUTION [WALKS]", true},
     {"lint", "report what makes level files broken", toolLint, "LEVEL...", true},
+    {"twins", "find caves that share blocks of their drawing", toolTwins, "LEVEL LEVEL...", true},
+    {"walks", "count the random walks that finish or die in levels", toolWalks, "[--count N] [--seed S] LEVEL...", true},
+    {"orders", "play the wrong orders a solution names and check each is told", toolOrders, "LEVEL SOLUTION", true},
     {"verify-records", "replay every record of a folder against its level", toolVerifyRecords, "FOLDER", true},
 };
 
