@@ -13,6 +13,7 @@
 
 #include "app/game_state.h"
 #include "archive/file_functions.h"
+#include "gfx/animation.h"
 #include "gfx/bitmap_header.h"
 #include "gfx/font.h"
 #include "gfx/present.h"
@@ -119,6 +120,15 @@ void copyKeyed16(SDL_Surface* src, int64_t sx, int64_t sy, int64_t w, int64_t h,
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
 }
 
+
+int pictureWidth(const SDL_Surface* picture) { return picture->w; }
+int pictureHeight(const SDL_Surface* picture) { return picture->h; }
+void drawToScreen(SDL_Surface* picture, int sx, int sy, int w, int h, int dx, int dy) {
+    blit(picture, sx, sy, w, h, dx, dy, game.screen);
+}
+
+// The cell table's sheets are pictures wherever this layer is part of the program.
+const bool sheetPicturesInPlace = (setSheetPictures({loadBitmap, SDL_FreeSurface, pictureWidth, pictureHeight, drawToScreen}), true);
 }  // namespace
 
 namespace {

@@ -54,6 +54,8 @@ struct ListLine {
     char file[LevelPathSize] = {};
     int32_t extra = 0;
 };
+// True for the END line that closes a list.
+bool isListEnd(const char* line);
 ListLine parseListLine(const char* line);
 // An entry line as the game writes it, line feed included.
 std::string formatListLine(int32_t code, const char* file, int32_t extra);

@@ -98,11 +98,13 @@ constexpr int HelpLabelX = 80;
 constexpr int HelpKeysX = 328;  // right of the longest label, "WATCH BEST RUN"
 constexpr int HelpTextX = 40;
 
-// The credits name the makers as a group and the free libraries the game stands on.
-constexpr std::array<ScreenText, 6> CreditTexts = {{
+// The credits name the makers as a group, the game's licence and the free libraries it
+// stands on.
+constexpr std::array<ScreenText, 7> CreditTexts = {{
     {180, 250, SelectedFont, "QUARZEL TEAM:"},
     {220, 278, TextFont, "THE QUARZEL DEVELOPERS"},
     {220, 310, TextFont, "CODE, PICTURES AND SOUND"},
+    {180, 200, TextFont, "LICENCE: GNU GPL 3 OR LATER"},
     {180, 360, SelectedFont, "SPECIAL THANKS TO:"},
     {220, 388, TextFont, "SDL, OPENAL SOFT, LZO"},
     {220, 420, TextFont, "FLUIDSYNTH AND FREEALUT"},

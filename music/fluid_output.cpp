@@ -198,3 +198,7 @@ MidiOutput fluidSynthOutput() {
     if (fluidSettled(nullptr) && !fluid.synth) return silentMidiOutput();
     return MidiOutput{&fluid, sendToSynth, setSynthVolume, fluidSettled};
 }
+
+namespace {
+const bool fluidSynthInPlace = (setDefaultMidiOutput(fluidSynthOutput), true);
+}  // namespace
