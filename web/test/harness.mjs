@@ -45,7 +45,7 @@ export class ConsoleLines {
     this.cursor = 0;
     this.waiters = [];
     page.on('console', (m) => this.add(m.text()));
-    page.on('pageerror', (e) => this.add('QZ page-error ' + e.message));
+    page.on('pageerror', (e) => this.add('QZ page-error ' + e.message + ' ' + (e.stack || '').split('\n').slice(1, 4).join(' ')));
   }
   add(text) {
     this.lines.push(text);
