@@ -124,7 +124,7 @@ void readConfig(const char* path) {
     game.showFps = 0;
     PackFile f = packOpen(path, "r");
     if (!f.disk) {
-        std::printf("I cannont read game.cfg\n");
+        std::printf("I cannot read game.cfg\n");
         game.volume = FirstStartVolume;
         game.musicOn = FirstStartMusic;
         keyBindings = defaultBindings();
@@ -146,8 +146,8 @@ bool writeConfig(const char* path) {
     for (const ConfigKey& key : ConfigKeys) ok = ok && std::fprintf(out.file, key.format, game.*key.field) > 0;
     ok = ok && writeAddedKeys(out.file);
     if (!ok || !out.commit()) {
-        std::printf("I cannont read game.cfg for writing\n");
-        showNotice(game, "Could not write game.cfg");
+        std::printf("I cannot read game.cfg for writing\n");
+        showWriteFailure(game, "write game.cfg", path);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 constexpr const char* ConfigFile = "game.cfg";
 constexpr int32_t VolumeLimit = 100;
+constexpr int32_t VolumeStep = 5;  // one step everywhere: the volume keys and OPTIONS
 
 // The volume `delta` steps on from `volume`, inside 0..VolumeLimit. A hand-edited game.cfg
 // can hold any number: it is brought into range before the step, so nothing overflows.

@@ -16,8 +16,9 @@
 namespace {
 constexpr int MaxPads = 4;
 
-// Directions as bits; each source of directions (stick, hat, d-pad buttons) keeps its own,
-// so letting the stick go does not release a d-pad button still held.
+// Directions as bits; each pad and each source of directions on it (stick, hat, d-pad
+// buttons) keeps its own, so letting the stick go does not release a d-pad button still
+// held, and a second pad at rest does not release the first pad's direction.
 constexpr uint8_t DirUp = 1, DirDown = 2, DirLeft = 4, DirRight = 8;
 enum Source { Stick, Hat, Dpad, SourceCount };
 
@@ -25,8 +26,11 @@ struct Pads {
     std::array<SDL_Joystick*, MaxPads> open{};
     int count = 0;
     bool started = false;
-    std::array<uint8_t, SourceCount> directions{};
-    uint8_t stickX = 0, stickY = 0;  // the stick's bits per axis
+    struct Held {
+        std::array<uint8_t, SourceCount> directions{};
+        uint8_t stickX = 0, stickY = 0;  // the stick's bits per axis
+    };
+    std::array<Held, MaxPads> held{};
     uint32_t lastLook = 0;
     int64_t seenChange = -1;         // the device folder's change time at the last look
     bool lookAgain = false;          // a new device's node may be readable only a moment later
@@ -36,56 +40,59 @@ Pads pads;
 
 void applyDirections() {
     uint8_t held = 0;
-    for (uint8_t d : pads.directions) held |= d;
+    for (const Pads::Held& pad : pads.held)
+        for (uint8_t d : pad.directions) held |= d;
     holdActionFromPad(Action::Up, held & DirUp);
     holdActionFromPad(Action::Down, held & DirDown);
     holdActionFromPad(Action::Left, held & DirLeft);
     holdActionFromPad(Action::Right, held & DirRight);
 }
 
-void setDirection(Source source, uint8_t bit, bool held) {
-    if (held) pads.directions[source] |= bit;
-    else pads.directions[source] &= static_cast<uint8_t>(~bit);
+// The state of the pad an event names; pads past the table are not read.
+Pads::Held* padOf(int which) { return which >= 0 && which < MaxPads ? &pads.held[which] : nullptr; }
+
+void setDirection(Pads::Held& pad, Source source, uint8_t bit, bool held) {
+    if (held) pad.directions[source] |= bit;
+    else pad.directions[source] &= static_cast<uint8_t>(~bit);
     applyDirections();
 }
 
-void axisMoved(int axis, int value) {
+void axisMoved(Pads::Held& pad, int axis, int value) {
     uint8_t bits = 0;
     if (axis == 0) bits = value < -StickDeadZone ? DirLeft : value > StickDeadZone ? DirRight : 0;
     if (axis == 1) bits = value < -StickDeadZone ? DirUp : value > StickDeadZone ? DirDown : 0;
-    if (axis == 0) pads.stickX = bits;
-    else if (axis == 1) pads.stickY = bits;
+    if (axis == 0) pad.stickX = bits;
+    else if (axis == 1) pad.stickY = bits;
     else return;
-    pads.directions[Stick] = pads.stickX | pads.stickY;
+    pad.directions[Stick] = pad.stickX | pad.stickY;
     applyDirections();
 }
 
-void hatMoved(int value) {
+void hatMoved(Pads::Held& pad, int value) {
     uint8_t bits = 0;
     if (value & SDL_HAT_UP) bits |= DirUp;
     if (value & SDL_HAT_DOWN) bits |= DirDown;
     if (value & SDL_HAT_LEFT) bits |= DirLeft;
     if (value & SDL_HAT_RIGHT) bits |= DirRight;
-    pads.directions[Hat] = bits;
+    pad.directions[Hat] = bits;
     applyDirections();
 }
 
-void buttonChanged(int button, bool held) {
+void buttonChanged(Pads::Held& pad, int button, bool held) {
     switch (button) {
     case PadButton::A: holdKeyFromPad(Key::Return, held); break;
     case PadButton::B:
     case PadButton::Start: holdKeyFromPad(Key::Escape, held); break;
-    case PadButton::DpadUp: setDirection(Dpad, DirUp, held); break;
-    case PadButton::DpadDown: setDirection(Dpad, DirDown, held); break;
-    case PadButton::DpadLeft: setDirection(Dpad, DirLeft, held); break;
-    case PadButton::DpadRight: setDirection(Dpad, DirRight, held); break;
+    case PadButton::DpadUp: setDirection(pad, Dpad, DirUp, held); break;
+    case PadButton::DpadDown: setDirection(pad, Dpad, DirDown, held); break;
+    case PadButton::DpadLeft: setDirection(pad, Dpad, DirLeft, held); break;
+    case PadButton::DpadRight: setDirection(pad, Dpad, DirRight, held); break;
     default: break;
     }
 }
 
 void releasePadInput() {
-    pads.directions.fill(0);
-    pads.stickX = pads.stickY = 0;
+    pads.held = {};
     applyDirections();
 }
 
@@ -156,12 +163,17 @@ int gamepadCount() { return pads.count; }
 
 bool handlePadEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_JOYAXISMOTION: axisMoved(event.jaxis.axis, event.jaxis.value); return true;
-    case SDL_JOYHATMOTION:
-        if (event.jhat.hat == 0) hatMoved(event.jhat.value);
+    case SDL_JOYAXISMOTION:
+        if (Pads::Held* pad = padOf(event.jaxis.which)) axisMoved(*pad, event.jaxis.axis, event.jaxis.value);
         return true;
-    case SDL_JOYBUTTONDOWN: buttonChanged(event.jbutton.button, true); return true;
-    case SDL_JOYBUTTONUP: buttonChanged(event.jbutton.button, false); return true;
+    case SDL_JOYHATMOTION:
+        if (Pads::Held* pad = padOf(event.jhat.which); pad && event.jhat.hat == 0) hatMoved(*pad, event.jhat.value);
+        return true;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        if (Pads::Held* pad = padOf(event.jbutton.which))
+            buttonChanged(*pad, event.jbutton.button, event.type == SDL_JOYBUTTONDOWN);
+        return true;
     default: return false;
     }
 }

@@ -17,6 +17,10 @@
 
 namespace {
 constexpr int LeftButton = 1;
+constexpr int WheelUp = 4;  // SDL 1.2 reports the wheel as buttons 4 and 5
+constexpr int WheelDown = 5;
+int wheelSteps = 0;
+bool focusLost = false;
 
 // What holds each action, kept per source: letting go of one key must not release the
 // action while its other key or the pad still holds it.
@@ -34,6 +38,7 @@ void countPress(int entry) {
 struct KeyCapture {
     bool active = false;
     int action = 0;
+    bool refused = false;  // the last key pressed cannot be bound
 };
 KeyCapture capture;
 
@@ -82,6 +87,7 @@ void captureKey(const SDL_keysym& key) {
         return;
     }
     int32_t code = bindingCodeFor(key.sym, key.scancode);
+    capture.refused = code == NoKey;
     if (code == NoKey) return;
     keyBindings.rebind(capture.action, code);
     capture.active = false;
@@ -107,6 +113,8 @@ void handleInputEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == LeftButton) game.mouseLeftDown = 1;
+        if (event.button.button == WheelUp) ++wheelSteps;
+        if (event.button.button == WheelDown) --wheelSteps;
         testEvent("button %d down", event.button.button);
         break;
     case SDL_MOUSEBUTTONUP:
@@ -118,6 +126,12 @@ void handleInputEvent(const SDL_Event& event) {
         // SDL drops a click read within 10 ms of the keyboard focus, as the one that
         // focused the window: a test's log shows when the focus came.
         if (event.active.state & SDL_APPINPUTFOCUS) testEvent("focus %d", event.active.gain);
+        // Keys let go elsewhere send no release here: nothing stays held once the focus goes.
+        if ((event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)) && !event.active.gain) {
+            focusLost = true;
+            game.keys.fill(0);
+            releaseBoundInput();
+        }
         presentAgainNextFrame();
         break;
     case SDL_VIDEOEXPOSE:  // the window was uncovered or restored: its picture may be gone
@@ -197,14 +211,28 @@ void pollInput() {
     }
 }
 
+bool takeFocusLoss() {
+    bool lost = focusLost;
+    focusLost = false;
+    return lost;
+}
+
+int takeWheelSteps() {
+    int steps = wheelSteps;
+    wheelSteps = 0;
+    return steps;
+}
+
 uint32_t keyPressCount() { return keyPresses; }
 
 uint32_t pressesOf(int entry) { return entry >= 0 && entry < KeyTableSize ? entryPresses[entry] : 0; }
 
+// A stick reports every small change of its angle: only the move from rest to held is a
+// press, so a held stick repeats in a menu as a held key does.
 void holdActionFromPad(int action, bool held) {
     if (action < 0 || action >= Action::Count) return;
+    if (held && !padHolds[action]) countPress(actionEntry(action));
     padHolds[action] = held ? 1 : 0;
-    if (held) countPress(actionEntry(action));
     refreshAction(action);
 }
 
@@ -223,9 +251,11 @@ void startKeyCapture(int action) {
     if (action < 0 || action >= Action::Count) return;
     capture.active = true;
     capture.action = action;
+    capture.refused = false;
 }
 
 bool keyCaptureActive() { return capture.active; }
+bool keyCaptureRefused() { return capture.active && capture.refused; }
 int keyCaptureAction() { return capture.action; }
 
 void pollInputAnsweringTests(uint32_t frame) {

@@ -11,6 +11,10 @@ void pollInputAnsweringTests(uint32_t frame);
 // One event as pollInput handles it; separate so tests can feed events directly.
 void handleInputEvent(const SDL_Event& event);
 
+// True once after the window lost the keyboard focus (or was minimised).
+bool takeFocusLoss();
+// Wheel notches turned since the last call: up counts +1, down -1.
+int takeWheelSteps();
 // Key presses (and pad buttons) seen so far: a screen that goes on at any key compares it.
 uint32_t keyPressCount();
 // Presses that reached one entry of the held-key table (an action's entry counts its keys and the pad).
@@ -26,4 +30,6 @@ void releaseBoundInput();
 // Escape cancels. The new binding is written to game.cfg at once.
 void startKeyCapture(int action);
 bool keyCaptureActive();
+// The capture's last key has a job of its own (or is Control, Alt ...) and was passed over.
+bool keyCaptureRefused();
 int keyCaptureAction();

@@ -66,8 +66,25 @@ constexpr int FirstPrintable = 33, LastPrintable = 126;
 // Control, Alt and the system keys make the game's own combinations: they are never bound.
 constexpr int FirstUnbindable = 305, LastUnbindable = 323;
 
+// Keys that keep a job of their own wherever they are pressed: confirm and back, quit,
+// rewind, volume, pause, and the level selection's watch and best-times keys. Bound to a
+// move they would do both jobs at once (Left on '-' walked and turned the volume down).
+constexpr std::array<int, 13> FixedJobKeys = {
+    Key::Return, Key::Escape, Key::F10, Key::Backspace, Key::Minus, Key::Plus, Key::Equals,
+    Key::KeypadMinus, Key::KeypadPlus, Key::P, Key::Pause, Key::V, Key::T,
+};
+
+bool hasFixedJob(int sym) {
+    for (int k : FixedJobKeys)
+        if (k == sym) return true;
+    return false;
+}
+
 bool isValidCode(int32_t code) {
     if (code == NoKey) return true;
+    if (code > PositionBase && code <= PositionBase + MaxScancode && hasFixedJob(letterAt(code - PositionBase)))
+        return false;
+    if (hasFixedJob(code)) return false;
     if (code > 0 && code < KeyTableSize) return true;
     return code > PositionBase && code <= PositionBase + MaxScancode;
 }
@@ -129,13 +146,8 @@ void KeyBindings::rebind(int action, int32_t code) {
         return;
     }
     int other = -1, slot = 0;
-    if (find(code, other, slot)) {
-        keys[other][slot] = mine[0];  // a swap: the other action takes our first key
-        mine[0] = code;
-        return;
-    }
-    mine[1] = mine[0];
-    mine[0] = code;
+    if (find(code, other, slot)) keys[other][slot] = mine[0];  // a swap: the other action takes our first key
+    mine[0] = code;  // the second key stays: only the one the player replaced goes
 }
 
 bool KeyBindings::isSound() const {
@@ -176,7 +188,7 @@ void keyName(int32_t code, char (&name)[KeyNameSize]) {
 int32_t bindingCodeFor(int sym, int scancode) {
     if (sym <= 0 || sym >= KeyTableSize) return NoKey;
     if (sym >= FirstUnbindable && sym <= LastUnbindable) return NoKey;
-    if (sym == Key::Escape || sym == Key::F10) return NoKey;  // cancel and quit keep their meaning
+    if (hasFixedJob(sym)) return NoKey;
     bool letterOrDigit = (sym >= 'a' && sym <= 'z') || (sym >= '0' && sym <= '9');
     if (letterOrDigit && letterAt(scancode)) return PositionBase + scancode;
     return sym;

@@ -32,10 +32,10 @@ struct KeyBindings {
 
     // The action and slot `code` is bound to; false when it is bound to none.
     bool find(int32_t code, int& action, int& slot) const;
-    // Gives `action` the key `code` as its first key. A free key pushes the first key so far
-    // into second place (the second is let go); a key another action holds is swapped, that
-    // action taking our first key in its place. No action is left without a key, no key
-    // serves two actions, and a taken key is never lost.
+    // Gives `action` the key `code` as its first key in place of the first key so far; the
+    // second key stays. A key another action holds is swapped, that action taking our first
+    // key in its place. No action is left without a key, no key serves two actions, a taken
+    // key is never lost, and keys with a fixed job of their own are never bound.
     void rebind(int action, int32_t code);
     // Every action has a first key and no key serves two actions.
     bool isSound() const;
@@ -56,7 +56,9 @@ const char* actionName(int action);
 // The name of a bound key as the screens show it: "UP", "F1", "W", "KEYPAD 5" ...
 void keyName(int32_t code, char (&name)[KeyNameSize]);
 // The code a key press binds to: letters and digits by position when the press says where
-// the key is, every other key by its SDL code. NoKey for a press that cannot be bound.
+// the key is, every other key by its SDL code. NoKey for a press that cannot be bound:
+// Control, Alt and the system keys, and the keys with fixed jobs (Return, Escape, F10,
+// Backspace, the volume keys, P and Pause, V and T).
 int32_t bindingCodeFor(int sym, int scancode);
 // True when the press is this bound code (a position binding also matches a press without
 // a scancode whose SDL code is the letter at that position on a US keyboard).

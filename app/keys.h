@@ -4,6 +4,7 @@
 namespace Key {
 constexpr int Backspace = 8;
 constexpr int Return = 13;
+constexpr int Pause = 19;
 constexpr int Escape = 27;
 constexpr int Space = 32;
 constexpr int Plus = 43;    // a '+' key of its own, on layouts that have one
@@ -12,6 +13,7 @@ constexpr int Equals = 61;  // '+' with Shift on US-style keyboards: read as plu
 constexpr int L = 108;
 constexpr int R = 114;
 constexpr int N = 110;
+constexpr int P = 112;
 constexpr int S = 115;
 constexpr int T = 116;
 constexpr int V = 118;

@@ -91,18 +91,25 @@ void stepVolumeWhileHeld(FrameLoopState& loop) {
     if (loop.volumeKeyHeld && game.now < loop.volumeStepDue) return;
     loop.volumeKeyHeld = true;
     loop.volumeStepDue = game.now + VolumeStepEvery;
-    if (plus) changeVolume(loop, +1);
-    if (minus) changeVolume(loop, -1);
+    if (plus) changeVolume(loop, +VolumeStep);
+    if (minus) changeVolume(loop, -VolumeStep);
 }
 
 bool controlWith(int key) { return held(Key::LeftControl) && held(key); }
 
-// Escape during play opens the in-game menu once per press; an open menu reads Escape itself.
-void openInGameMenuOnEscape() {
-    if (!held(Key::Escape) || game.menu) return;
+// Escape, P and Pause during play open the in-game menu (PAUSED) once per press; an open
+// menu reads Escape itself. So does the window losing the focus: the cave must not run on
+// unwatched.
+void pauseOnKeyOrFocusLoss() {
+    bool focusGone = takeFocusLoss();
+    if (game.menu) return;
+    constexpr int PauseKeys[] = {Key::Escape, Key::P, Key::Pause};
+    bool pressed = false;
+    for (int key : PauseKeys) pressed = pressed || held(key);
+    if (!pressed && !(focusGone && game.level && game.player)) return;
     openMenu(MenuId::InGame);
-    waitMs(HotKeyWait);
-    game.keys[Key::Escape] = 0;
+    if (pressed) waitMs(HotKeyWait);
+    for (int key : PauseKeys) game.keys[key] = 0;
 }
 
 // F1 opens the key help over whatever is on screen, once per press.
@@ -181,8 +188,9 @@ void saveOnControlS() {
 }
 
 // Ctrl+N: the crystals of the cave count as collected, so the completion check ends it.
+// Tests only: a player's game never finishes a cave for them.
 void completeOnControlN() {
-    if (!controlWith(Key::N) || !game.level) return;
+    if (!testEventsOn() || !controlWith(Key::N) || !game.level) return;
     game.crystalsCollected = game.level->crystalsNeeded;
     markPlayUnfair();
 }
@@ -209,7 +217,7 @@ void handleHotKeys(FrameLoopState& loop) {
     // A watched best run takes no keys: the first one ends it.
     stopWatchingOnKey();
     openHelpOnF1();
-    openInGameMenuOnEscape();
+    pauseOnKeyOrFocusLoss();
     restartOnR(loop);
     if (!game.menu) rewindOnBackspace();
     if (!game.menu) loadOnControlL();
@@ -228,6 +236,7 @@ void handleHotKeys(FrameLoopState& loop) {
 }
 
 void drawStatusText(FrameLoopState& loop) {
+    drawWatchLabel();
     if (game.showFps) {
         drawText(5, 5, "FPS: %d", game.fps);
     } else if (loop.volumeShownUntil != 0) {

@@ -15,5 +15,8 @@ void showNotice(GameState& state, const char* text);
 const char* currentNotice(const GameState& state);
 // Draws the current notice centred near the top of the screen; nothing when there is none.
 void drawNotice(GameState& state);
+// "Could not <what> in <folder>": the folder the file `path` (a game-folder path, mapped to
+// the player's folder where one is in use) lives in, home as "~", cut at its front to fit.
+void showWriteFailure(GameState& state, const char* what, const char* path);
 // Drops the notice at once (a new session, a test).
 void clearNotice();

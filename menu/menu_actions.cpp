@@ -7,6 +7,7 @@
 #include "app/doc_opener.h"
 #include "app/game_state.h"
 #include "app/keys.h"
+#include "app/notice.h"
 #include "app/test_events.h"
 #include "gfx/video.h"
 #include "level/level.h"
@@ -14,6 +15,7 @@
 #include "menu/help_seen.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
+#include "menu/menu_control.h"
 #include "menu/menu_controls.h"
 #include "menu/menu_options.h"
 #include "record/record_screens.h"
@@ -55,7 +57,7 @@ constexpr std::array<int, 19> EscapeResults = {
     MenuResult::CloseAll,  // 18 game help: play begins
 };
 
-bool held(int key) { return game.keys[key] != 0; }
+bool held(int key) { return menuKeyDown(key); }
 
 void click() { playSample(Sample::MenuClick); }
 
@@ -228,6 +230,7 @@ int confirmScenario(int selected) {
 
 int moveCursorBy(int step) {
     levelList.cursor += step;
+    levelList.shownAround = -1;
     waitMs(ActionWait);
     return MenuResult::Stay;
 }
@@ -244,7 +247,15 @@ bool startLevelUnderCursor() {
     return true;
 }
 
-int playLevelUnderCursor() { return startLevelUnderCursor() ? helpOrPlay() : MenuResult::Stay; }
+// A locked level is drawn with its lock and does not start: the help promises that a
+// solved cave opens the next one.
+int playLevelUnderCursor() {
+    if (isListedLevel(levelList.cursor) && !isLevelOpen(levelList.cursor)) {
+        showNotice(game, "Locked: solve the cave before this one");
+        return MenuResult::Stay;
+    }
+    return startLevelUnderCursor() ? helpOrPlay() : MenuResult::Stay;
+}
 
 // A watched run is no play of the player's own: it starts at once, past the level's help,
 // which stays unseen for the player's next play.
@@ -337,6 +348,7 @@ void prepareMenu(Menu& menu) {
         return;
     }
     levelList.cursor = 0;
+    levelList.shownAround = -1;
     if (menu.id == MenuId::SelectLevel) {
         levelList.cursor = isListedLevel(kept) ? kept : firstUnsolvedLevel();
         menu.selected = LevelStartItem;

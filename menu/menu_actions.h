@@ -7,7 +7,6 @@ struct Menu;
 
 constexpr uint32_t ActionWait = 160;     // ms after a click: the pace of a held Return
 constexpr uint32_t VolumeWait = 120;
-constexpr int VolumeStep = 5;
 
 constexpr const char* RulesDocument = "doc/rules.html";
 constexpr const char* WebLinkDocument = "doc/website.html";

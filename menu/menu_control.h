@@ -1,7 +1,10 @@
 // The chain of open menus: opening, driving the head menu once per frame, and closing
 // or replacing the chain as its result says. Menu time never reaches the cave.
 #pragma once
+#include <array>
 #include <cstdint>
+
+#include "app/game_state.h"
 
 constexpr int32_t NavigationWait = 160;  // ms between two selection steps of a held key
 constexpr int LevelPageStep = 6;         // Page Up and Page Down in the level selection
@@ -12,11 +15,16 @@ struct MenuControl {
     int32_t deadline = 0;          // keys may move the selection once now is past it
     int32_t lastMouseX = 0;
     int32_t lastMouseY = 0;
+    bool pointerPlaced = false;    // the first position reported only places the pointer
     uint32_t pressesAtOpen = 0;    // key presses counted when the head menu opened
-    bool backHeld = false;         // Up or Left down in the previous update
-    bool forwardHeld = false;      // Down or Right likewise
-    uint32_t backPresses = 0;      // presses of Up and Left seen by the previous update
-    uint32_t forwardPresses = 0;   // of Down and Right likewise
+    // Up, Left, Down, Right: down in the previous update, and their presses seen by it.
+    std::array<bool, 4> arrowHeld{};
+    std::array<uint32_t, 4> arrowPresses{};
+    // Keys down when the head menu opened, and their press counts then: such a key is
+    // ignored until it is let go or pressed anew, so a walk key held when the player died
+    // does not run through the game-over menu.
+    std::array<uint8_t, KeyTableSize> heldAtOpen{};
+    std::array<uint32_t, KeyTableSize> pressesAtOpenOf{};
 };
 
 constexpr uint32_t AnyKeyGrace = 400;  // ms in which a key still held from play does not go on
@@ -32,6 +40,8 @@ void openMenu(int id);
 void runMenus();
 // Frees every open menu (at shut-down, and whenever the chain is closed or replaced).
 void closeAllMenus();
+// A key the head menu may act on: down, and not held since before the menu opened.
+bool menuKeyDown(int key);
 // The menu currently taking input, or 0 when no menu is open.
 int headMenuId();
 // Opens the key help page over what is on screen: the open menus, or the running cave,

@@ -52,7 +52,9 @@ int confirmControl(Menu& menu) {
 void drawControlsPrompt(const Menu& menu) {
     selectFont(PromptFont);
     char text[MenuTextSize];
-    if (keyCaptureActive())
+    if (keyCaptureRefused())
+        std::snprintf(text, sizeof text, "%s", "THAT KEY HAS A JOB OF ITS OWN: PRESS ANOTHER");
+    else if (keyCaptureActive())
         std::snprintf(text, sizeof text, "PRESS A KEY FOR %s, ESCAPE KEEPS", actionName(keyCaptureAction()));
     else
         std::snprintf(text, sizeof text, "%s", "RETURN: CHANGE   ESCAPE: BACK");

@@ -109,15 +109,21 @@ constexpr std::array<ScreenText, 6> CreditTexts = {{
 }};
 
 constexpr std::array<ScreenText, 2> EndOfLevelTexts = {{
-    {136, 150, 0, "GREAT! YOU ARE MASTER PROSPECTOR!"},
+    {120, 150, 0, "GREAT! YOU ARE A MASTER PROSPECTOR!"},
     {120, 200, 0, "& PRESS A KEY TO START NEXT LEVEL &"},
 }};
 
-constexpr std::array<ScreenText, 3> EndOfGameTexts = {{
+constexpr std::array<ScreenText, 2> EndOfGameTexts = {{
     {260, 160, 0, "CONGRATULATIONS!"},
-    {230, 180, 0, "WONDERFULL! YOU HAVE"},
-    {240, 200, 0, "FINISHED THE GAME!"},
+    {248, 180, 0, "WONDERFUL! YOU HAVE"},
 }};
+// The pack just finished, by scenario number: other packs may still wait.
+constexpr std::array<const char*, 8> FinishedPackLines = {
+    "FINISHED THE PACK!",         "FINISHED THE EASY PACK!",   "FINISHED THE MEDIUM PACK!",
+    "FINISHED THE HARD PACK!",    "FINISHED EXTRA PACK 1!",    "FINISHED EXTRA PACK 2!",
+    "FINISHED EXTRA PACK 3!",     "FINISHED YOUR OWN CAVES!",
+};
+constexpr int FinishedPackY = 200;
 
 constexpr int VolumeItem = 4;
 constexpr int VolumeValueShift = 170;
@@ -206,14 +212,13 @@ void drawItems(const Menu& menu, int wobble) {
 
 const char* levelMark(int i) {
     if (levelList.entries[i].solved) return SolvedMark;
-    if (i == 0 || levelList.entries[i - 1].solved) return PlayableMark;
-    return LockedMark;
+    return isLevelOpen(i) ? PlayableMark : LockedMark;
 }
 
 // Rows outside the list stay empty, so an empty list draws no entry at all.
 void drawLevelRows(int wobble) {
     for (int row = 0; row < static_cast<int>(LevelRowY.size()); ++row) {
-        int i = levelList.cursor - LevelRowsBelowCursor + row;
+        int i = levelShownAtRow(row);
         if (!isListedLevel(i)) continue;
         int y = LevelRowY[row];
         const char* title = levelList.entries[i].missing ? MissingLevelTitle : levelList.entries[i].title;
@@ -313,13 +318,20 @@ void drawKeyHelp() {
     drawText(HelpTextX, y + HelpStep, "%s", progressFolder().c_str());
 }
 
+void drawEndOfGame() {
+    drawTexts(EndOfGameTexts);
+    int n = game.scenario >= 0 && game.scenario < static_cast<int>(FinishedPackLines.size()) ? game.scenario : 0;
+    const char* line = FinishedPackLines[n];
+    drawText((game.screenWidth - GlyphAdvance * static_cast<int>(std::strlen(line))) / 2, FinishedPackY, "%s", line);
+}
+
 void drawScreenContent(const Menu& menu, int wobble) {
     switch (menu.id) {
     case MenuId::SelectLevel: drawLevelRows(wobble); break;
     case MenuId::Main: drawKeysHint(); break;
     case MenuId::About: drawTexts(CreditTexts); break;
     case MenuId::EndOfLevel: drawTexts(EndOfLevelTexts); break;
-    case MenuId::EndOfGame: drawTexts(EndOfGameTexts); break;
+    case MenuId::EndOfGame: drawEndOfGame(); break;
     case MenuId::Options: drawVolumeValue(menu); break;
     case MenuId::Controls: drawControlsPrompt(menu); break;
     case MenuId::Help: drawKeyHelp(); break;
@@ -338,6 +350,20 @@ void drawMenu(const Menu& menu) {
     drawScreenContent(menu, wobble);
 }
 }  // namespace
+
+int levelShownAtRow(int row) {
+    int centre = levelList.shownAround >= 0 ? levelList.shownAround : levelList.cursor;
+    return centre - LevelRowsBelowCursor + row;
+}
+
+int levelRowAt(int x, int y) {
+    if (x < CursorBarX || x >= CursorBarX + CursorBarWidth) return -1;
+    for (int row = 0; row < static_cast<int>(LevelRowY.size()); ++row) {
+        int top = LevelRowY[row] + CursorBarRise;
+        if (y >= top && y < top + CursorBarHeight) return row;
+    }
+    return -1;
+}
 
 int menuWobble() { return static_cast<int>(std::sin(game.now * WobblePerMs) * WobbleSwing); }
 

@@ -7,6 +7,10 @@
 constexpr std::array<int, 6> LevelRowY = {440, 396, 352, 308, 264, 220};
 constexpr int LevelRowsBelowCursor = 2;
 
+// The entry the level list shows in `row`, and the row under a screen point (-1 for none).
+int levelShownAtRow(int row);
+int levelRowAt(int x, int y);
+
 // Draws every open menu, head first, each completely before the next.
 void drawMenus();
 // The help lines of the current level, centred on the screen.

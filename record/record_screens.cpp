@@ -47,7 +47,7 @@ void describe(const BestTime& best, char* out, std::size_t capacity) {
 void drawSelectionTimes() {
     selectFont(TextFont);
     for (int row = 0; row < static_cast<int>(LevelRowY.size()); ++row) {
-        int i = levelList.cursor - LevelRowsBelowCursor + row;
+        int i = levelShownAtRow(row);
         if (!isListedLevel(i) || !levelList.entries[i].solved) continue;
         BestTime best = bestTimeOf(i);
         if (best.state == RecordState::Missing) continue;
@@ -129,6 +129,15 @@ void turnBestTimesPage(int pages) {
 }
 
 int bestTimesPageStart() { return pageStart; }
+
+void drawWatchLabel() {
+    if (!watchingRun() || game.menu) return;
+    constexpr const char* Label = "WATCHING BEST RUN: ANY KEY ENDS";
+    constexpr int LabelY = 4;  // inside the top row of wall
+    selectFont(HeadFont);
+    drawText((game.screenWidth - GlyphAdvance * static_cast<int>(std::strlen(Label))) / 2, LabelY, "%s", Label);
+    selectFont(TextFont);
+}
 
 void drawRecordTexts() {
     switch (game.menu ? game.menu->id : 0) {

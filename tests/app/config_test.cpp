@@ -75,7 +75,7 @@ TEST_F(ConfigTest, MissingFileStartsWithSoundAndMusicOnAndSaysSo) {
     game.showFps = 1;
     ::testing::internal::CaptureStdout();
     readConfig((dir / "absent.cfg").string().c_str());
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "I cannont read game.cfg\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "I cannot read game.cfg\n");
     EXPECT_EQ(game.showFps, 0);
     EXPECT_EQ(game.colorDepth, 16);
     EXPECT_EQ(game.volume, 60);
@@ -160,7 +160,7 @@ TEST_F(ConfigTest, FailedWriteKeepsThePreviousFile) {
     game.volume = 99;
     ::testing::internal::CaptureStdout();
     EXPECT_FALSE(writeConfig(path.c_str()));
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "I cannont read game.cfg for writing\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "I cannot read game.cfg for writing\n");
     EXPECT_EQ(read(), "VOLUME 12\n");
 }
 

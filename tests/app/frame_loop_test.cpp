@@ -34,20 +34,21 @@ TEST_F(FrameLoopTest, FrameRateIsAtLeastOneAfterAVerySlowFrame) {
     EXPECT_EQ(game.fps, 1);
 }
 
+// The keys step by 5, as OPTIONS does (they stepped by 1 before: one step everywhere now).
 TEST_F(FrameLoopTest, HeldVolumeKeysStepTenTimesASecondWithinBounds) {
     struct Case {
         int start, key, frames, expected;  // frames 20 ms apart, the key held throughout
     } cases[] = {
-        {40, Key::KeypadPlus, 26, 46},  // 0 to 500 ms: a step at once, then one every 100 ms
-        {40, Key::KeypadPlus, 5, 41},   // 0 to 80 ms: the first step only, however fast the frames
+        {40, Key::KeypadPlus, 26, 70},  // 0 to 500 ms: a step at once, then one every 100 ms
+        {40, Key::KeypadPlus, 5, 45},   // 0 to 80 ms: the first step only, however fast the frames
         {98, Key::KeypadPlus, 11, 100},
         {0, Key::KeypadMinus, 11, 0},
-        {500, Key::KeypadMinus, 1, 99},  // an out-of-range value is brought into range, then stepped
+        {500, Key::KeypadMinus, 1, 95},  // an out-of-range value is brought into range, then stepped
         {INT32_MAX, Key::KeypadPlus, 1, 100},
         {INT32_MIN, Key::KeypadMinus, 1, 0},
-        {40, Key::Equals, 11, 43},  // the main keyboard's plus, unshifted: 0, 100 and 200 ms
-        {40, Key::Plus, 1, 41},
-        {40, Key::Minus, 11, 37},
+        {40, Key::Equals, 11, 55},  // the main keyboard's plus, unshifted: 0, 100 and 200 ms
+        {40, Key::Plus, 1, 45},
+        {40, Key::Minus, 11, 25},
     };
     for (const Case& c : cases) {
         game = GameState{};
@@ -69,7 +70,7 @@ TEST_F(FrameLoopTest, AVolumeKeyPressedAgainStepsAtOnce) {
     game.keys[Key::KeypadPlus] = 1;
     game.now += 20;
     handleHotKeys(loop);
-    EXPECT_EQ(game.volume, 42);
+    EXPECT_EQ(game.volume, 50);
 }
 
 TEST_F(FrameLoopTest, VolumeTextStaysOneFramePastItsDeadline) {

@@ -80,8 +80,9 @@ qz_fail() { echo "FAIL: $*"; echo "--- stdout"; cat "$qz_log"; echo "--- stderr"
 
 # True when the game's output names a file it could not find or write. The sound libraries'
 # own complaints about a machine without a sound card are not the game's.
+# A first start has no game.cfg yet: the line that says so is no missing file.
 qz_reported_missing_file() {
-  cat "$qz_log" "$qz_err" | grep -v '^ALSA lib ' | grep -qi 'error\|no such file\|cannot\|could not'
+  cat "$qz_log" "$qz_err" | grep -v '^ALSA lib ' | grep -vx 'I cannot read game.cfg' | grep -qi 'error\|no such file\|cannot\|could not'
 }
 
 # The game's output is read by four readers, each with a file descriptor of its own on the

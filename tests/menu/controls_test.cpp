@@ -62,9 +62,10 @@ void pushPadButton(int button, bool down) {
     push(e);
 }
 
-void pushStick(int axis, int value) {
+void pushStick(int axis, int value, int pad = 0) {
     SDL_Event e{};
     e.type = SDL_JOYAXISMOTION;
+    e.jaxis.which = static_cast<Uint8>(pad);
     e.jaxis.axis = static_cast<Uint8>(axis);
     e.jaxis.value = static_cast<Sint16>(value);
     push(e);
@@ -178,9 +179,36 @@ TEST_F(ControlsTest, WasdByPositionAndRemappedKeysMoveThePlayerExactlyAsTheArrow
     }
     EXPECT_EQ(driveWith(Ijkl), arrows);
     EXPECT_TRUE(fs::exists(dir / "game.cfg"));  // each new binding is kept at once
-    // The keys let go by the remapping move nobody any more.
-    std::vector<Where> stillAtStart = driveWith(FrenchWasd);
+    // The arrows, replaced, move nobody any more; the second keys (W A S D) were not
+    // replaced and still move the player (before, a new first key dropped the second).
+    std::vector<Where> stillAtStart = driveWith(Arrows);
     EXPECT_EQ(stillAtStart.back(), (Where{1, 1, 0}));
+    EXPECT_EQ(driveWith(FrenchWasd), arrows);
+}
+
+// Keys with a job of their own are never bound: a capture passes over them and says so, a
+// game.cfg naming one is not trusted. Bound, Left on '-' walked and turned the volume down.
+TEST_F(ControlsTest, KeysWithAFixedJobCannotBeBound) {
+    const KeyPress fixed[] = {{'-', 20},          {'+', 0},           {'=', 21},       {Key::KeypadMinus, 82},
+                              {Key::KeypadPlus, 86}, {Key::Backspace, 22}, {Key::Return, 36}, {Key::F10, 76},
+                              {'p', 33},          {Key::Pause, 127},  {'v', 55},       {'t', 28}};
+    for (const KeyPress& key : fixed) {
+        startKeyCapture(Action::Left);
+        tap(key);
+        EXPECT_TRUE(keyCaptureActive()) << key.sym;
+        EXPECT_TRUE(keyCaptureRefused()) << key.sym;
+        EXPECT_EQ(bindingCodeFor(key.sym, key.scancode), NoKey) << key.sym;
+        KeyBindings b = defaultBindings();
+        b.rebind(Action::Left, key.sym);
+        EXPECT_EQ(b.keys, defaultBindings().keys) << key.sym;
+    }
+    tap({'j', 44});  // a free key ends the wait
+    EXPECT_FALSE(keyCaptureActive());
+    EXPECT_EQ(keyBindings.keys[Action::Left], (ActionKeys{PositionBase + 44, PositionBase + 38}));
+    KeyBindings read = defaultBindings();
+    readBindingLine("KEY_RESTART 8 0", read);      // Backspace rewinds
+    readBindingLine("KEY_LEFT 1033 0", read);      // P's place pauses
+    EXPECT_EQ(read.keys, defaultBindings().keys);
 }
 
 TEST_F(ControlsTest, ControlWithALetterIsAHotKeyThatMovesNobody) {
@@ -210,11 +238,13 @@ TEST_F(ControlsTest, SwapsNeverLeaveAnActionWithoutAKeyNorAKeyTwice) {
     EXPECT_EQ(b.keys[Action::Right], (ActionKeys{Key::Right, Key::Up}));  // swapped, not lost
     b.rebind(Action::Up, PositionBase + 25);  // its own second key comes first
     EXPECT_EQ(b.keys[Action::Up], (ActionKeys{PositionBase + 25, PositionBase + 40}));
+    b.rebind(Action::Up, PositionBase + 31);  // a free key replaces the first; the second stays
+    EXPECT_EQ(b.keys[Action::Up], (ActionKeys{PositionBase + 31, PositionBase + 40}));
 
     // Many remappings in a row, of every action to every sort of key.
     const std::array<int32_t, 12> codes = {Key::Up, Key::Down, Key::Left, Key::Right, Key::F1, Key::Space,
                                            PositionBase + 25, PositionBase + 38, PositionBase + 39,
-                                           PositionBase + 40, PositionBase + 27, 'p'};
+                                           PositionBase + 40, PositionBase + 27, 'x'};
     uint32_t seed = 12345;
     for (int i = 0; i < 5000; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -272,6 +302,32 @@ TEST_F(ControlsTest, APadDrivesTheMenus) {
     EXPECT_EQ(headMenuId(), MenuId::Main);
 }
 
+// A stick held down reports a stream of small changes: the menu steps as for a held key,
+// once, then once per repeat wait, not once a frame. A second pad at rest does not let go
+// of the first pad's direction.
+TEST_F(ControlsTest, AHeldStickActsAsAHeldKeyAndPadsAreKeptApart) {
+    useGameMenus();
+    openMenu(MenuId::Main);
+    game.now = 1000;
+    for (int frame = 0; frame < 7; ++frame) {  // 140 ms of frames, inside one repeat wait
+        pushStick(1, 20000 + 1000 * frame);
+        pollInput();
+        game.now += 20;
+        runMenus();
+    }
+    EXPECT_EQ(game.menu->selected, 2);
+    pushStick(1, 0, 1);  // another pad's stick, at rest
+    pushStick(0, 100, 1);
+    pollInput();
+    EXPECT_EQ(game.keys[Key::Down], 1);
+    game.now += NavigationWait;
+    runMenus();
+    EXPECT_EQ(game.menu->selected, 3);  // still held: the repeat steps on
+    pushStick(1, 0);
+    pollInput();
+    EXPECT_EQ(game.keys[Key::Down], 0);
+}
+
 TEST_F(ControlsTest, StartOpensTheGameMenuDuringPlay) {
     useGameMenus();
     loadCave();
@@ -291,7 +347,7 @@ TEST_F(ControlsTest, F1ShowsTheKeyHelpOverPlayAndEscapeGivesTheSameCaveBack) {
     int x = game.player->x, dx = game.player->dx;
     uint32_t now = game.now;
     std::vector<int> kinds;
-    for (int i = 0; i < CellCount; ++i) kinds.push_back(game.level->cells[i].object ? game.level->cells[i].object->kind : -1);
+    for (int i = 0; i < CellCount; ++i) kinds.push_back(game.level->objectOfCell(i) ? game.level->objectOfCell(i)->kind : -1);
 
     pressForAFrame({Key::F1, 67});
     ASSERT_EQ(headMenuId(), MenuId::Help);
@@ -310,7 +366,7 @@ TEST_F(ControlsTest, F1ShowsTheKeyHelpOverPlayAndEscapeGivesTheSameCaveBack) {
     EXPECT_EQ(game.player->x, x);
     EXPECT_EQ(game.player->dx, dx);
     for (int i = 0; i < CellCount; ++i)
-        EXPECT_EQ(game.level->cells[i].object ? game.level->cells[i].object->kind : -1, kinds[i]) << i;
+        EXPECT_EQ(game.level->objectOfCell(i) ? game.level->objectOfCell(i)->kind : -1, kinds[i]) << i;
 }
 
 TEST_F(ControlsTest, F1OverAMenuGivesThatMenuBack) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "app/input.h"
 #include "app/keys.h"
+#include "app/test_events.h"
 #include "app/main_loop.h"
 #include "level/level.h"
 #include "menu/level_list.h"
@@ -152,4 +154,52 @@ TEST_F(FrameHookTest, EscapeThatClosesTheLevelHelpOpensNoGameMenu) {
     frame();
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(openMenus(), std::vector<int>{});
+}
+
+// P and Pause pause play as Escape does, and so does the window losing the focus (the
+// cave ran on unwatched); the keys held then are let go, as no release will come.
+TEST_F(FrameHookTest, PauseKeysAndALostFocusOpenThePausedMenu) {
+    for (int key : {Key::P, Key::Pause}) {
+        closeAllMenus();
+        play(0);
+        press(key);
+        handleHotKeys(loop);
+        EXPECT_EQ(openMenus(), std::vector<int>{MenuId::InGame}) << key;
+        EXPECT_EQ(game.keys[key], 0);
+    }
+    closeAllMenus();
+    play(0);
+    press(Key::Down);
+    SDL_Event e{};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.gain = 0;
+    e.active.state = SDL_APPINPUTFOCUS;
+    handleInputEvent(e);
+    EXPECT_EQ(game.keys[Key::Down], 0);
+    handleHotKeys(loop);
+    EXPECT_EQ(openMenus(), std::vector<int>{MenuId::InGame});
+    closeAllMenus();
+    handleHotKeys(loop);  // once per loss
+    EXPECT_EQ(openMenus(), std::vector<int>{});
+}
+
+// Ctrl+N finishes the cave only for tests (QZ_TEST_EVENTS=1), never in a player's game.
+TEST_F(FrameHookTest, ControlNFinishesACaveOnlyUnderTheTestSwitch) {
+    game.screen = nullptr;
+    for (bool tests : {false, true}) {
+        closeAllMenus();
+        setenv("QZ_TEST_EVENTS", tests ? "1" : "0", 1);
+        initTestEvents();
+        play(0);
+        press(Key::LeftControl);
+        press(Key::N);
+        testing::internal::CaptureStdout();
+        runFrame(loop);
+        testing::internal::GetCapturedStdout();
+        release(Key::LeftControl);
+        release(Key::N);
+        EXPECT_EQ(openMenus(), tests ? std::vector<int>{MenuId::EndOfLevel} : std::vector<int>{}) << tests;
+    }
+    unsetenv("QZ_TEST_EVENTS");
+    initTestEvents();
 }

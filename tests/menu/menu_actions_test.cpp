@@ -271,7 +271,7 @@ TEST_F(MenuActionTest, ScenarioItemsPickAPackAndOpenItsLevels) {
 }
 
 TEST_F(MenuActionTest, LevelSelectionMovesTheCursorAndPlaysTheLevelUnderIt) {
-    playing({"ONE", "TWO", "THREE"}, 0);
+    playing({"ONE", "TWO", "THREE"}, 0, {0, 1});  // all three open
     levelList.cursor = 1;
     EXPECT_EQ(confirm(MenuId::SelectLevel, 1), MenuResult::Stay);
     EXPECT_EQ(levelList.cursor, 2);
@@ -287,6 +287,30 @@ TEST_F(MenuActionTest, LevelSelectionMovesTheCursorAndPlaysTheLevelUnderIt) {
     withHelpLines(2);
     levelList.cursor = 2;
     EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuId::GameHelp);
+}
+
+// A level whose predecessor is unsolved is locked: it is drawn with a lock and PLAY does
+// not start it; once the one before is solved it opens. The player's own caves never lock.
+TEST_F(MenuActionTest, ALockedLevelDoesNotStart) {
+    struct Case {
+        int scenario, cursor;
+        std::initializer_list<int> solved;
+        bool starts;
+    } cases[] = {
+        {1, 0, {}, true},  {1, 1, {}, false},     {1, 1, {0}, true}, {1, 2, {0}, false},
+        {1, 2, {2}, true},  // solved stays open
+        {7, 2, {}, true},
+    };
+    for (const Case& c : cases) {
+        playing({"ONE", "TWO", "THREE"}, 0, c.solved);
+        game.scenario = c.scenario;
+        levelList.cursor = c.cursor;
+        game.levelIndex = -1;
+        int result = confirm(MenuId::SelectLevel, 3);
+        EXPECT_EQ(result != MenuResult::Stay, c.starts) << c.scenario << " " << c.cursor;
+        EXPECT_EQ(game.levelIndex, c.starts ? c.cursor : -1);
+        if (!c.starts) EXPECT_NE(currentNotice(game), nullptr);
+    }
 }
 
 TEST_F(MenuActionTest, AnEntryWhoseLevelFileIsMissingIsListedAsMissingAndNeverStarted) {
@@ -350,6 +374,27 @@ TEST_F(MenuActionTest, VolumeStepsByFiveWithinItsBoundsAndChimes) {
         EXPECT_EQ(confirm(MenuId::Options, c.item), MenuResult::Stay);
         EXPECT_EQ(game.volume, c.expected) << c.start;
         EXPECT_EQ(samplesPlayed, std::vector<int>{9});
+    }
+}
+
+// Left and Right on either volume row turn the volume by the same step as the items.
+TEST_F(MenuActionTest, LeftAndRightOnAVolumeRowChangeTheVolume) {
+    useGameMenus();
+    openMenu(MenuId::Options);
+    game.volume = 50;
+    struct Case {
+        int selected, key, expected;
+    } cases[] = {{4, Key::Right, 55}, {4, Key::Left, 50}, {5, Key::Left, 45}, {5, Key::Right, 50}};
+    uint32_t now = 1000;
+    for (const Case& c : cases) {
+        game.menu->selected = c.selected;
+        press(c.key);
+        game.now = now += 1000;
+        testing::internal::CaptureStdout();
+        game.menu->update();
+        testing::internal::GetCapturedStdout();
+        release(c.key);
+        EXPECT_EQ(game.volume, c.expected) << c.selected << " " << c.key;
     }
 }
 

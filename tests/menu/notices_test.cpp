@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -55,9 +58,9 @@ TEST_F(NoticeTest, EveryFailureToWriteOrLoadIsShownOnScreen) {
         std::function<void()> act;
         const char* expected;
     } cases[] = {
-        {"save", [] { saveRunningGame(); }, "Could not save the game"},
-        {"level list", [] { saveLevelList(); }, "Could not write the level list"},
-        {"settings", [] { writeConfig(); }, "Could not write game.cfg"},
+        {"save", [] { saveRunningGame(); }, "Could not save the game in data/"},
+        {"level list", [] { saveLevelList(); }, "Could not write the level list in data/"},
+        {"settings", [] { writeConfig(); }, "Could not write game.cfg in the game folder"},
         {"load", [] { loadSavedGame(); }, "No saved game to load"},
     };
     playSomeCave();
@@ -71,6 +74,48 @@ TEST_F(NoticeTest, EveryFailureToWriteOrLoadIsShownOnScreen) {
         EXPECT_FALSE(printed.empty()) << c.what << ": the standard-output line stays";
     }
     EXPECT_FALSE(fs::exists(dir / "data/save.dat"));
+}
+
+// A failed write names the folder: home as "~", a long path cut at its front to fit.
+TEST_F(NoticeTest, AWriteFailureNamesItsFolderAndFitsTheScreen) {
+    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", "/home/ann", 1);
+    showWriteFailure(game, "save the game", "/home/ann/.local/share/quarzel/data/save.dat");
+    EXPECT_EQ(notice(), "Could not save the game in ...hare/quarzel/data/");
+    EXPECT_LE(notice().size(), 48u);
+    showWriteFailure(game, "write game.cfg", "/home/ann/q/game.cfg");
+    EXPECT_EQ(notice(), "Could not write game.cfg in ~/q/");
+    setenv("HOME", home.c_str(), 1);
+}
+
+// Over a cave the notice band lies in the cave's bottom row of wall and hides no other
+// cell; over a menu it stays near the top.
+TEST_F(NoticeTest, ANoticeOverACaveHidesNoCellButThoseOfTheBottomRow) {
+    SDL_Surface* screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 800, 600, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    ASSERT_NE(screen, nullptr);
+    game.screen = screen;
+    auto rowsDrawn = [&] {
+        std::pair<int, int> span{600, -1};
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (static_cast<uint32_t*>(screen->pixels)[y * screen->pitch / 4 + x] != 0) {
+                    span.first = std::min(span.first, y);
+                    span.second = std::max(span.second, y);
+                }
+        return span;
+    };
+    playSomeCave();
+    showNotice(game, "Press R again to restart the cave");
+    drawNotice(game);
+    EXPECT_EQ(rowsDrawn(), (std::pair<int, int>{560, 599}));
+    SDL_FillRect(screen, nullptr, 0);
+    Menu over;
+    game.menu = &over;
+    drawNotice(game);
+    game.menu = nullptr;
+    EXPECT_LT(rowsDrawn().second, 100);
+    game.screen = nullptr;
+    SDL_FreeSurface(screen);
 }
 
 TEST_F(NoticeTest, ASaveThatWorkedSaysSo) {

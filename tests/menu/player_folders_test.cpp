@@ -247,7 +247,11 @@ TEST_F(PlayerFoldersTest, AWriteThatFailsTellsThePlayerAndKeepsTheOldFiles) {
     EXPECT_FALSE(saveLevelList());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: I cannot write to data/levels_easy.txt\n");
     ASSERT_NE(currentNotice(game), nullptr);
-    EXPECT_STREQ(currentNotice(game), "Could not write the level list");
+    // The notice names the folder it could not write, cut at its front to fit the screen.
+    std::string notice = currentNotice(game);
+    EXPECT_EQ(notice.rfind("Could not write the level list in ...", 0), 0u) << notice;
+    EXPECT_EQ(notice.substr(notice.size() - 8), "ed/data/") << notice;
+    EXPECT_LE(notice.size(), 48u);
     EXPECT_EQ(readFile(dir / "data/levels_easy.txt"), shipped);
     clearNotice();
 }
