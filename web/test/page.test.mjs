@@ -146,6 +146,8 @@ test('easy level 1 played by its solution completes, and a reload finds it solve
 
 test('the editor opens from the main menu and a cell painted by the mouse shows', async () => {
   await startAtMainMenu();
+  // The first position the game hears of only places the pointer; the move after selects.
+  await page.mouse.move(...(await pagePoint(700, 560)));
   await page.mouse.move(...(await pagePoint(420, 382)));  // over EDITOR
   await log.event('select 1 [0-9]+');
   await key('Enter');
