@@ -117,10 +117,10 @@ ReplacingFile::~ReplacingFile() {
 }
 
 namespace {
-void (*playerFileWritten)() = nullptr;
+void (*playerFileWritten)(const char* path) = nullptr;
 }  // namespace
 
-void setPlayerFileWrittenHook(void (*written)()) { playerFileWritten = written; }
+void setPlayerFileWrittenHook(void (*written)(const char* path)) { playerFileWritten = written; }
 
 bool ReplacingFile::commit() {
     if (!file) return false;
@@ -129,7 +129,7 @@ bool ReplacingFile::commit() {
     file = nullptr;
     // The old file is the player's progress: it is only replaced by a complete new one.
     if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
-        if (playerFileWritten) playerFileWritten();
+        if (playerFileWritten) playerFileWritten(target.c_str());
         return true;
     }
     std::remove(temporary.c_str());

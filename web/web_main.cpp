@@ -18,7 +18,7 @@
 
 extern "C" {
 void qz_web_wait_frame();
-void qz_web_sync_files();
+void qz_web_store_file(const char* path);
 }
 
 namespace {
@@ -52,7 +52,7 @@ int main() {
         return 1;
     }
     usePlayerFolders(PlayerFolders{WebConfigFolder, WebDataFolder});
-    setPlayerFileWrittenHook(qz_web_sync_files);
+    setPlayerFileWrittenHook(qz_web_store_file);
     setFrameShownHook(onFrameShown);
     setEditorEntry(runEditor);
     if (startUp() != 0) return -1;

@@ -172,6 +172,7 @@
       return;
     }
     FS.mount(IDBFS, {}, '/save');
+    Module.qzStorage = true;
     Module.addRunDependency('qz-storage');
     FS.syncfs(true, function (error) {
       if (error) console.log('QZ storage-error ' + error);

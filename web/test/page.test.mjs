@@ -15,7 +15,8 @@ before(async () => {
   mkdirSync(shots, { recursive: true });
   server = await servePage();
   browser = await launchBrowser();
-  page = await browser.newPage({ viewport: { width: 1024, height: 700 } });
+  const context = await browser.newContext({ viewport: { width: 1024, height: 700 } });
+  page = await context.newPage();
   log = new ConsoleLines(page);
 });
 after(async () => {
@@ -103,6 +104,13 @@ test('the page starts on a click and shows the main menu', async () => {
 });
 
 test('easy level 1 played by its solution completes, and a reload finds it solved with its best run', async () => {
+  // A second tab, loaded before the level is played, and ended after: its own files
+  // reach the storage without taking away what the first tab wrote meanwhile.
+  const other = await page.context().newPage();
+  const otherLog = new ConsoleLines(other);
+  await other.goto(server.url + 'index.html?test=1');
+  await otherLog.next(/^QZ ready$/);
+  await page.bringToFront();
   await page.mouse.move(...(await pagePoint(400, 252)));  // rests on PLAY
   await key('Enter');
   await log.event('menu 5');
@@ -118,7 +126,14 @@ test('easy level 1 played by its solution completes, and a reload finds it solve
   await log.event('menu 8');
   await key('Enter');  // on to the next level: the list takes the solved mark
   await log.event('level data/level/easy02.dat [0-9-]+');
-  await log.next(/^QZ synced$/);
+  await log.next(/^QZ stored \/save\/data\/data\/levels_easy\.txt$/);
+  await other.bringToFront();
+  await other.click('#start');
+  await otherLog.event('menu 1');
+  await other.keyboard.press('F10');
+  await otherLog.next(/^QZ stored \/save\/config\/game\.cfg$/);
+  await other.close();
+  await page.bringToFront();
 
   await startAtMainMenu();
   const record = await page.evaluate(() => {
