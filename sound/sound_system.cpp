@@ -109,7 +109,11 @@ SoundSystem::~SoundSystem() {
 
 void SoundSystem::releaseVoicesAndBuffers() {
     // Voices first: a buffer still attached to a voice cannot be deleted.
+#ifdef __EMSCRIPTEN__
+    for (ALuint voice : voices) alSourceStop(voice);  // the browser's alSourceStopv takes ids for sources
+#else
     alSourceStopv(voiceCount, voices.data());
+#endif
     alDeleteSources(voiceCount, voices.data());
     reportAlError("alDeleteSources : ");
     alDeleteBuffers(bufferCount, buffers.data());
