@@ -67,6 +67,16 @@ void startSound() {
     applyVolume();
 }
 
+// Without an audio device the player hears nothing: say so once on screen (standard
+// output alone went unseen).
+bool silenceTold = false;
+
+void tellWhenSilent() {
+    if (silenceTold || !game.sound || game.sound->deviceOpen) return;
+    silenceTold = true;
+    showNotice(game, "No audio device: the game plays silently");
+}
+
 void releaseSound() {
     delete game.sound;
     game.sound = nullptr;
@@ -285,6 +295,7 @@ void runFrame(FrameLoopState& loop) {
     drawMenusAndPointer();
     loadBackdropBehindMainMenu();  // after the menus have run
     drawStatusText(loop);
+    tellWhenSilent();
     drawNotice(game);
     flipScreen();
     pollInputAnsweringTests(++loop.frames);

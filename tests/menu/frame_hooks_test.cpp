@@ -8,12 +8,14 @@
 
 #include "app/input.h"
 #include "app/keys.h"
+#include "app/notice.h"
 #include "app/test_events.h"
 #include "app/main_loop.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "sound/sound_system.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace menutest;
@@ -202,4 +204,26 @@ TEST_F(FrameHookTest, ControlNFinishesACaveOnlyUnderTheTestSwitch) {
     }
     unsetenv("QZ_TEST_EVENTS");
     initTestEvents();
+}
+
+// Without an audio device the player is told once on screen, not only on standard output.
+TEST_F(FrameHookTest, NoAudioDeviceIsToldOnceOnScreen) {
+    game.screen = nullptr;
+    play(0);
+    SoundSystem* sound = new SoundSystem();
+    bool wasOpen = sound->deviceOpen;
+    sound->deviceOpen = false;
+    game.sound = sound;
+    clearNotice();
+    testing::internal::CaptureStdout();
+    runFrame(loop);
+    ASSERT_NE(currentNotice(game), nullptr);
+    EXPECT_STREQ(currentNotice(game), "No audio device: the game plays silently");
+    clearNotice();
+    runFrame(loop);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(currentNotice(game), nullptr);  // once
+    game.sound = nullptr;
+    sound->deviceOpen = wasOpen;
+    delete sound;
 }
