@@ -246,7 +246,7 @@ void handleHotKeys(FrameLoopState& loop) {
 }
 
 void drawStatusText(FrameLoopState& loop) {
-    drawWatchLabel();
+    drawPlayTexts();
     if (game.showFps) {
         drawText(5, 5, "FPS: %d", game.fps);
     } else if (loop.volumeShownUntil != 0) {

@@ -26,6 +26,7 @@ void setItemText(Menu& menu, int item, const char* text) {
 const char* figureText() { return game.playerFigure ? "PLAYER: WOMAN" : "PLAYER: MAN"; }
 const char* musicText() { return game.musicOn ? "MUSIC ON" : "MUSIC OFF"; }
 const char* fullScreenText() { return game.fullscreen ? "FULLSCREEN YES" : "FULLSCREEN NO"; }
+const char* clockText() { return game.showClock ? "CLOCK ON" : "CLOCK OFF"; }
 const char* scaleText() {
     constexpr const char* Texts[MaxWindowScale + 1] = {"SCALE AUTO", "SCALE 1X", "SCALE 2X", "SCALE 3X", "SCALE 4X"};
     return Texts[validWindowScale(game.scale)];
@@ -68,6 +69,13 @@ int nextScale(Menu& menu) {
     return MenuResult::Stay;
 }
 
+int toggleClock(Menu& menu) {
+    game.showClock = game.showClock ? 0 : 1;
+    setItemText(menu, OptionItem::Clock, clockText());
+    waitMs(ActionWait);
+    return MenuResult::Stay;
+}
+
 // The volume items play the crystal chime so the player hears the new loudness.
 int changeVolume(int delta) {
     game.volume = steppedVolume(game.volume, delta);
@@ -85,6 +93,7 @@ int applyOption(Menu& menu) {
     case OptionItem::VolumeUp: return changeVolume(+VolumeStep);
     case OptionItem::VolumeDown: return changeVolume(-VolumeStep);
     case OptionItem::Scale: return nextScale(menu);
+    case OptionItem::Clock: return toggleClock(menu);
     case OptionItem::Controls:
         playSample(Sample::MenuClick);
         waitMs(ActionWait);
@@ -102,6 +111,7 @@ void showOptionTexts(Menu& menu) {
     setItemText(menu, OptionItem::Music, musicText());
     setItemText(menu, OptionItem::FullScreen, fullScreenText());
     setItemText(menu, OptionItem::Scale, scaleText());
+    setItemText(menu, OptionItem::Clock, clockText());
 }
 
 void refreshOptionTexts() {

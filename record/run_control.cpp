@@ -62,6 +62,7 @@ struct PlayRun {
     bool unfair = false;
     int64_t newBest = 0;
     int64_t previousBest = 0;
+    bool firstSolve = false;  // the last completion was the level's first kept run
 };
 PlayRun run;
 
@@ -267,6 +268,8 @@ void rewindOnBackspace() {
 void markPlayUnfair() { run.unfair = true; }
 
 bool keepBestRun() {
+    run.newBest = run.previousBest = 0;  // what the last completion gave, not an older one
+    run.firstSolve = false;
     if (!worthKeeping()) return false;
     char path[RecordPathSize];
     if (!recordPathOfEntry(run.start.listIndex, path, sizeof path)) return false;
@@ -280,6 +283,7 @@ bool keepBestRun() {
     forgetBestTimes();
     run.newBest = run.recording.steps;
     run.previousBest = beaten ? kept.steps : 0;
+    run.firstSolve = state == RecordState::Missing;
     return beaten;
 }
 
@@ -316,3 +320,13 @@ void stopWatchingOnKey() {
 
 int64_t newBestSteps() { return run.newBest; }
 int64_t previousBestSteps() { return run.previousBest; }
+int64_t playClockSteps() {
+    if (!run.active || run.watch.active) return -1;
+    const Solution& runs = run.recording.runs;
+    int64_t idle = 0;
+    int line = 0;
+    for (; line < runs.lineCount && runs.lines[line].keys == HeldKey::None; ++line) idle += runs.lines[line].count;
+    return line < runs.lineCount ? run.recording.steps - idle : -1;
+}
+
+int64_t firstSolveSteps() { return run.firstSolve ? run.newBest : 0; }
