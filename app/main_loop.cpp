@@ -324,7 +324,9 @@ int runGame() {
     FrameLoopState loop;
     while (!game.quit) {
         runFrame(loop);
+#ifndef __EMSCRIPTEN__  // the browser paces the frames by its display refresh
         if (!game.quit) loop.pacer.waitForNextFrame(game.fpsLimit);
+#endif
     }
     shutDown();
     return 0;

@@ -3,7 +3,9 @@
 // before it has been checked against the file's length.
 #include "archive/archive.h"
 
+#ifndef __EMSCRIPTEN__
 #include <lzo/lzo1x.h>
+#endif
 
 #include <array>
 #include <bit>
@@ -116,7 +118,11 @@ int appendToDirectory(std::unique_ptr<PackEntry[]> entries, int count) {
         packDirectory.entries = std::move(entries);
         packDirectory.count = count;
         packDirectory.exists = true;
+#ifdef __EMSCRIPTEN__
+        lzoReady = true;  // our own unpacker needs no set-up
+#else
         lzoReady = lzo_init() == LZO_E_OK;
+#endif
         return lzoReady ? MountResult::Mounted : MountResult::LzoInitFailed;
     }
     if (count > INT32_MAX - packDirectory.count) return MountResult::OutOfMemory;

@@ -2,7 +2,11 @@
 // of its member at a time, loaded on demand, unscrambled and unpacked with LZO1X.
 #include "archive/member_stream.h"
 
+#ifdef __EMSCRIPTEN__
+#include "archive/lzo1x_unpack.h"
+#else
 #include <lzo/lzo1x.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -88,9 +92,15 @@ int PackStream::loadBlock() {
         if (result != BlockLoad::Ready) return result;
         scramble(scratch, packedSize, BlockStartValue);
         if (!isLzoReady()) return BlockLoad::UnpackError;
+#ifdef __EMSCRIPTEN__
+        size_t outLength = BlockSize;  // no LZO library in the browser: our own unpacker
+        if (unpackLzo1x(scratch, packedSize, blockBuffer.get(), &outLength) != LzoUnpack::Done)
+            return BlockLoad::UnpackError;
+#else
         lzo_uint outLength = BlockSize;
         if (lzo1x_decompress_safe(scratch, packedSize, blockBuffer.get(), &outLength, nullptr) != LZO_E_OK)
             return BlockLoad::UnpackError;
+#endif
         unpacked = static_cast<uint32_t>(outLength);
     } else {
         int result = readBlockBytes(at, blockBuffer.get(), BlockSize);

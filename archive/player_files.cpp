@@ -116,13 +116,22 @@ ReplacingFile::~ReplacingFile() {
     std::remove(temporary.c_str());
 }
 
+namespace {
+void (*playerFileWritten)() = nullptr;
+}  // namespace
+
+void setPlayerFileWrittenHook(void (*written)()) { playerFileWritten = written; }
+
 bool ReplacingFile::commit() {
     if (!file) return false;
     bool ok = std::fflush(file) == 0 && !std::ferror(file);
     ok = std::fclose(file) == 0 && ok;
     file = nullptr;
     // The old file is the player's progress: it is only replaced by a complete new one.
-    if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+    if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
+        if (playerFileWritten) playerFileWritten();
+        return true;
+    }
     std::remove(temporary.c_str());
     return false;
 }

@@ -54,3 +54,7 @@ struct ReplacingFile {
     // Flushes, closes and renames; false (the old file kept) when any step or write failed.
     bool commit();
 };
+
+// Called after each player file is replaced, where a copy must be taken elsewhere (the
+// browser keeps the files in memory until they are handed to its storage).
+void setPlayerFileWrittenHook(void (*written)());

@@ -96,7 +96,7 @@ struct FullCave {
         game.level = &level;
         createEffectList();
         for (int i = 0; i < CellCount; ++i) {
-            CaveObject* o = new CaveObject(AnimatedKinds[i % std::size(AnimatedKinds)], (i % GridColumns) * CellSize,
+            CaveObject* o = spawnObject(AnimatedKinds[i % std::size(AnimatedKinds)], (i % GridColumns) * CellSize,
                                            (i / GridColumns) * CellSize, 0);
             if (o->kind == Kind::RollingBoulder) o->dx = MoveSpeed;
         }

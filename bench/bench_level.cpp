@@ -48,7 +48,7 @@ void BM_LoadFullCave(benchmark::State& state) {
         releaseCurrentLevel();
         game.level = new Level;
         loadLevelFromText(text.data(), text.size());
-        benchmark::DoNotOptimize(game.level->cells[0].object);
+        benchmark::DoNotOptimize(game.level->objectOfCell(0));
     }
 }
 BENCHMARK(BM_LoadFullCave);

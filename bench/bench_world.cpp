@@ -51,7 +51,7 @@ std::string idleCave() {
 
 int objectCount() {
     int n = 0;
-    for (const Cell& cell : game.level->cells) n += cell.object != nullptr;
+    for (const Cell& cell : game.level->cells) n += cell.holdsObject();
     return n;
 }
 

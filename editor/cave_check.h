@@ -1,16 +1,19 @@
-// What makes an edited cave broken, each finding with the cell it is about, so the
-// editor can list them and mark the cell while the cave is drawn.
+// The one checker of caves, used by the editor and by `quarzel-tool lint`: whatever makes a
+// level file broken, found in its text as the game reads it. Each finding names its line of
+// the file and, where it is about one, its cell, so the editor marks it on the cave.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "editor/editor_cave.h"
 
-constexpr int MaxFindings = 24;
-constexpr int FindingTextSize = 48;
+constexpr int MaxFindings = 128;  // every cell of the border and more
+constexpr int FindingTextSize = 80;
 constexpr int NoCell = -1;
 
 struct Finding {
+    int32_t line = 0;      // line of the file, from 1
     int16_t col = NoCell;  // NoCell: about the whole cave
     int16_t row = NoCell;
     std::array<char, FindingTextSize> text{};
@@ -19,14 +22,17 @@ struct Finding {
 struct CaveFindings {
     std::array<Finding, MaxFindings> items{};
     int32_t count = 0;
+    int32_t beyond = 0;             // findings past the table, counted only
     int32_t crystalsAvailable = 0;  // what the cave can give at most
 
-    bool add(int col, int row, const char* format, int a = 0, int b = 0);
+    bool add(int line, int col, int row, const char* format, ...) __attribute__((format(printf, 5, 6)));
     bool any() const { return count > 0; }
 };
 
-// No start, two starts, border gaps, more crystals asked than the cave can give, a
-// teleporter without a target (or a target on a wall): one finding each, in that order.
+// Every check of the level file `text`, read through the game's own line and byte reads.
+// MUSIC names are looked for on the disk, from the working folder, as the game plays them.
+CaveFindings checkCaveText(const char* text, size_t size);
+// The editor's cave, checked as the file it writes.
 CaveFindings checkCave(const EditorCave& cave);
 // The most crystals a cave can give: crystals, eggs, and what its monsters leave.
 int crystalsCaveCanGive(const EditorCave& cave);

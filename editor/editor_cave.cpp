@@ -5,12 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "archive/file_functions.h"
+#include "sim/monsters.h"
 
 namespace {
 constexpr uint8_t HardWallChar = 'X';
 constexpr size_t LineReadLimit = 79;  // what one line read of the game takes, line feed included
 constexpr size_t HelpTextStart = 5;   // "HELP" and one separator
 constexpr size_t LongestHelpText = HelpTextSize - 2;  // the reader keeps the line feed too
+constexpr size_t MonsterBlockChunk = 4096;
 
 template <size_t N>
 void copyCut(std::array<char, N>& dst, const char* src, size_t length) {
@@ -19,104 +24,119 @@ void copyCut(std::array<char, N>& dst, const char* src, size_t length) {
     dst[length] = '\0';
 }
 
-// Walks the text line by line; a line is the bytes before its line feed, carriage returns dropped.
-struct TextCursor {
-    const char* text;
-    size_t size;
-    size_t pos = 0;
+using LineBuffer = std::array<char, LineReadLimit + 1>;
 
-    bool next(const char*& start, size_t& length) {
-        if (pos >= size) return false;
-        size_t end = pos;
-        while (end < size && text[end] != '\n') ++end;
-        start = text + pos;
-        length = end - pos;
-        while (length > 0 && start[length - 1] == '\r') --length;
-        pos = end < size ? end + 1 : end;
-        return true;
-    }
-};
+// One line read as the game makes it; its length counted up to a zero byte, as the game's
+// C-string use of it does.
+bool readLine(PackFile file, LineBuffer& line, size_t& length) {
+    if (!packGets(line.data(), static_cast<int>(line.size()), file)) return false;
+    length = strnlen(line.data(), line.size());
+    return true;
+}
 
-// What the game makes of a line read as a C string: a zero byte ends it, and carriage
-// returns before its end are dropped.
-size_t textLength(const char* line, size_t length) {
-    length = strnlen(line, length);
-    while (length > 0 && line[length - 1] == '\r') --length;
+size_t withoutLineEnd(const char* line, size_t length) {
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
     return length;
 }
 
-void readGridRow(EditorCave& cave, int row, const char* line, size_t length) {
+// Twenty bytes, then the rest of the row with one line read; false when the text ends first.
+bool readGridRow(EditorCave& cave, int row, PackFile file) {
     for (int col = 0; col < GridColumns; ++col) {
-        uint8_t byte = static_cast<size_t>(col) < length ? static_cast<uint8_t>(line[col]) : EmptyCellChar;
+        uint8_t byte = 0;
+        if (packRead(&byte, 1, 1, file) != 1) return false;
         // A carriage return cannot stand in a cell: the game's text reads fold it into the line end.
         cave.grid[cellIndex(col, row)] = (byte == 0 || byte == '\r') ? EmptyCellChar : byte;
     }
+    LineBuffer rest{};
+    size_t length = 0;
+    readLine(file, rest, length);
+    return true;
 }
 
 bool startsWithWord(const char* line, size_t length, const char* word) {
     size_t n = std::strlen(word);
-    return length >= n && std::memcmp(line, word, n) == 0 && (length == n || line[n] == ' ' || line[n] == '\t');
+    return length >= n && std::memcmp(line, word, n) == 0 &&
+           (length == n || line[n] == ' ' || line[n] == '\t' || line[n] == '\n' || line[n] == '\r');
 }
 
 bool isBlank(const char* line, size_t length) {
     for (size_t i = 0; i < length; ++i)
-        if (line[i] != ' ' && line[i] != '\t') return false;
+        if (line[i] != ' ' && line[i] != '\t' && line[i] != '\n' && line[i] != '\r') return false;
     return true;
 }
 
-void readTeleport(EditorCave& cave, const char* line) {
+// A target the editor can show; any other TELEPORT line stays as it is.
+bool readTeleport(EditorCave& cave, const char* line) {
     int col = 0, row = 0, targetCol = 0, targetRow = 0;
-    if (std::sscanf(line, "TELEPORT %d %d %d %d", &col, &row, &targetCol, &targetRow) != 4) return;
-    if (!insideGrid(col, row) || !insideGrid(targetCol, targetRow)) return;
+    if (std::sscanf(line, "TELEPORT %d %d %d %d", &col, &row, &targetCol, &targetRow) != 4) return false;
+    if (!insideGrid(col, row) || !insideGrid(targetCol, targetRow)) return false;
     cave.targets[cellIndex(col, row)] = {static_cast<int16_t>(targetCol), static_cast<int16_t>(targetRow)};
+    return true;
 }
 
-void keepLine(EditorCave& cave, const char* line, size_t length) {
-    if (cave.keptCount >= KeptLineSlots) return;
-    copyCut(cave.kept[cave.keptCount++], line, length);
+// The raw records of a saved game's monsters follow their line: skipped by count, as the game does.
+void skipMonsterBlock(const char* line, PackFile file) {
+    int number = 0;
+    if (std::sscanf(line, "MONSTERS %d", &number) != 1 || number <= 0) return;
+    std::array<char, MonsterBlockChunk> chunk{};
+    for (long long left = static_cast<long long>(number) * MonsterRecordSize; left > 0;) {
+        size_t want = left < static_cast<long long>(chunk.size()) ? static_cast<size_t>(left) : chunk.size();
+        size_t got = packRead(chunk.data(), 1, want, file);
+        if (got == 0) break;
+        left -= static_cast<long long>(got);
+    }
+    LineBuffer rest{};
+    size_t length = 0;
+    readLine(file, rest, length);
 }
 
 // Settings the editor knows by name; the lines of a saved game's play state are dropped,
-// since an edited cave starts afresh. Everything else is kept as the file has it.
-// Answers false on the CRYSTALS line, the last the reader looks at.
-bool readKeywordLine(EditorCave& cave, const char* start, size_t length, TextCursor& cursor) {
-    length = textLength(start, length < LineReadLimit ? length : LineReadLimit);
-    if (isBlank(start, length)) return true;  // what is left of a cut line may be blank
-    std::array<char, KeptLineSize> line{};
-    copyCut(line, start, length < LineReadLimit ? length : LineReadLimit);
-    const char* text = line.data();
+// since an edited cave starts afresh. Everything else is kept as the file has it, as are
+// help lines past the table (after CRYSTALS, where the game never reads them either).
+// False when a line has no room left.
+bool readKeywordLine(EditorCave& cave, const char* line, size_t length, PackFile file, std::string& overflow) {
+    size_t text = withoutLineEnd(line, length);
+    std::array<char, KeptLineSize> copy{};
+    copyCut(copy, line, text);
     int number = 0;
-    if (startsWithWord(start, length, "CRYSTALS")) {
-        if (std::sscanf(text, "CRYSTALS %d", &number) == 1) cave.crystals = number;
-        return false;
-    }
-    if (startsWithWord(start, length, "TELEPORT")) {
-        readTeleport(cave, text);
-    } else if (startsWithWord(start, length, "MUSIC")) {
+    if (startsWithWord(line, length, "TELEPORT")) {
+        if (!readTeleport(cave, copy.data())) return cave.keepLine(line, length);
+    } else if (startsWithWord(line, length, "MUSIC")) {
         std::array<char, MusicNameSize> name{};
-        if (std::sscanf(text, "MUSIC %79s", name.data()) == 1) cave.setMusic(name.data());
-    } else if (startsWithWord(start, length, "GRAPHIC")) {
-        if (std::sscanf(text, "GRAPHIC %d", &number) == 1) cave.graphicSet = number;
-    } else if (startsWithWord(start, length, "HELPICON")) {
-        if (std::sscanf(text, "HELPICON %d", &number) != 1) number = 0;
-        if (number != 0) cave.addHelpIcon(number);
-        else cave.addHelpText("");
-    } else if (startsWithWord(start, length, "HELP")) {
-        cave.addHelpText(length > HelpTextStart ? text + HelpTextStart : "");
-    } else if (startsWithWord(start, length, "MONSTERS")) {
-        if (std::sscanf(text, "MONSTERS %d", &number) == 1 && number > 0) {
-            size_t block = static_cast<size_t>(number) * 40u;  // raw records: skipped by count
-            cursor.pos = block < cursor.size - cursor.pos ? cursor.pos + block : cursor.size;
-            const char* rest;
-            size_t restLength;
-            cursor.next(rest, restLength);
-        }
-    } else if (startsWithWord(start, length, "SCENARIO") || startsWithWord(start, length, "LEVEL") ||
-               startsWithWord(start, length, "GOTCRYSTALS")) {
+        if (std::sscanf(copy.data(), "MUSIC %79s", name.data()) == 1) cave.setMusic(name.data());
+        else return cave.keepLine(line, length);
+    } else if (startsWithWord(line, length, "GRAPHIC")) {
+        if (std::sscanf(copy.data(), "GRAPHIC %d", &number) == 1) cave.graphicSet = number;
+        else return cave.keepLine(line, length);
+    } else if (startsWithWord(line, length, "HELPICON")) {
+        if (std::sscanf(copy.data(), "HELPICON %d", &number) != 1) number = 0;
+        bool added = number != 0 ? cave.addHelpIcon(number) : cave.addHelpText("");
+        if (!added) overflow.append(line, length);
+    } else if (startsWithWord(line, length, "HELP")) {
+        if (!cave.addHelpText(text > HelpTextStart ? copy.data() + HelpTextStart : "")) overflow.append(line, length);
+    } else if (startsWithWord(line, length, "MONSTERS")) {
+        skipMonsterBlock(copy.data(), file);
+    } else if (startsWithWord(line, length, "SCENARIO") || startsWithWord(line, length, "LEVEL") ||
+               startsWithWord(line, length, "GOTCRYSTALS")) {
         // a saved game's progress, not part of the cave
     } else {
-        keepLine(cave, start, length < LineReadLimit ? length : LineReadLimit);
+        return cave.keepLine(line, length);
     }
+    return true;
+}
+
+// What follows the CRYSTALS line, as it stands; false when there is more than room for.
+bool readTail(EditorCave& cave, PackFile file, const std::string& overflow) {
+    std::string tail = overflow;
+    std::array<char, MonsterBlockChunk> chunk{};
+    size_t got = 0;
+    while ((got = packRead(chunk.data(), 1, chunk.size(), file)) > 0) {
+        tail.append(chunk.data(), got);
+        if (tail.size() > cave.tail.size()) return false;
+    }
+    if (tail.size() > cave.tail.size()) return false;
+    std::memcpy(cave.tail.data(), tail.data(), tail.size());
+    cave.tailSize = static_cast<int32_t>(tail.size());
     return true;
 }
 
@@ -219,25 +239,49 @@ void EditorCave::setMusic(const char* name) {
     copyCut(music, name, length);
 }
 
-bool readEditorCave(const char* text, size_t size, EditorCave& out) {
-    out = EditorCave{};
-    TextCursor cursor{text, size};
-    const char* line = nullptr;
-    size_t length = 0;
-    if (!cursor.next(line, length)) return false;
-    length = textLength(line, length < LineReadLimit - 1 ? length : LineReadLimit - 1);
-    copyCut(out.title, line, length);
-    for (int row = 0; row < GridRows; ++row) {
-        if (!cursor.next(line, length)) return false;
-        readGridRow(out, row, line, length);
-    }
-    out.crystals = 0;  // a file without its CRYSTALS line asks for none
-    while (cursor.next(line, length)) {
-        if (isBlank(line, textLength(line, length))) continue;
-        if (!readKeywordLine(out, line, length, cursor)) break;
-    }
+bool EditorCave::keepLine(const char* line, size_t length) {
+    bool ends = length > 0 && line[length - 1] == '\n';
+    size_t need = length + (ends ? 0 : 1);
+    if (static_cast<size_t>(keptSize) + need > kept.size()) return false;
+    std::memcpy(kept.data() + keptSize, line, length);
+    keptSize += static_cast<int32_t>(length);
+    if (!ends) kept[keptSize++] = '\n';
+    ++keptCount;
     return true;
 }
+
+bool readEditorCave(const char* text, size_t size, EditorCave& out) {
+    out = EditorCave{};
+    CaveTextFile in(text, size);
+    if (!in.file.disk) return false;
+    LineBuffer line{};
+    size_t length = 0;
+    if (!readLine(in.file, line, length)) return false;
+    copyCut(out.title, line.data(), withoutLineEnd(line.data(), length));
+    for (int row = 0; row < GridRows; ++row)
+        if (!readGridRow(out, row, in.file)) return false;
+    out.crystals = 0;  // a file without its CRYSTALS line asks for none
+    std::string overflow;  // help lines past the table
+    while (readLine(in.file, line, length)) {
+        if (isBlank(line.data(), length)) continue;
+        if (startsWithWord(line.data(), length, "CRYSTALS")) {
+            std::array<char, KeptLineSize> copy{};
+            copyCut(copy, line.data(), withoutLineEnd(line.data(), length));
+            int number = 0;
+            if (std::sscanf(copy.data(), "CRYSTALS %d", &number) == 1) out.crystals = number;
+            break;
+        }
+        if (!readKeywordLine(out, line.data(), length, in.file, overflow)) return false;
+    }
+    return readTail(out, in.file, overflow);
+}
+
+CaveTextFile::CaveTextFile(const char* text, size_t size) {
+    file.disk = size > 0 ? fmemopen(const_cast<char*>(text), size, "r") : nullptr;
+    file.text = true;
+}
+
+CaveTextFile::~CaveTextFile() { packClose(file); }
 
 std::string writeEditorCave(const EditorCave& cave) {
     std::string out;
@@ -255,7 +299,7 @@ std::string writeEditorCave(const EditorCave& cave) {
     }
     if (cave.music[0] != '\0') out += std::string("MUSIC ") + cave.music.data() + "\n";
     if (cave.graphicSet != 0) appendf(out, "GRAPHIC %d\n", cave.graphicSet);
-    for (int k = 0; k < cave.keptCount; ++k) out += std::string(cave.kept[k].data()) + "\n";
+    out.append(cave.kept.data(), static_cast<size_t>(cave.keptSize));
     for (int h = 0; h < cave.helpCount; ++h) {
         const EditorHelpLine& line = cave.help[h];
         if (line.icon != 0) appendf(out, "HELPICON %d\n", line.icon);
@@ -263,5 +307,6 @@ std::string writeEditorCave(const EditorCave& cave) {
         else out += std::string("HELP ") + line.text.data() + "\n";
     }
     appendf(out, "CRYSTALS %d\n", cave.crystals);
+    out.append(cave.tail.data(), static_cast<size_t>(cave.tailSize));
     return out;
 }

@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/file_functions.h"
 #include "level/level.h"
 
 constexpr int NoTeleportTarget = -1;
-constexpr int KeptLineSlots = 40;  // decorations and other lines the editor leaves alone
+// Decorations and every other line the editor leaves alone, as read; a cave with more
+// than these hold cannot be edited (rather than lose lines).
+constexpr int KeptTextSize = 12 * 1024;
+constexpr int TailTextSize = 4 * 1024;  // whatever follows the CRYSTALS line
 constexpr int KeptLineSize = 80;
 constexpr int EditorTitleSize = TitleSize - 1;  // the title's line feed is the writer's
 constexpr uint8_t EmptyCellChar = ' ';
@@ -36,8 +40,11 @@ struct EditorCave {
     std::array<char, MusicNameSize> music{};  // empty: no MUSIC line
     std::array<EditorHelpLine, MaxHelpLines> help{};
     int32_t helpCount = 0;
-    std::array<std::array<char, KeptLineSize>, KeptLineSlots> kept{};  // DECO, DEMO, ... as read
-    int32_t keptCount = 0;
+    std::array<char, KeptTextSize> kept{};  // DECO, DEMO, ... as read, line feeds included
+    int32_t keptSize = 0;
+    int32_t keptCount = 0;  // lines in it
+    std::array<char, TailTextSize> tail{};  // the bytes after the CRYSTALS line, never read by the game
+    int32_t tailSize = 0;
 
     // A fresh cave: hard walls round an empty floor, titled "NEW CAVE".
     void clear();
@@ -54,11 +61,23 @@ struct EditorCave {
     bool addHelpText(const char* text);
     bool addHelpIcon(int animation);
     void setMusic(const char* name);
+    // Adds a line to those kept as they are; false when there is no room left.
+    bool keepLine(const char* line, size_t length);
 };
 
-// Reads level-file text as the level reader sees it (79-character line reads, the grid's
-// first 20 bytes of each row, keywords up to CRYSTALS). Rows too short are padded with
-// empty cells. False when the text holds no grid at all.
+// Level-file text opened for the game's own line and byte reads, as a level is read from memory.
+struct CaveTextFile {
+    PackFile file;
+    CaveTextFile(const char* text, size_t size);
+    ~CaveTextFile();
+    CaveTextFile(const CaveTextFile&) = delete;
+    CaveTextFile& operator=(const CaveTextFile&) = delete;
+};
+
+// Reads level-file text through the game's own line and byte reads, so it sees what the
+// game plays: 79-character line reads, twenty grid bytes of each row and the rest of the
+// row skipped by one line read, keywords up to CRYSTALS. False when the text ends inside
+// the grid, or holds more lines to keep than there is room for.
 bool readEditorCave(const char* text, size_t size, EditorCave& out);
 // The level file for the cave, in a fixed order: title, grid, TELEPORT, MUSIC, GRAPHIC,
 // the kept lines, HELP and HELPICON, CRYSTALS.

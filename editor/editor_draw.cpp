@@ -126,22 +126,34 @@ void drawStrip(const EditorSession& s) {
     }
     selectFont(PanelFont);
     if (s.messageUntil > game.now) {
-        drawText(StripTextX, y + 4, "%.22s", s.message.data());
+        // A message takes the whole strip, so it is never cut.
+        fillBox(0, y, ScreenWidth, StripHeight, Panel);
+        drawText(TextX, y + 4, "%s", s.message.data());
         return;
     }
     drawText(StripTextX, y + 4, "%-6s%02d,%02d %2d!", toolName(s.tool), s.cursorCol, s.cursorRow, s.findings.count);
 }
 
+// On the half of the screen away from the cursor, two lines a finding where its text is
+// long, scrolled by PageUp and PageDown.
 void drawFindingsList(const EditorSession& s) {
-    int rows = s.findings.count < VisibleListRows ? s.findings.count : VisibleListRows;
-    int top = stripY(s) == 0 ? StripHeight : 0;
-    fillBox(0, top, ScreenWidth, (rows + 1) * LineHeight, Panel);
+    constexpr int Shown = VisibleListRows / 2 - 1;
+    constexpr int CharsPerLine = (ScreenWidth - 2 * TextX) / 16;
+    int top = s.cursorRow < GridRows / 2 ? ScreenHeight / 2 : StripHeight;
+    int first = std::max(0, std::min(s.findingsFirst, s.findings.count - 1));
+    int shown = std::min(Shown, s.findings.count - first);
+    fillBox(0, top, ScreenWidth, (2 * shown + 1) * LineHeight, Panel);
     selectFont(PanelFont);
-    drawText(TextX, top + 2, "FINDINGS %d (C CLOSES)", s.findings.count);
-    for (int i = 0; i < rows; ++i) {
-        const Finding& f = s.findings.items[i];
-        if (f.col != NoCell) drawText(TextX, top + (i + 1) * LineHeight, "%02d,%02d %s", f.col, f.row, f.text.data());
-        else drawText(TextX, top + (i + 1) * LineHeight, "      %s", f.text.data());
+    drawText(TextX, top + 2, "FINDINGS %d-%d OF %d (C CLOSES, PGUP PGDN)", first + 1, first + shown,
+             s.findings.count + s.findings.beyond);
+    for (int k = 0; k < shown; ++k) {
+        const Finding& f = s.findings.items[first + k];
+        char line[2 * FindingTextSize];
+        if (f.col != NoCell) std::snprintf(line, sizeof line, "%02d,%02d %s", f.col, f.row, f.text.data());
+        else std::snprintf(line, sizeof line, "LINE %d: %s", f.line, f.text.data());
+        int y = top + (2 * k + 1) * LineHeight;
+        drawText(TextX, y, "%.*s", CharsPerLine, line);
+        if (static_cast<int>(std::strlen(line)) > CharsPerLine) drawText(TextX, y + LineHeight, "  %s", line + CharsPerLine);
     }
 }
 
@@ -151,6 +163,13 @@ void drawHeading(const char* text) {
     selectFont(HeadFont);
     drawText(TextX, 4, "%s", text);
     selectFont(PanelFont);
+}
+
+void drawDialog(const char* question, const char* answers) {
+    fillBox(DialogX, DialogY, DialogWidth, DialogHeight, Panel);
+    frameBox(DialogX, DialogY, DialogWidth, DialogHeight, Mark);
+    drawText(DialogX + DialogMargin, DialogY + DialogTextTop, "%s", question);
+    drawText(DialogX + DialogMargin, DialogY + DialogTextTop + LineHeight, "%s", answers);
 }
 
 const char* caveState(const MyCave& cave) {
@@ -172,12 +191,8 @@ void drawMyCaves(const EditorSession& s) {
                  caveState(c));
     }
     if (s.caves.count == 0) drawText(TextX, PageTop + 3 * LineHeight, "NO CAVES YET: PRESS N");
-    if (s.page == EditorPage::ConfirmDelete) {
-        fillBox(DialogX, DialogY, DialogWidth, DialogHeight, Panel);
-        frameBox(DialogX, DialogY, DialogWidth, DialogHeight, Mark);
-        drawText(DialogX + DialogMargin, DialogY + DialogTextTop, "DELETE THIS CAVE?");
-        drawText(DialogX + DialogMargin, DialogY + DialogTextTop + LineHeight, "Y YES   N NO");
-    }
+    if (s.page == EditorPage::ConfirmDelete) drawDialog("DELETE THIS CAVE?", "Y YES   N NO");
+    if (s.page == EditorPage::RestoreOffer) drawDialog("UNSAVED CAVE FROM LAST TIME", "R RESTORE   D DISCARD");
 }
 
 void drawCopyChooser(const EditorSession& s) {
@@ -293,7 +308,8 @@ void drawEditorPage(const EditorSession& s) {
     clearScreen();
     switch (s.page) {
     case EditorPage::MyCavesList:
-    case EditorPage::ConfirmDelete: drawMyCaves(s); break;
+    case EditorPage::ConfirmDelete:
+    case EditorPage::RestoreOffer: drawMyCaves(s); break;
     case EditorPage::CopyChooser: drawCopyChooser(s); break;
     case EditorPage::Draw: drawDrawPage(s); break;
     case EditorPage::Palette: drawPalettePage(s); break;
@@ -301,7 +317,8 @@ void drawEditorPage(const EditorSession& s) {
     }
     if (s.page != EditorPage::Draw && s.messageUntil > game.now) {
         selectFont(PanelFont);
-        drawText(TextX, KeyLineY, "%.46s", s.message.data());
+        fillBox(0, KeyLineY - 2, ScreenWidth, ScreenHeight - KeyLineY + 2, Panel);  // in place of the key line
+        drawText(TextX, KeyLineY, "%s", s.message.data());
     }
     drawNotice(game);
     drawPointer();

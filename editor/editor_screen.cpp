@@ -32,6 +32,7 @@ namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
 constexpr int LeftButton = 1, RightButton = 3;
 constexpr int PaletteRowStep = 4;
+constexpr int FindingsPage = 5;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
 constexpr int TenCrystals = 10;
@@ -68,12 +69,12 @@ uint8_t heldArrowKeys() {
     return keys;
 }
 
-void testPlayCompleted(EditorSession& s, const Recording& recording) {
+void testPlayCompleted(EditorSession& s, const std::string& played, const Recording& recording) {
     std::string text(ProofTextSize, '\0');
     long length = recording.full ? -1 : recording.write(text.data(), text.size(), ProofComment);
     if (length < 0) return s.say("COMPLETED, TOO LONG TO KEEP");
     text.resize(static_cast<std::size_t>(length));
-    s.testPlayCompleted(text);
+    s.testPlayCompleted(played, text);
 }
 
 void drawTestPlayFrame() {
@@ -98,16 +99,17 @@ bool testPlayEvents() {
         handleInputEvent(event);
         if (event.type != SDL_KEYDOWN) continue;
         if (event.key.keysym.sym == SDLK_ESCAPE) leave = true;
-        if (event.key.keysym.sym == SDLK_F10) game.quit = 1;
+        if (event.key.keysym.sym == SDLK_F10) requestQuit();
     }
-    if (quitRequested()) game.quit = 1;
     if (asked) answerFrameRequest(++editorFrames);
-    return leave || game.quit;
+    // A way out of the game leaves the test-play first: the editor asks about unsaved changes.
+    return leave || quitRequested();
 }
 
 void runTestPlay(EditorSession& s) {
     static Recording recording;  // large; one test-play at a time
-    std::string text = writeEditorCave(s.cave);
+    s.keepAutosave();
+    std::string text = s.testPlayText();
     delete game.player;
     game.player = new Player();
     releaseCurrentLevel();
@@ -130,7 +132,7 @@ void runTestPlay(EditorSession& s) {
         updateLevel();
         drawTestPlayFrame();
         if (levelCompleted()) {
-            testPlayCompleted(s, recording);
+            testPlayCompleted(s, text, recording);
             testEvent("test-play completed");  // once the proof is on the disk
             break;
         }
@@ -181,7 +183,9 @@ void onMyCavesKey(EditorSession& s, SDLKey key) {
 
 void onConfirmDeleteKey(EditorSession& s, SDLKey key) {
     if (key == SDLK_y) {
-        if (!s.caves.remove(s.listCursor)) s.say("CANNOT DELETE THE CAVE");
+        bool shared = s.caves.sharedFile(s.listCursor);
+        if (!s.caves.remove(s.listCursor)) s.say("CANNOT DELETE: NOTHING CHANGED");
+        else s.say(shared ? "DELETED; ITS FILE STAYS FOR THE OTHER ENTRY" : "DELETED");
         s.listCursor = std::max(0, std::min(s.listCursor, s.caves.count - 1));
     }
     if (key == SDLK_y || key == SDLK_n || key == SDLK_ESCAPE) s.page = EditorPage::MyCavesList;
@@ -217,7 +221,10 @@ void leaveDrawPage(EditorSession& s) {
         s.leaveWarned = true;  // a second Escape leaves, and the changes are lost
         return s.say("UNSAVED! ESC AGAIN LEAVES");
     }
-    if (s.leaveWarned) s.messageUntil = 0;  // the warning is answered
+    if (s.leaveWarned) {
+        s.messageUntil = 0;  // the warning is answered: the changes are given up
+        s.discardChanges();
+    }
     s.caves.load();
     s.page = EditorPage::MyCavesList;
     testEvent("editor-page mycaves");
@@ -257,8 +264,14 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_f: s.tool = EditorTool::Fill; break;
     case SDLK_g: s.tool = EditorTool::Target; break;
     case SDLK_PAGEUP:
-    case SDLK_LEFTBRACKET: stepPalette(s, -1); break;
+        if (s.showFindings) s.findingsFirst = std::max(0, s.findingsFirst - FindingsPage);
+        else stepPalette(s, -1);
+        break;
     case SDLK_PAGEDOWN:
+        if (s.showFindings) s.findingsFirst = std::max(0, std::min(s.findings.count - 1, s.findingsFirst + FindingsPage));
+        else stepPalette(s, 1);
+        break;
+    case SDLK_LEFTBRACKET: stepPalette(s, -1); break;
     case SDLK_RIGHTBRACKET: stepPalette(s, 1); break;
     case SDLK_TAB: s.page = EditorPage::Palette; break;
     case SDLK_o: s.page = EditorPage::Settings; break;
@@ -432,14 +445,23 @@ void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
 
 // ---------------------------------------------------------------------------
 
+void onRestoreOfferKey(EditorSession& s, SDLKey key) {
+    if (key == SDLK_r || key == SDLK_y) s.restoreAutosave();
+    if (key == SDLK_d || key == SDLK_n) {
+        s.discardChanges();
+        s.page = EditorPage::MyCavesList;
+    }
+}
+
 void onKey(EditorSession& s, const SDL_keysym& keysym) {
     if (keysym.sym == SDLK_F10) {
-        game.quit = 1;
+        requestQuit();  // asked about like the window's close button
         return;
     }
     switch (s.page) {
     case EditorPage::MyCavesList: onMyCavesKey(s, keysym.sym); break;
     case EditorPage::ConfirmDelete: onConfirmDeleteKey(s, keysym.sym); break;
+    case EditorPage::RestoreOffer: onRestoreOfferKey(s, keysym.sym); break;
     case EditorPage::CopyChooser: onCopyChooserKey(s, keysym.sym); break;
     case EditorPage::Draw: onDrawKey(s, keysym.sym, keysym.mod); break;
     case EditorPage::Palette: onPaletteKey(s, keysym.sym); break;
@@ -472,6 +494,21 @@ void pumpEvents(EditorSession& s) {
     }
 }
 
+// Every way out of the game (F10, the window's close button, a termination signal) asks
+// once while the cave has unsaved changes; asked again, the game ends and the autosave
+// stays to be offered next time.
+void answerQuitRequest(EditorSession& s) {
+    if (!quitRequested()) return;
+    if (s.dirty && !s.quitWarned) {
+        clearQuitRequest();
+        s.quitWarned = true;
+        s.say("UNSAVED! CTRL+S SAVES, QUIT AGAIN TO LEAVE");
+        testEvent("editor-unsaved quit");
+        return;
+    }
+    game.quit = 1;
+}
+
 // A cave of MY CAVES played in the game: the pack's list is loaded like any other, so
 // solving it marks it there and the game's own flow takes over.
 int startMyCave(const EditorSession& s) {
@@ -501,11 +538,13 @@ int runEditor() {
     game.player = nullptr;
     game.keys = {};
     testEvent("editor-page mycaves");
+    s.offerRestore();
     while (!s.leave && !game.quit) {
         updateClock();
         bool asked = takeFrameRequest();
         pumpEvents(s);
-        if (quitRequested()) game.quit = 1;
+        answerQuitRequest(s);
+        s.keepAutosave();
         if (asked) answerFrameRequest(++editorFrames);
         if (s.page == EditorPage::Draw) refreshPreview(s);
         drawEditorPage(s);

@@ -11,6 +11,7 @@
 
 #include "app/game_state.h"
 #include "app/notice.h"
+#include "app/test_events.h"
 #include "archive/file_functions.h"
 #include "menu/level_list.h"
 
@@ -18,7 +19,6 @@ namespace {
 constexpr uint32_t MessageShownFor = 2500;  // ms
 constexpr const char* MusicFolder = "data/music";
 constexpr const char* MusicSuffix = ".mid";
-constexpr long MaxListBytes = 64 * 1024;
 constexpr int ShippedPacks = 6;
 constexpr long MaxTitleRead = 64 * 1024;
 
@@ -50,6 +50,8 @@ void EditorSession::beginChange() { history->record(cave); }
 void EditorSession::changed() {
     dirty = true;
     leaveWarned = false;
+    quitWarned = false;
+    autosaveStale = true;
     previewStale = true;
     recheck();
 }
@@ -129,22 +131,74 @@ void EditorSession::redo() {
 bool EditorSession::save() {
     if (caveIndex < 0 || caveIndex >= caves.count) return false;
     const char* file = caves.caves[caveIndex].file.data();
-    if (!writeCaveFile(file, cave) || !caves.save()) {
-        say("CANNOT SAVE: OLD FILE KEPT");
+    if (!writeCaveFile(file, cave)) {
+        say("CANNOT SAVE: THE OLD FILE IS KEPT");
         std::printf("I cannot write cave %s\n", file);
         showNotice(game, "The cave could not be saved: the old file is kept");
         return false;
     }
     dirty = false;
+    autosaveStale = false;
+    removeAutosave();
     if (!provenText.empty() && provenText == writeEditorCave(cave)) {
-        writeProof(file, provenKeys.c_str());
+        writeProof(file, provenText, provenKeys);
         provenText.clear();
     }
     caves.caves[caveIndex].readable = true;
     std::snprintf(caves.caves[caveIndex].title.data(), EditorTitleSize, "%s", cave.title.data());
     caves.caves[caveIndex].proven = isProven(file);
+    previewStale = true;  // the proof's replay took the drawn level
     say(findings.any() ? "SAVED, BUT SEE THE FINDINGS" : "SAVED");
     return true;
+}
+
+void EditorSession::keepAutosave() {
+    if (!autosaveStale || caveIndex < 0 || caveIndex >= caves.count) return;
+    autosaveStale = false;
+    if (!writeAutosave(caves.caves[caveIndex].file.data(), writeEditorCave(cave))) {
+        std::printf("I cannot write the autosave %s\n", AutosaveFile);
+        return say("CANNOT WRITE THE AUTOSAVE: SAVE SOON");
+    }
+    testEvent("autosaved %s", caves.caves[caveIndex].file.data());
+}
+
+void EditorSession::discardChanges() {
+    dirty = false;
+    autosaveStale = false;
+    quitWarned = false;
+    removeAutosave();
+}
+
+void EditorSession::offerRestore() {
+    std::array<char, LevelPathSize> file{};
+    std::string text;
+    if (!readAutosave(file, text)) return;
+    page = EditorPage::RestoreOffer;
+    testEvent("editor-page restore %s", file.data());
+}
+
+void EditorSession::restoreAutosave() {
+    std::array<char, LevelPathSize> file{};
+    std::string text;
+    EditorCave restored;
+    page = EditorPage::MyCavesList;
+    if (!readAutosave(file, text) || !readEditorCave(text.data(), text.size(), restored))
+        return say("THE UNSAVED CAVE CANNOT BE READ");
+    int index = -1;
+    for (int i = 0; i < caves.count; ++i)
+        if (std::strcmp(caves.caves[i].file.data(), file.data()) == 0) index = i;
+    if (index < 0) {
+        newCave();  // its entry is gone: the cave comes back as a new one
+        if (page != EditorPage::Draw) return;
+    } else {
+        openCave(index);
+        if (page != EditorPage::Draw) return;
+    }
+    beginChange();
+    cave = restored;
+    changed();
+    listCursor = caveIndex;
+    say("RESTORED: CTRL+S SAVES IT");
 }
 
 void EditorSession::openCave(int index) {
@@ -176,22 +230,15 @@ void EditorSession::newCave() {
     openCave(index);
 }
 
+// Through the game's own list reader, so the chooser offers exactly the levels the packs play.
 void EditorSession::loadShippedLevels() {
     shippedCount = 0;
+    static std::array<ListLine, LevelEntryCount> entries;  // large; read one pack at a time
     for (int pack = 1; pack <= ShippedPacks; ++pack) {
-        std::vector<uint8_t> bytes = readWholeFile(levelListFileFor(pack), MaxListBytes);
-        std::string text(bytes.begin(), bytes.end());
-        size_t pos = 0;
-        while (pos < text.size() && shippedCount < ShippedLevelSlots) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(pos, end - pos);
-            pos = end + 1;
-            int code = 0;
-            char path[LevelPathSize] = {};
-            if (std::sscanf(line.c_str(), "%d %95s", &code, path) != 2) continue;
+        int n = readListEntries(levelListFileFor(pack), entries.data(), LevelEntryCount);
+        for (int i = 0; i < n && shippedCount < ShippedLevelSlots; ++i) {
             ShippedLevel& level = shipped[shippedCount++];
-            std::snprintf(level.file.data(), LevelPathSize, "%s", path);
+            std::snprintf(level.file.data(), LevelPathSize, "%s", entries[i].file);
             readTitle(level);
         }
     }
@@ -213,14 +260,24 @@ void EditorSession::loadTunes() {
               [](const auto& a, const auto& b) { return std::strcmp(a.data(), b.data()) < 0; });
 }
 
-void EditorSession::testPlayCompleted(const std::string& keys) {
-    provenText = writeEditorCave(cave);
-    provenKeys = keys;
-    if (dirty || caveIndex < 0) return say("COMPLETED: SAVE TO KEEP THE PROOF");
-    const char* file = caves.caves[caveIndex].file.data();
-    // The proof must replay the file as the editor writes it (a copied level may differ in form).
-    if (!writeCaveFile(file, cave) || !writeProof(file, keys.c_str())) return say("CANNOT WRITE THE PROOF");
+std::string EditorSession::testPlayText() const {
+    if (!dirty && caveIndex >= 0 && caveIndex < caves.count) {
+        std::string bytes = caveFileBytes(caves.caves[caveIndex].file.data());
+        if (!bytes.empty()) return bytes;
+    }
+    return writeEditorCave(cave);
+}
+
+void EditorSession::testPlayCompleted(const std::string& played, const std::string& keys) {
     provenText.clear();
+    if (cave.crystals < 1) return say("CRYSTALS 0: A TEST-PLAY PROVES NOTHING");
+    const char* file = caveIndex >= 0 ? caves.caves[caveIndex].file.data() : nullptr;
+    if (dirty || !file || caveFileBytes(file) != played) {
+        provenText = played;
+        provenKeys = keys;
+        return say("COMPLETED: SAVE TO KEEP THE PROOF");
+    }
+    if (!writeProof(file, played, keys)) return say("CANNOT WRITE THE PROOF: NOTHING CHANGED");
     caves.caves[caveIndex].proven = true;
     say("COMPLETED: THE CAVE IS PROVEN");
 }

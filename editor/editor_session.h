@@ -11,10 +11,10 @@
 #include "editor/my_caves.h"
 #include "editor/palette.h"
 
-enum class EditorPage { MyCavesList, CopyChooser, ConfirmDelete, Draw, Palette, Settings };
+enum class EditorPage { MyCavesList, CopyChooser, ConfirmDelete, RestoreOffer, Draw, Palette, Settings };
 enum class EditorTool { Brush, Line, Rectangle, Fill, Target };
 constexpr int ShippedLevelSlots = 120;
-constexpr int MessageSize = 52;
+constexpr int MessageSize = 49;  // what a line across the screen shows
 
 struct ShippedLevel {
     std::array<char, LevelPathSize> file{};
@@ -35,6 +35,8 @@ struct EditorSession {
     CaveFindings findings;
     bool dirty = false;        // changed since saved
     bool leaveWarned = false;  // Escape once said that changes are unsaved
+    bool quitWarned = false;   // a request to quit once said that changes are unsaved
+    bool autosaveStale = false;  // changed since the autosave was written
     bool previewStale = true;  // the drawn level must be read again
     std::string provenText;    // the cave text a test-play completed, until it is saved
     std::string provenKeys;    // and the keys that completed it
@@ -46,6 +48,7 @@ struct EditorSession {
     int teleporterCol = -1, teleporterRow = -1;  // chosen teleporter awaiting its target
     bool stroking = false;
     bool showFindings = false;
+    int findingsFirst = 0;  // the first finding the list shows
     int settingsField = 0;
     std::array<char, HelpTextSize> helpTyping{};
     int helpIcon = 70;
@@ -70,8 +73,19 @@ struct EditorSession {
     void recheck();
     bool save();
     void say(const char* text);
-    // A test-play completed the cave as it stands: proven now if saved, else on saving.
-    void testPlayCompleted(const std::string& keys);
+    // Writes the autosave when the cave changed since the last one.
+    void keepAutosave();
+    // The changes are given up: the cave counts as saved and the autosave goes.
+    void discardChanges();
+    // At the start: an autosave left by a crash or a kill is offered for restoring.
+    void offerRestore();
+    void restoreAutosave();
+    // What a test-play plays: the cave file's own bytes while nothing is changed, else the
+    // cave as it would be saved.
+    std::string testPlayText() const;
+    // A test-play completed `played` with `keys`: proven now if that is the file as it
+    // stands, else on saving exactly that. The cave file itself is never written here.
+    void testPlayCompleted(const std::string& played, const std::string& keys);
 
     void openCave(int index);
     void newCave();

@@ -2,18 +2,22 @@
 // goes through the file layer's atomic write, so a failure keeps the old file.
 #include "editor/my_caves.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "archive/file_functions.h"
+#include "editor/cave_proof.h"
+#include "archive/player_files.h"
 
 namespace {
-constexpr int ListLineSize = 128;
 constexpr int FirstCaveNumber = 1;
 constexpr const char* ProofSuffix = ".txt";
 constexpr const char* CaveSuffix = ".dat";
+constexpr const char* AutosaveHead = "QZAUTOSAVE ";
 
 template <size_t N>
 void copyText(std::array<char, N>& dst, const char* src) {
@@ -47,17 +51,23 @@ bool readCaveFile(const char* path, EditorCave& cave) {
     return readEditorCave(reinterpret_cast<const char*>(bytes.data()), bytes.size(), cave);
 }
 
+// The proof names the bytes it was played on, so the old proof of a changed cave never
+// counts, however the write ends; it is removed after as a matter of tidiness.
 bool writeCaveFile(const char* path, const EditorCave& cave) {
     std::string text = writeEditorCave(cave);
-    std::vector<uint8_t> before = readCaveBytes(path);
-    bool changed = before.size() != text.size() || std::memcmp(before.data(), text.data(), text.size()) != 0;
+    std::string before = caveFileBytes(path);
     if (!writeWholeFileAtomically(path, text.data(), text.size())) return false;
-    if (changed) {
+    if (before != text) {
         std::array<char, LevelPathSize> proof{};
         proofFileFor(path, proof);
         removePlayerFile(proof.data());  // the keys proved another cave
     }
     return true;
+}
+
+std::string caveFileBytes(const char* path) {
+    std::vector<uint8_t> bytes = readCaveBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void proofFileFor(const char* cavePath, std::array<char, LevelPathSize>& out) {
@@ -68,53 +78,85 @@ void proofFileFor(const char* cavePath, std::array<char, LevelPathSize>& out) {
     std::strncat(out.data(), ProofSuffix, out.size() - std::strlen(out.data()) - 1);
 }
 
-bool writeProof(const char* cavePath, const char* solutionText) {
+bool writeProof(const char* cavePath, const std::string& caveBytes, const std::string& solution) {
     std::array<char, LevelPathSize> proof{};
     proofFileFor(cavePath, proof);
-    return writeWholeFileAtomically(proof.data(), solutionText, std::strlen(solutionText));
+    std::string text = makeProof(caveBytes, solution);
+    return writeWholeFileAtomically(proof.data(), text.data(), text.size());
 }
 
 bool isProven(const char* cavePath) {
     std::array<char, LevelPathSize> proof{};
     proofFileFor(cavePath, proof);
-    return diskFileExists(proof.data());
+    std::string proofText = caveFileBytes(proof.data());
+    std::string cave = caveFileBytes(cavePath);
+    if (proofText.empty() || cave.empty() || !proofNamesBytes(cave, proofText)) return false;
+    // A replay costs some milliseconds: one already made for these very bytes is not made again.
+    static std::array<uint64_t, MaxMyCaves> held{};
+    static size_t next = 0;
+    uint64_t key = caveBytesHash(cave.data(), cave.size()) ^ (caveBytesHash(proofText.data(), proofText.size()) * 3);
+    for (uint64_t k : held)
+        if (k == key && key != 0) return true;
+    if (!proofHolds(cave, proofText)) return false;
+    held[next++ % held.size()] = key;
+    return true;
 }
+
+namespace {
+// Whether a file can be made or removed in the folder that holds the player's `path`.
+bool playerFolderWritable(const char* path) {
+    std::string place = playerFilePath(path, PlayerFileUse::Write);
+    size_t slash = place.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : place.substr(0, slash);
+    return access(folder.c_str(), W_OK) == 0;
+}
+
+bool isListedCaveLine(const ListLine& line) {
+    return line.kind == ListLineKind::Entry && isCustomCavePath(line.file);
+}
+}  // namespace
 
 void MyCaves::load() {
-    std::vector<uint8_t> bytes = readWholeFile(CustomListFile, MaxCaveFileBytes);
+    std::vector<uint8_t> bytes = readWholeFile(CustomListFile, MaxMyCavesListBytes);
     loadFromText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    listUnreadable = bytes.empty() && diskFileExists(CustomListFile);
+    if (listUnreadable) std::printf("I cannot read the list %s whole: it is left as it is\n", CustomListFile);
 }
 
-void MyCaves::loadFromText(const char* listText, size_t size) {
+// The list's lines as the game reads them; the entries of the custom folder are the
+// editor's, up to a full table; every other line stays in listText as it is.
+void MyCaves::loadFromText(const char* text, size_t size) {
     count = 0;
-    std::string text(listText, size);
-    size_t pos = 0;
-    while (pos < text.size() && count < MaxMyCaves) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos < ListLineSize ? end - pos : ListLineSize);
-        pos = end + 1;
-        int code = 0;
-        char path[LevelPathSize] = {};
-        if (line.rfind("END", 0) == 0) break;
-        if (std::sscanf(line.c_str(), "%d %95s", &code, path) != 2 || !isCustomCavePath(path)) continue;
+    listedLines = 0;
+    listUnreadable = false;
+    listText.assign(text, size);
+    for (const std::string& line : splitListText(listText)) {
+        ListLine parsed = parseListLine(line.c_str());
+        if (parsed.kind == ListLineKind::End) break;
+        if (!isListedCaveLine(parsed) || count >= MaxMyCaves) continue;
         MyCave& entry = caves[count++];
         entry = MyCave{};
-        copyText(entry.file, path);
-        entry.solvedCode = code;
+        copyText(entry.file, parsed.file);
+        entry.solvedCode = parsed.code;
+        entry.listLine = line.back() == '\n' ? line : line + "\n";
         lookAtCave(entry);
     }
+    listedLines = count;
 }
 
-bool MyCaves::save() const {
-    std::string text;
+bool MyCaves::save() {
+    if (listUnreadable) return false;
+    std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
-        char line[ListLineSize];
-        std::snprintf(line, sizeof line, "%d %s 0\n", caves[i].solvedCode, caves[i].file.data());
-        text += line;
+        const MyCave& c = caves[i];
+        lines.push_back(c.listLine.empty() ? formatListLine(c.solvedCode, c.file.data(), 0) : c.listLine);
     }
-    text += "END\n";
-    return writeWholeFileAtomically(CustomListFile, text.data(), text.size());
+    std::string text = rewriteListText(listText, isListedCaveLine, listedLines, lines);
+    if (!writeWholeFileAtomically(CustomListFile, text.data(), text.size())) return false;
+    listText = text;  // what the next write keeps lines of
+    listedLines = count;
+    for (int i = 0; i < count; ++i) caves[i].listLine = lines[i];
+    return true;
 }
 
 int MyCaves::addNew() {
@@ -131,12 +173,30 @@ int MyCaves::addNew() {
     return -1;
 }
 
+bool MyCaves::sharedFile(int index) const {
+    for (int i = 0; i < count; ++i)
+        if (i != index && std::strcmp(caves[i].file.data(), caves[index].file.data()) == 0) return true;
+    return false;
+}
+
+// The list and the cave's folder must both be writable before anything is touched, so a
+// read-only folder changes nothing instead of half.
 bool MyCaves::remove(int index) {
     if (index < 0 || index >= count) return false;
     MyCave gone = caves[index];
+    bool dropFile = !sharedFile(index);
+    if (listUnreadable || !playerFolderWritable(CustomListFile) ||
+        (dropFile && !playerFolderWritable(gone.file.data())))
+        return false;
     for (int i = index; i + 1 < count; ++i) caves[i] = caves[i + 1];
     --count;
-    if (!save()) return false;
+    if (!save()) {  // put back: the list on the disk still names it
+        for (int i = count; i > index; --i) caves[i] = caves[i - 1];
+        caves[index] = gone;
+        ++count;
+        return false;
+    }
+    if (!dropFile) return true;
     std::array<char, LevelPathSize> proof{};
     proofFileFor(gone.file.data(), proof);
     removePlayerFile(proof.data());
@@ -157,3 +217,22 @@ int copyShippedLevel(MyCaves& caves, const char* shippedPath) {
     lookAtCave(entry);
     return index;
 }
+
+bool writeAutosave(const char* caveFile, const std::string& caveText) {
+    std::string text = std::string(AutosaveHead) + caveFile + "\n" + caveText;
+    return writeWholeFileAtomically(AutosaveFile, text.data(), text.size());
+}
+
+bool readAutosave(std::array<char, LevelPathSize>& caveFile, std::string& caveText) {
+    std::vector<uint8_t> bytes = readCaveBytes(AutosaveFile);
+    std::string text(bytes.begin(), bytes.end());
+    size_t head = std::strlen(AutosaveHead);
+    size_t end = text.find('\n');
+    if (text.compare(0, head, AutosaveHead) != 0 || end == std::string::npos || end - head >= caveFile.size())
+        return false;
+    copyText(caveFile, text.substr(head, end - head).c_str());
+    caveText = text.substr(end + 1);
+    return isCustomCavePath(caveFile.data());
+}
+
+bool removeAutosave() { return removePlayerFile(AutosaveFile); }

@@ -145,7 +145,7 @@ void setFrames(int a, const std::array<int32_t, MaxFrames>& frames, int f, int d
 // "ANIMATION a f d": the frames are the consecutive records a .. a+f-1.
 void readConsecutiveAnimation(const char* args, LineSource&) {
     int a = 0, f = 0, d = 0;
-    if (!readAnimationHeader(args, a, f, d)) return;
+    if (!readAnimationHeader(args, a, f, d) || a < 0 || a > LastRecord) return;
     std::array<int32_t, MaxFrames> frames{};
     for (int i = 0; i < f; ++i) frames[i] = a + i;
     setFrames(a, frames, f, d);

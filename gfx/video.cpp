@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,12 +66,19 @@ bool fastKeyedCopyFits(const SDL_Surface* src, const SDL_Surface* dst) {
 }
 
 // Clips the span [start, start + length) to [low, high); returns the shift of its start.
-int clipSpan(int& start, int& length, int low, int high) {
-    int shift = start < low ? low - start : 0;
-    start += shift;
-    length -= shift;
-    if (start + length > high) length = high - start;
+// In 64 bits: a picture placed near either end of int must clip, not wrap past the screen.
+int64_t clipSpan(int64_t& start, int64_t& length, int64_t low, int64_t high) {
+    int64_t from = std::max(start, low);
+    int64_t to = std::min(start + length, high);
+    int64_t shift = from - start;
+    start = from;
+    length = to > from ? to - from : 0;
     return shift;
+}
+
+bool fitsSdlRect(int x, int y, int w, int h) {
+    auto fits16 = [](int v) { return v >= INT16_MIN && v <= INT16_MAX; };
+    return fits16(x) && fits16(y) && w >= 0 && w <= UINT16_MAX && h >= 0 && h <= UINT16_MAX;
 }
 
 // Eight pixels at a time: keep the screen's pixel where the sheet shows the key colour.
@@ -89,25 +98,22 @@ void copyKeyedRow(const uint16_t* from, uint16_t* to, int w, uint16_t key) {
     for (; i < w; ++i) to[i] = from[i] == key ? to[i] : from[i];
 }
 
-void copyKeyed16(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy, SDL_Surface* dst) {
+void copyKeyed16(SDL_Surface* src, int64_t sx, int64_t sy, int64_t w, int64_t h, int64_t dx, int64_t dy,
+                 SDL_Surface* dst) {
     // Clip to the sheet first, then to the screen's clip rectangle, moving both corners together.
-    int shiftX = clipSpan(sx, w, 0, src->w);
-    int shiftY = clipSpan(sy, h, 0, src->h);
-    dx += shiftX;
-    dy += shiftY;
+    dx += clipSpan(sx, w, 0, src->w);
+    dy += clipSpan(sy, h, 0, src->h);
     const SDL_Rect& c = dst->clip_rect;
-    int clipX = clipSpan(dx, w, c.x, c.x + c.w);
-    int clipY = clipSpan(dy, h, c.y, c.y + c.h);
-    sx += clipX;
-    sy += clipY;
+    sx += clipSpan(dx, w, c.x, c.x + c.w);
+    sy += clipSpan(dy, h, c.y, c.y + c.h);
     if (w <= 0 || h <= 0) return;
     const auto key = static_cast<uint16_t>(src->format->colorkey);
     if (SDL_MUSTLOCK(dst) && SDL_LockSurface(dst) < 0) return;
-    for (int row = 0; row < h; ++row) {
+    for (int64_t row = 0; row < h; ++row) {
         const auto* from = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(src->pixels) +
                                                              (sy + row) * src->pitch) + sx;
         auto* to = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dst->pixels) + (dy + row) * dst->pitch) + dx;
-        copyKeyedRow(from, to, w, key);
+        copyKeyedRow(from, to, static_cast<int>(w), key);
     }
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
 }
@@ -195,6 +201,8 @@ int blit(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy, SDL_Sur
         copyKeyed16(src, sx, sy, w, h, dx, dy, dst);
         return 0;
     }
+    // SDL's rectangles hold 16-bit positions; a picture that far off shows nothing anyway.
+    if (!fitsSdlRect(sx, sy, w, h) || !fitsSdlRect(dx, dy, w, h)) return 0;
     SDL_Rect from{static_cast<Sint16>(sx), static_cast<Sint16>(sy), static_cast<Uint16>(w), static_cast<Uint16>(h)};
     SDL_Rect to{static_cast<Sint16>(dx), static_cast<Sint16>(dy), static_cast<Uint16>(w), static_cast<Uint16>(h)};
     return SDL_BlitSurface(src, &from, dst, &to);
@@ -219,7 +227,16 @@ void clearScreen() {
     SDL_UnlockSurface(s);
 }
 
-void flipScreen() { presentScreen(game.screen); }
+namespace {
+void (*frameShown)() = nullptr;
+}  // namespace
+
+void setFrameShownHook(void (*shown)()) { frameShown = shown; }
+
+void flipScreen() {
+    presentScreen(game.screen);
+    if (frameShown) frameShown();
+}
 
 void shutDownVideo() {
     SDL_Quit();

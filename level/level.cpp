@@ -9,6 +9,7 @@
 #include "app/test_events.h"
 #include "level/effects.h"
 #include "music/music_player.h"
+#include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 
@@ -21,35 +22,44 @@ const Cell* Level::cellAt(int col, int row) const {
 }
 
 namespace {
-Cell* currentCell(int col, int row) { return game.level ? game.level->cellAt(col, row) : nullptr; }
+Level* currentLevel() { return caveContext().level; }
+Cell* currentCell(int col, int row) {
+    Level* level = currentLevel();
+    return level ? level->cellAt(col, row) : nullptr;
+}
+const CaveObject* currentObject(int col, int row) {
+    const Cell* cell = currentCell(col, row);
+    return cell ? currentLevel()->objectIn(*cell) : nullptr;
+}
 }  // namespace
 
 int isCellFree(int col, int row) {
     const Cell* cell = currentCell(col, row);
-    return cell && !cell->object && cell->used == 0 ? 1 : 0;
+    return cell && !cell->holdsObject() && cell->used == 0 ? 1 : 0;
 }
 
 int holdsNoMover(int col, int row) {
     const Cell* cell = currentCell(col, row);
     if (!cell) return 0;
-    if (!cell->object) return 1;
-    int category = cell->object->category;
+    const CaveObject* object = currentObject(col, row);
+    if (!object) return 1;
+    int category = object->category;
     return category == Category::Fixed || category == Category::Earth ? 1 : 0;
 }
 
 int categoryAt(int col, int row) {
-    const Cell* cell = currentCell(col, row);
-    return cell && cell->object ? cell->object->category : Category::None;
+    const CaveObject* object = currentObject(col, row);
+    return object ? object->category : Category::None;
 }
 
 int kindAt(int col, int row) {
-    const Cell* cell = currentCell(col, row);
-    return cell && cell->object ? cell->object->kind : 0;
+    const CaveObject* object = currentObject(col, row);
+    return object ? object->kind : 0;
 }
 
 void clearCell(int col, int row) {
     Cell* cell = currentCell(col, row);
-    if (!cell || !cell->object) return;  // a bare reservation belongs to a move under way
+    if (!cell || !cell->holdsObject()) return;  // a bare reservation belongs to a move under way
     *cell = Cell{};
 }
 
@@ -67,7 +77,7 @@ void mirrorRows(Level& level) {
 void snapObjectsToCells(Level& level) {
     for (int i = 0; i < CellCount; ++i) {
         Cell& cell = level.cells[i];
-        CaveObject* object = cell.object;
+        CaveObject* object = level.objectIn(cell);
         cell.used = object ? 1 : 0;
         if (!object) continue;
         object->col = i % GridColumns;
@@ -81,17 +91,15 @@ void snapObjectsToCells(Level& level) {
 }  // namespace
 
 void flipLevel() {
-    if (!game.level) return;
-    mirrorRows(*game.level);
-    snapObjectsToCells(*game.level);
+    Level* level = currentLevel();
+    if (!level) return;
+    mirrorRows(*level);
+    snapObjectsToCells(*level);
 }
 
 void Level::freeLevel() {
-    reclaimDetachedObjects();  // first: it spares objects a cell still holds
-    for (Cell& cell : cells) {
-        delete cell.object;
-        cell = Cell{};
-    }
+    objects.clear();
+    cells = {};
     delete game.monsters;
     game.monsters = nullptr;
     if (game.musicOn && hasMusic == 1) stopMusic();  // with music off, the player is not ours to touch

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-struct CaveObject;
+#include "sim/cave_object.h"
 
 constexpr int GridColumns = 20;
 constexpr int GridRows = 15;
@@ -20,8 +20,9 @@ constexpr int MaxHelpLines = 24;
 constexpr int StepClockNotStarted = -1;
 
 struct Cell {
-    uint32_t used = 0;              // an object stands here or is moving out of here
-    CaveObject* object = nullptr;  // the object that belongs to the cell
+    uint16_t used = 0;          // an object stands here or is moving out of here
+    int16_t slot = NoObject;    // the object that belongs to the cell, by its slot in the table
+    bool holdsObject() const { return slot != NoObject; }
 };
 
 struct Decoration {
@@ -52,8 +53,11 @@ struct Level {
     int32_t stepClock = StepClockNotStarted;  // game clock of the next simulation step
     int32_t graphicSet = 0;                   // tile picture set 0, 1 or 2
     int32_t statusCrystal = -1;  // which crystal the status line shows, counted when read; -1 = count when drawn
+    int32_t judgedLost = 0;      // 1 once judged beyond completion: so until loaded or replayed again
+    int32_t unusedWord = 0;      // keeps the record a whole number of 8-byte words: a Cave has no padding
+    ObjectTable objects;
 
-    // Reads a level file into this level, which must already be game.level:
+    // Reads a level file into this level, which must already be the current level:
     // 0 when read, 1 when the file cannot be opened (level/level_file.cpp).
     int loadLevel(const char* path);
     // Writes this level as a saved game (level/level_file.cpp).
@@ -65,6 +69,13 @@ struct Level {
     // The cell at (col, row), or null outside the grid.
     Cell* cellAt(int col, int row);
     const Cell* cellAt(int col, int row) const;
+    // The object that belongs to a cell of this level, or null.
+    CaveObject* objectIn(const Cell& cell) { return cell.slot >= 0 ? &objects.slots[cell.slot] : nullptr; }
+    const CaveObject* objectIn(const Cell& cell) const {
+        return cell.slot >= 0 ? &objects.slots[cell.slot] : nullptr;
+    }
+    CaveObject* objectOfCell(int index) { return objectIn(cells[index]); }
+    const CaveObject* objectOfCell(int index) const { return objectIn(cells[index]); }
 };
 
 constexpr bool insideGrid(int col, int row) {

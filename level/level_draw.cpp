@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "app/game_state.h"
@@ -97,7 +98,7 @@ int monsterRecord(int type) {
 // Earth and walls at rest show the look their cell picks; anything moving keeps its own picture.
 void drawObjects(const Level& level) {
     for (const Cell& cell : level.cells) {
-        const CaveObject* o = cell.object;
+        const CaveObject* o = level.objectIn(cell);
         if (!o) continue;
         bool atRest = o->dx == 0 && o->dy == 0 && o->frameCount == 0;
         int record = atRest ? tileVariantRecord(o->kind, o->col, o->row) : o->kind;
@@ -128,7 +129,9 @@ int storedTitleLength(const Level& level) {
 // past 14 still needed it is one icon and the number.
 void drawCrystalRow(const Level& level) {
     int y = game.screenHeight - CrystalRowRise;
-    int remaining = level.crystalsNeeded - game.crystalsCollected;
+    // Counts set by hand (a saved game, a level file) may be anything: no difference may wrap.
+    int64_t difference = int64_t{level.crystalsNeeded} - game.crystalsCollected;
+    int remaining = static_cast<int>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
     int crystal = level.statusCrystal >= 0 ? level.statusCrystal : commonestCrystal(level);
     if (remaining > CrystalIconsMax) {
         drawAnimation(Pic::NeededIcons + crystal, CrystalRowX, y, CurrentFrame);
@@ -145,8 +148,10 @@ void drawCrystalRow(const Level& level) {
 
 int commonestCrystal(const Level& level) {
     std::array<int, CrystalKinds.size()> counts{};
-    for (const Cell& cell : level.cells)
-        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += cell.object && cell.object->kind == CrystalKinds[k];
+    for (const Cell& cell : level.cells) {
+        const CaveObject* o = level.objectIn(cell);
+        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += o && o->kind == CrystalKinds[k];
+    }
     return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }
 

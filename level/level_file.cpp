@@ -14,6 +14,7 @@
 #include "level/level.h"
 #include "level/level_draw.h"
 #include "music/music_player.h"
+#include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -183,8 +184,7 @@ void copyText(std::array<char, N>& dst, const char* src) {
 // Loading into a level that still holds a cave (a restart from the file) frees that
 // cave's objects rather than dropping them.
 void resetLevel(Level& level) {
-    reclaimDetachedObjects();
-    for (Cell& cell : level.cells) delete cell.object;
+    level.objects.clear();
     level.title = {};
     level.musicName = {};
     level.helpLines = {};
@@ -198,27 +198,24 @@ void resetLevel(Level& level) {
     level.demo = 0;
     level.crystalsNeeded = UnreachableCrystals;
     level.stepClock = StepClockNotStarted;
-}
-
-void startMonsterSet() {
-    delete game.monsters;
-    game.monsters = new MonsterSet;
+    level.judgedLost = 0;
 }
 
 void readGridCell(Level& level, int col, int row, uint8_t byte) {
     GridEntry entry = gridEntryFor(byte);
+    const CaveContext& cave = caveContext();
     switch (entry.role) {
     case GridRole::Object:
-        new CaveObject(entry.value, col * CellSize, row * CellSize, byte);  // the cell owns it
+        spawnObject(entry.value, col * CellSize, row * CellSize, byte);  // the cell holds it
         break;
     case GridRole::Empty:
         level.cells[cellIndex(col, row)] = Cell{};
         break;
     case GridRole::PlayerStart:
-        if (game.player) game.player->placeAt(col, row);
+        if (cave.player) cave.player->placeAt(col, row);
         break;
     case GridRole::Monster:
-        if (game.monsters) game.monsters->addMonster(col, row, entry.value);
+        if (cave.monsters) cave.monsters->addMonster(col, row, entry.value);
         break;
     }
 }
@@ -255,7 +252,8 @@ void readTeleport(KeywordContext& k) {
     int col = 0, row = 0, targetCol = 0, targetRow = 0;
     if (std::sscanf(k.line, "TELEPORT %d %d %d %d", &col, &row, &targetCol, &targetRow) != 4) return;
     CaveObject* object = objectAt(col, row);
-    if (!object) return;
+    // A target outside the cave sends nothing: kept, it would only overflow the cell arithmetic.
+    if (!object || !insideGrid(targetCol, targetRow)) return;
     object->targetCol = targetCol;
     object->targetRow = targetRow;
 }
@@ -267,13 +265,12 @@ void readMusic(KeywordContext& k) {
     if (std::sscanf(k.line, "MUSIC %79s", name.data()) != 1) return;
     copyText(k.level.musicName, name.data());
     k.level.hasMusic = 1;
-    if (game.musicOn) playMusic(k.level.musicName.data());  // starts at once, from the disk
 }
 
 void readMonsters(KeywordContext& k) {
     int n = 0;
     if (std::sscanf(k.line, "MONSTERS %d", &n) != 1) return;
-    if (game.monsters) game.monsters->readMonsterBlock(k.file, n);
+    if (MonsterSet* monsters = caveContext().monsters) monsters->readMonsterBlock(k.file, n);
 }
 
 void addDecoration(Level& level, int x, int y, int animation, int layer) {
@@ -289,9 +286,18 @@ void readDeco(KeywordContext& k) {
     addDecoration(k.level, col * CellSize, row * CellSize, animation, layer);
 }
 
+// A picture placed more than a screen off the cave could never show, and a position near
+// the end of int would overflow wherever it is drawn or moved.
+constexpr int CaveWidth = GridColumns * CellSize;
+constexpr int CaveHeight = GridRows * CellSize;
+constexpr bool decorationCanShow(int x, int y) {
+    return x >= -CaveWidth && x <= 2 * CaveWidth && y >= -CaveHeight && y <= 2 * CaveHeight;
+}
+
 void readDecoXY(KeywordContext& k) {
     int x = 0, y = 0, animation = 0, layer = 0;
     if (std::sscanf(k.line, "DECOXY %d %d %d %d", &x, &y, &animation, &layer) != 4) return;
+    if (!decorationCanShow(x, y)) return;
     addDecoration(k.level, x, y, animation, layer);
 }
 
@@ -300,9 +306,27 @@ void readNumberInto(const char* line, const char* pattern, int32_t& field) {
     if (std::sscanf(line, pattern, &value) == 1) field = value;
 }
 
-void readLevelIndex(KeywordContext& k) { readNumberInto(k.line, "LEVEL %d", game.levelIndex); }
-void readScenario(KeywordContext& k) { readNumberInto(k.line, "SCENARIO %d", game.scenario); }
-void readGotCrystals(KeywordContext& k) { readNumberInto(k.line, "GOTCRYSTALS %d", game.crystalsCollected); }
+void readNumberInto(const char* line, const char* pattern, int32_t* field) {
+    if (field) readNumberInto(line, pattern, *field);
+}
+
+// Crystal counts from a file (any level may carry GOTCRYSTALS) are kept within what play can
+// reach, so sums and differences of them never overflow; more than that is as unreachable.
+void readCrystalCountInto(const char* line, const char* pattern, int32_t& field) {
+    int32_t value = field;
+    readNumberInto(line, pattern, value);
+    field = value < 0 ? 0 : value > UnreachableCrystals ? UnreachableCrystals : value;
+}
+
+void readCrystalCountInto(const char* line, const char* pattern, int32_t* field) {
+    if (field) readCrystalCountInto(line, pattern, *field);
+}
+
+void readLevelIndex(KeywordContext& k) { readNumberInto(k.line, "LEVEL %d", caveContext().levelIndex); }
+void readScenario(KeywordContext& k) { readNumberInto(k.line, "SCENARIO %d", caveContext().scenario); }
+void readGotCrystals(KeywordContext& k) {
+    readCrystalCountInto(k.line, "GOTCRYSTALS %d", caveContext().crystalsCollected);
+}
 void readGraphic(KeywordContext& k) { readNumberInto(k.line, "GRAPHIC %d", k.level.graphicSet); }
 
 void readRandomGraphic(KeywordContext& k) {
@@ -364,7 +388,7 @@ void readKeywordLines(Level& level, PackFile file, int32_t keptGraphicSet) {
         LineBuffer word = firstWord(line.data());
         if (word[0] == '\0') continue;
         if (std::strcmp(word.data(), "CRYSTALS") == 0) {
-            readNumberInto(line.data(), "CRYSTALS %d", level.crystalsNeeded);
+            readCrystalCountInto(line.data(), "CRYSTALS %d", level.crystalsNeeded);
             return;
         }
         const Keyword* keyword = keywordFor(word.data());
@@ -377,15 +401,15 @@ void readKeywordLines(Level& level, PackFile file, int32_t keptGraphicSet) {
 // Only the kind changes: category and animation timing stay those of the file's kind.
 void remapTiles(Level& level) {
     for (Cell& cell : level.cells) {
-        if (cell.object) cell.object->kind = remapKindForGraphicSet(cell.object->kind, level.graphicSet);
+        if (CaveObject* object = level.objectIn(cell)) object->kind = remapKindForGraphicSet(object->kind, level.graphicSet);
     }
 }
 
 int readLevel(Level& level, PackFile file, int32_t keptGraphicSet = NoKeptGraphicSet) {
-    startMonsterSet();
+    if (MonsterSet* monsters = caveContext().monsters) *monsters = MonsterSet{};
     if (!packGets(level.title.data(), TitleSize, file)) level.title = {};
     readGrid(level, file);
-    game.crystalsCollected = 0;
+    if (int32_t* collected = caveContext().crystalsCollected) *collected = 0;
     readKeywordLines(level, file, keptGraphicSet);
     level.stepClock = StepClockNotStarted;
     remapTiles(level);
@@ -394,30 +418,63 @@ int readLevel(Level& level, PackFile file, int32_t keptGraphicSet = NoKeptGraphi
 }
 }  // namespace
 
-int Level::loadLevel(const char* path) {
-    createEffectList();
-    resetLevel(*this);
+int readLevelFile(Level& level, const char* path) {
+    resetLevel(level);
     PackFile file = packOpen(path, "r");
     if (!file) {
         std::printf("I cannot read level file %s\n", path);
         return 1;
     }
-    readLevel(*this, file);
+    readLevel(level, file);
     packClose(file);
     return 0;
 }
 
-int loadLevelFromText(const char* text, size_t size, int32_t keptGraphicSet) {
-    if (!game.level) return 1;
-    createEffectList();
-    resetLevel(*game.level);
+int readLevelText(Level& level, const char* text, size_t size, int32_t keptGraphicSet) {
+    resetLevel(level);
     PackFile file;
     file.disk = size > 0 ? fmemopen(const_cast<char*>(text), size, "r") : std::tmpfile();
     file.text = true;
     if (!file) return 1;
-    readLevel(*game.level, file, keptGraphicSet);
+    readLevel(level, file, keptGraphicSet);
     packClose(file);
     return 0;
+}
+
+namespace {
+// The running game's level gets a fresh monster set and effect list, is read with the
+// game's player and counters, and starts its tune.
+struct GameLevelLoad {
+    UseCave use;
+    explicit GameLevelLoad(Level& level) : use(gameContextFor(level)) { createEffectList(); }
+    static CaveContext gameContextFor(Level& level) {
+        delete game.monsters;
+        game.monsters = new MonsterSet;
+        CaveContext context = caveContext();
+        context.level = &level;
+        context.monsters = game.monsters;
+        return context;
+    }
+};
+
+void startLevelMusic(const Level& level) {
+    if (game.musicOn && level.hasMusic) playMusic(level.musicName.data());  // starts at once, from the disk
+}
+}  // namespace
+
+int Level::loadLevel(const char* path) {
+    GameLevelLoad load(*this);
+    int result = readLevelFile(*this, path);
+    startLevelMusic(*this);
+    return result;
+}
+
+int loadLevelFromText(const char* text, size_t size, int32_t keptGraphicSet) {
+    if (!game.level) return 1;
+    GameLevelLoad load(*game.level);
+    int result = readLevelText(*game.level, text, size, keptGraphicSet);
+    startLevelMusic(*game.level);
+    return result;
 }
 
 // ---------------------------------------------------------------------------
@@ -426,17 +483,17 @@ int loadLevelFromText(const char* text, size_t size, int32_t keptGraphicSet) {
 namespace {
 
 bool isPlayerCell(int index) {
-    return game.player && insideGrid(game.player->col, game.player->row) &&
-           index == cellIndex(game.player->col, game.player->row);
+    const Player* player = caveContext().player;
+    return player && insideGrid(player->col, player->row) && index == cellIndex(player->col, player->row);
 }
 
 bool isMovingLift(int kind) { return kind == Kind::LiftRising || kind == Kind::LiftLowering; }
 
 // The byte written for a cell: a moving Lift comes back lowered, and any other armed
 // object is gone, since its reaction cannot be stored.
-int savedCellByte(const Cell& cell, int index) {
+int savedCellByte(const Level& level, int index) {
     if (isPlayerCell(index)) return PlayerStartChar;
-    const CaveObject* object = cell.object;
+    const CaveObject* object = level.objectOfCell(index);
     if (!object) return ' ';
     if (isMovingLift(object->kind)) return Kind::LiftLowered;
     if (object->triggerTime != 0) return ' ';
@@ -447,7 +504,7 @@ bool writeGrid(const Level& level, FILE* file) {
     bool ok = true;
     for (int i = 0; i < CellCount; ++i) {
         if (i > 0 && i % GridColumns == 0) ok = ok && std::fputc('\n', file) != EOF;
-        ok = ok && std::fputc(static_cast<unsigned char>(savedCellByte(level.cells[i], i)), file) != EOF;
+        ok = ok && std::fputc(static_cast<unsigned char>(savedCellByte(level, i)), file) != EOF;
     }
     return ok && std::fputc('\n', file) != EOF;
 }
@@ -455,7 +512,7 @@ bool writeGrid(const Level& level, FILE* file) {
 bool writeTeleports(const Level& level, FILE* file) {
     bool ok = true;
     for (int i = 0; i < CellCount; ++i) {
-        const CaveObject* object = level.cells[i].object;
+        const CaveObject* object = level.objectOfCell(i);
         if (!object || (object->targetCol <= 0 && object->targetRow <= 0)) continue;
         ok = ok && std::fprintf(file, "TELEPORT %d %d %d %d\n", i % GridColumns, i / GridColumns, object->targetCol,
                                 object->targetRow) > 0;
@@ -478,9 +535,11 @@ bool writeLevel(const Level& level, FILE* file) {
     bool ok = writeTitle(level, file);
     ok = ok && writeGrid(level, file);
     ok = ok && writeTeleports(level, file);
-    if (game.monsters) ok = ok && game.monsters->writeMonsterBlock(file);
-    ok = ok && std::fprintf(file, "SCENARIO %d\nLEVEL %d\nGOTCRYSTALS %d\n", game.scenario, game.levelIndex,
-                            game.crystalsCollected) > 0;
+    const CaveContext& cave = caveContext();
+    if (cave.monsters) ok = ok && cave.monsters->writeMonsterBlock(file);
+    auto valueOf = [](const int32_t* field) { return field ? *field : 0; };
+    ok = ok && std::fprintf(file, "SCENARIO %d\nLEVEL %d\nGOTCRYSTALS %d\n", valueOf(cave.scenario),
+                            valueOf(cave.levelIndex), valueOf(cave.crystalsCollected)) > 0;
     if (level.graphicSet != 0) ok = ok && std::fprintf(file, "GRAPHIC %d\n", level.graphicSet) > 0;
     ok = ok && std::fprintf(file, "CRYSTALS %d\n", level.crystalsNeeded) > 0;
     return ok && std::fflush(file) == 0 && !std::ferror(file);

@@ -30,3 +30,10 @@ constexpr int32_t NoKeptGraphicSet = -1;
 // for the same play passes the picture set it drew the first time as `keptGraphicSet`,
 // so its random tiles keep their looks.
 int loadLevelFromText(const char* text, std::size_t size, int32_t keptGraphicSet = NoKeptGraphicSet);
+
+struct Level;
+// The reader itself, into `level` with the player, monsters and counters of the cave in
+// force (sim/cave_context.h): nothing else is touched, no tune started, no effect cleared.
+// 0 when read, 1 when the file cannot be opened.
+int readLevelFile(Level& level, const char* path);
+int readLevelText(Level& level, const char* text, std::size_t size, int32_t keptGraphicSet = NoKeptGraphicSet);

@@ -2,7 +2,10 @@
 // the solved code, and restoring the saved game.
 #include "menu/level_list.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -21,8 +24,8 @@
 LevelList levelList;
 
 namespace {
-constexpr int ListLineSize = 80;
 constexpr int KeywordSize = 16;
+constexpr long MaxListBytes = 1024 * 1024;  // some thousand lines; a larger list is not rewritten
 constexpr int SolvedCodeChars = 16;       // the code looks at this many leading characters
 constexpr uint32_t SolvedCodeSeed = 5381;
 constexpr uint32_t SolvedCodeFactor = 33;
@@ -69,10 +72,28 @@ bool isEndLine(const char* line) {
 
 // One "code path extra" line: false for a line that names no level of the game folder.
 bool parseEntry(const char* line, int& code, char (&path)[LevelPathSize]) {
-    int extra = 0;
-    if (std::sscanf(line, "%d %95s %d", &code, path, &extra) < 2) return false;
-    return isGameFolderPath(path);
+    ListLine parsed = parseListLine(line);
+    if (parsed.kind != ListLineKind::Entry) return false;
+    code = parsed.code;
+    copyText(path, parsed.file);
+    return true;
 }
+
+// A number of the list as "%d" reads it, but a value beyond 32 bits is no code at all
+// (0, unsolved) instead of whatever the overflow makes of it.
+bool readListNumber(const char*& p, int32_t& value) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(p, &end, 10);
+    if (end == p) return false;
+    p = end;
+    value = errno == 0 && v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
+    return true;
+}
+
+bool isTableEntry(const ListLine& line) { return line.kind == ListLineKind::Entry; }
+
+bool isKeptLineList(const char* path) { return isPlayerFile(path) && !holdsOnlySolvedMarks(path); }
 
 // A level whose file is gone has no title to check the code against.
 bool codeMatches(const LevelEntry& entry, int code) {
@@ -160,6 +181,88 @@ bool writeEntries(FILE* out) {
 }
 }  // namespace
 
+ListLine parseListLine(const char* line) {
+    ListLine out;
+    if (isEndLine(line)) {
+        out.kind = ListLineKind::End;
+        return out;
+    }
+    const char* p = line;
+    int consumed = 0;
+    if (!readListNumber(p, out.code) || std::sscanf(p, " %95s%n", out.file, &consumed) != 1) return ListLine{};
+    p += consumed;
+    if (!readListNumber(p, out.extra)) out.extra = 0;
+    if (!isGameFolderPath(out.file)) return ListLine{};
+    out.kind = ListLineKind::Entry;
+    return out;
+}
+
+std::string formatListLine(int32_t code, const char* file, int32_t extra) {
+    char line[LevelPathSize + 32];
+    std::snprintf(line, sizeof line, "%d %s %d\n", code, file, extra);
+    return line;
+}
+
+std::vector<std::string> splitListText(const std::string& text) {
+    constexpr size_t LongestRead = ListLineSize - 1;
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        size_t length = end == std::string::npos ? text.size() - pos : end + 1 - pos;
+        if (length > LongestRead) length = LongestRead;
+        lines.push_back(text.substr(pos, length));
+        pos += length;
+    }
+    return lines;
+}
+
+std::string rewriteListText(const std::string& original, bool (*isTableLine)(const ListLine&), int tableLines,
+                            const std::vector<std::string>& entries) {
+    std::vector<std::string> lines = splitListText(original);
+    std::string out;
+    size_t next = 0;  // the next entry to write
+    int slots = 0;
+    bool ended = false;
+    auto writeRest = [&] {
+        for (; next < entries.size(); ++next) out += entries[next];
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        ListLine parsed = parseListLine(lines[i].c_str());
+        if (!ended && parsed.kind == ListLineKind::End) {
+            if (slots == 0) writeRest();  // a list without a table line takes its entries before END
+            ended = true;
+        }
+        bool slot = !ended && slots < tableLines && isTableLine(parsed);
+        if (!slot) {
+            out += lines[i];
+            continue;
+        }
+        ++slots;
+        if (next < entries.size()) out += entries[next++];
+        if (slots == tableLines) writeRest();
+    }
+    if (!out.empty() && out.back() != '\n' && next < entries.size()) out += '\n';
+    writeRest();
+    if (lines.empty()) out += "END\n";
+    return out;
+}
+
+int readListEntries(const char* path, ListLine* out, int capacity) {
+    PackFile f = holdsOnlySolvedMarks(path) ? packOpenShipped(path, "r") : PackFile{};
+    if (!f) f = packOpen(path, "r");
+    if (!f) return -1;
+    int count = 0;
+    readListLines(f, capacity, [&](const char* line) {
+        ListLine parsed = parseListLine(line);
+        if (parsed.kind != ListLineKind::Entry) return false;
+        out[count++] = parsed;
+        return true;
+    });
+    packClose(f);
+    return count;
+}
+
 const char* levelListFileFor(int scenario) {
     if (scenario < Scenario::Medium || scenario > Scenario::MyCaves) return ListFiles[Scenario::Easy];
     return ListFiles[scenario];
@@ -215,7 +318,27 @@ void loadLevelList(const char* path) {
                     LevelEntryCount);
 }
 
+// A list the player owns outright (their own caves) keeps every line the game does not
+// list, as it stands: lines it cannot read, lines after END, entries past the table.
+bool saveKeptLineList() {
+    std::vector<uint8_t> bytes = readWholeFile(levelList.fileName, MaxListBytes);
+    if (bytes.empty() && diskFileExists(levelList.fileName)) return false;  // too large to rewrite safely
+    std::vector<std::string> entries;
+    for (int i = 0; i < game.levelCount; ++i) {
+        const LevelEntry& e = levelList.entries[i];
+        entries.push_back(formatListLine(e.solved == 1 ? solvedCode(e.title) : 0, e.file, e.extra));
+    }
+    std::string text = rewriteListText(std::string(bytes.begin(), bytes.end()), isTableEntry, game.levelCount, entries);
+    return writeWholeFileAtomically(levelList.fileName, text.data(), text.size());
+}
+
 bool saveLevelList() {
+    if (isKeptLineList(levelList.fileName)) {
+        if (saveKeptLineList()) return true;
+        std::printf("ERROR: I cannot write to %s\n", levelList.fileName);
+        showNotice(game, "Could not write the level list");
+        return false;
+    }
     ReplacingFile out(levelList.fileName, "w");
     if (out && writeEntries(out.file) && out.commit()) return true;
     std::printf("ERROR: I cannot write to %s\n", levelList.fileName);

@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int LevelEntryCount = 200;
 constexpr int LevelTitleSize = 80;
@@ -41,6 +43,34 @@ constexpr int Pack2 = 5;
 constexpr int Pack3 = 6;
 constexpr int MyCaves = 7;  // the player's own caves, made in the editor
 }  // namespace Scenario
+
+// One line of a level list as the game reads it: an entry "CODE PATH EXTRA" naming a level
+// of the game folder, the END line, or any other line (which names no level).
+constexpr int ListLineSize = 80;  // a list line read takes 79 characters, line feed included
+enum class ListLineKind : uint8_t { Entry, End, Other };
+struct ListLine {
+    ListLineKind kind = ListLineKind::Other;
+    int32_t code = 0;
+    char file[LevelPathSize] = {};
+    int32_t extra = 0;
+};
+ListLine parseListLine(const char* line);
+// An entry line as the game writes it, line feed included.
+std::string formatListLine(int32_t code, const char* file, int32_t extra);
+
+// The lines of a list file's text as the game's line reads cut them (at a line feed, or
+// after 79 characters), each exactly as it stands, line feed included.
+std::vector<std::string> splitListText(const std::string& text);
+// A list text written back with every line kept as it was except the lines of the table:
+// the first `tableLines` lines before END for which isTableLine holds stand for the
+// table's entries and are replaced by `entries` in order; entries beyond them follow the
+// last such line (or go before END), and slots beyond the entries are dropped. A text
+// without END gets one only when it was empty.
+std::string rewriteListText(const std::string& original, bool (*isTableLine)(const ListLine&), int tableLines,
+                            const std::vector<std::string>& entries);
+// The entry lines of a list file up to END, read through the archives as the game reads
+// them; at most `capacity`, the count. -1 when the file cannot be opened.
+int readListEntries(const char* path, ListLine* out, int capacity);
 
 // The list file of a scenario number; the easy list for every number without one.
 const char* levelListFileFor(int scenario);

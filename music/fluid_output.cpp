@@ -6,13 +6,17 @@
 // of its own: the game thread only starts that thread, and a stream's playback thread
 // waits for it before its piece begins. The audio driver is opened first, and the
 // SoundFont is loaded only when there is an output to play it.
+#include <fcntl.h>
 #include <fluidsynth.h>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "music/midi_file.h"
 #include "music/midi_output.h"
@@ -35,6 +39,7 @@ struct FluidSynthOutput {
     bool started = false;                     // game thread only
     std::atomic<bool> settled{false};         // the set-up is over, with a synth or without
     std::atomic<uint16_t> volume{0xFFFF};     // the latest volume asked for
+    std::mutex volumeLock;  // reading the latest volume and applying it is one act, on either thread
 
     void close() {
         if (driver) delete_fluid_audio_driver(driver);
@@ -59,7 +64,8 @@ struct FluidSynthOutput {
         if (!settings) return false;
         fluid_settings_setnum(settings, "synth.gain", SynthGain);
         synth = new_fluid_synth(settings);
-        if (!synth || !openDriver() || fluid_synth_sfload(synth, soundFont.data(), 1) == FLUID_FAILED) {
+        if (!synth || !openDriver() || !isPlainSoundFontFile(soundFont.data()) ||
+            fluid_synth_sfload(synth, soundFont.data(), 1) == FLUID_FAILED) {
             close();
             return false;
         }
@@ -67,14 +73,16 @@ struct FluidSynthOutput {
         return true;
     }
 
-    void applyVolume(uint16_t louder) {
-        if (synth) fluid_synth_set_gain(synth, static_cast<float>(baseGain * (louder / FullVolume)));
+    // Under the lock, so a volume read before a newer one was set is never applied after it.
+    void applyLatestVolume() {
+        std::lock_guard<std::mutex> lock(volumeLock);
+        if (synth) fluid_synth_set_gain(synth, static_cast<float>(baseGain * (volume.load() / FullVolume)));
     }
 
     void setUp() {
         if (!open()) std::printf("Music plays silently: no SoundFont or audio output\n");
         settled.store(true, std::memory_order_release);
-        applyVolume(volume.load());  // a volume set while loading
+        applyLatestVolume();  // a volume set while loading
     }
 };
 
@@ -113,7 +121,7 @@ void sendToSynth(void*, uint32_t message, MusicClock::time_point) {
 void setSynthVolume(void*, uint16_t left, uint16_t right) {
     uint16_t louder = left > right ? left : right;
     fluid.volume.store(louder);
-    if (fluidSettled(nullptr)) fluid.applyVolume(louder);
+    if (fluidSettled(nullptr)) fluid.applyLatestVolume();
 }
 
 // A thread that cannot be made leaves the music silent; the game goes on.
@@ -130,6 +138,17 @@ void startSetUp() {
     pthread_detach(thread);  // it ends by itself; nothing waits for it
 }
 }  // namespace
+
+bool isPlainSoundFontFile(const char* path) {
+    // Opened without waiting, as the music files are: a pipe or device never blocks the set-up.
+    int fd = path && path[0] ? ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd < 0) return false;
+    struct stat st {};
+    bool plain = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!plain) std::printf("Music plays silently: the SoundFont %s is no plain file\n", path);
+    return plain;
+}
 
 void setSoundFont(const char* path) {
     if (fluid.started || !path) return;  // the synth loads one SoundFont, once

@@ -23,6 +23,8 @@ MidiOutput silentMidiOutput();
 MidiOutput fluidSynthOutput();
 // The SoundFont the synthesizer loads; the Debian General MIDI one unless set before the first piece.
 void setSoundFont(const char* path);
+// True when `path` names a plain file: a pipe, device or folder would never load or block.
+bool isPlainSoundFontFile(const char* path);
 
 // The output new streams open on: FluidSynth-or-silent unless a test or benchmark put
 // another in place.

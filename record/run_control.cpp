@@ -24,6 +24,7 @@
 #include "record/record_notice.h"
 #include "record/recording.h"
 #include "sim/cave_object.h"
+#include "sim/crystal_supply.h"
 #include "sim/player.h"
 #include "sim/replay.h"
 #include "sim/world_step.h"
@@ -173,6 +174,8 @@ void runPlayedSteps(uint32_t frameNow) {
         stepOnce(keys);
         if (run.active) run.recording.addStep(keys);
         if (playOver()) break;
+        levelBeyondCompletion();  // judged after every step, as the replay judges
+
     }
     game.now = frameNow;
 }

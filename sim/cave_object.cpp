@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
 #include "level/level.h"
+#include "sim/cave_context.h"
+#include "sim/step_events.h"
 #include "sound/samples.h"
-#include "sound/sound_play.h"
 
 namespace {
 struct KindCategory {
@@ -67,7 +67,7 @@ int animationRunTime(int animation) {
     return frames > 1 ? (frames - 1) * animationFrameDelay(animation) : 0;
 }
 
-int32_t currentTime() { return static_cast<int32_t>(game.now); }
+int32_t currentTime() { return caveContext().now; }
 
 // 0 means "not armed", so a reaction due at clock 0 is armed for 1 ms later instead.
 int32_t armedTimeAfter(int delay) {
@@ -75,23 +75,56 @@ int32_t armedTimeAfter(int delay) {
     return when > 0 ? when : 1;
 }
 
-Cell* cellOfCurrentLevel(int col, int row) { return game.level ? game.level->cellAt(col, row) : nullptr; }
+Level* currentLevel() { return caveContext().level; }
+Cell* cellOfCurrentLevel(int col, int row) {
+    Level* level = currentLevel();
+    return level ? level->cellAt(col, row) : nullptr;
+}
 
-// Detached objects wait here until the step that detached them is over.
-constexpr int DetachedCapacity = 4096;
-std::array<CaveObject*, DetachedCapacity> detachedObjects{};
-int detachedCount = 0;
+// The mechanisms a trigger sets going, by the kind triggered.
+struct TriggerMechanism {
+    int kind;
+    StepEventKind event;
+};
+constexpr std::array<TriggerMechanism, 6> TriggerMechanisms{{
+    {Kind::FragileBlock, StepEventKind::BlockBreaks},
+    {Kind::BrittleBlock, StepEventKind::BlockBreaks},
+    {Kind::CrystalEgg, StepEventKind::EggCracks},
+    {Kind::LiftLowered, StepEventKind::LiftRises},
+    {Kind::GravityLever, StepEventKind::LeverPulled},
+    {Kind::GravityLeverFlipped, StepEventKind::LeverPulled},
+}};
+
+void reportTriggered(const CaveObject& object) {
+    for (const TriggerMechanism& m : TriggerMechanisms) {
+        if (m.kind == object.kind) reportMechanism(m.event, object.col, object.row);
+    }
+}
 }  // namespace
+
+int16_t ObjectTable::take() {
+    for (int n = 0; n < ObjectSlots; ++n) {
+        int slot = (searchFrom + n) % ObjectSlots;
+        if (taken[slot]) continue;
+        taken[slot] = 1;
+        searchFrom = (slot + 1) % ObjectSlots;
+        return static_cast<int16_t>(slot);
+    }
+    return NoObject;
+}
+
+// A free slot is kept zeroed, so two caves that hold the same objects have the same bytes.
+void ObjectTable::release(int16_t slot) {
+    if (slot < 0 || slot >= ObjectSlots || !taken[slot]) return;
+    taken[slot] = 0;
+    slots[slot] = CaveObject{};
+}
 
 int categoryOf(int kind) {
     for (const KindCategory& entry : MovingCategories) {
         if (entry.kind == kind) return entry.category;
     }
     return Category::Fixed;
-}
-
-CaveObject::CaveObject(int newKind, int newX, int newY, int newSourceChar) {
-    create(newKind, newX, newY, newSourceChar);
 }
 
 void CaveObject::create(int newKind, int newX, int newY, int newSourceChar) {
@@ -121,9 +154,12 @@ void CaveObject::create(int newKind, int newX, int newY, int newSourceChar) {
 void CaveObject::placeInCell(int dc, int dr) {
     Cell* cell = cellOfCurrentLevel(col + dc, row + dr);
     if (!cell) return;
-    // An object overwritten in its cell leaves play; its storage goes once the step is over.
-    if (cell->object && cell->object != this) retireObject(cell->object);
-    cell->object = this;
+    Level& level = *currentLevel();
+    int16_t slot = level.objects.slotOf(this);
+    if (slot == NoObject) return;
+    // An object overwritten in its cell leaves play; its slot is freed once the step is over.
+    if (cell->holdsObject() && cell->slot != slot) retireObject(level.objectIn(*cell));
+    cell->slot = slot;
     cell->used = 1;
 }
 
@@ -155,6 +191,7 @@ void CaveObject::startMoveDown() { startMove(0, 1); }
 
 void CaveObject::trigger(int duration) {
     if (triggerTime != 0) return;
+    reportTriggered(*this);
     const TriggerRule* rule = triggerRuleFor(kind);
     if (!rule) {
         triggerTime = armedTimeAfter(duration == 0 ? DefaultTriggerDelay : duration);
@@ -164,7 +201,7 @@ void CaveObject::trigger(int duration) {
         releaseCellBeingLeft(*this);
         create(rule->becomes, col * CellSize, row * CellSize, 0);
     }
-    if (rule->sample != NoSample) playSample(rule->sample);
+    if (rule->sample != NoSample) reportSample(rule->sample);
     triggerTime = armedTimeAfter(rule->timedBy != NoKind ? animationRunTime(rule->timedBy) : rule->fixedDelay);
 }
 
@@ -177,13 +214,13 @@ void releaseCellBeingLeft(const CaveObject& object) {
     int dc = object.dx > 0 ? -1 : object.dx < 0 ? 1 : 0;
     int dr = object.dy > 0 ? -1 : object.dy < 0 ? 1 : 0;
     Cell* cell = cellOfCurrentLevel(object.col + dc, object.row + dr);
-    if (cell && !cell->object) cell->used = 0;
+    if (cell && !cell->holdsObject()) cell->used = 0;
 }
 
 void CaveObject::touch() {
     if (isMoving() || triggerTime != 0) return;
     if (kind == Kind::BrittleBlock || kind == Kind::GravityLever || kind == Kind::GravityLeverFlipped) trigger(0);
-    playSampleUnlessPlaying(Sample::Bump);
+    reportSample(Sample::Bump, true);
 }
 
 void CaveObject::freezeAfterTeleport() {
@@ -197,49 +234,66 @@ void CaveObject::advanceFrame() {
 }
 
 CaveObject* objectAt(int col, int row) {
-    Cell* cell = cellOfCurrentLevel(col, row);
-    return cell ? cell->object : nullptr;
+    Level* level = currentLevel();
+    Cell* cell = level ? level->cellAt(col, row) : nullptr;
+    return cell ? level->objectIn(*cell) : nullptr;
+}
+
+CaveObject* spawnObject(int kind, int x, int y, int sourceChar) {
+    Level* level = currentLevel();
+    if (!level) return nullptr;
+    int16_t slot = level->objects.take();
+    if (slot == NoObject) return nullptr;  // a full table: the object is not made
+    CaveObject& object = level->objects.slots[slot];
+    object.create(kind, x, y, sourceChar);  // the cell holds it now
+    return &object;
 }
 
 void spawnAt(int col, int row, int kind) {
     if (!cellOfCurrentLevel(col, row)) return;
-    new CaveObject(kind, col * CellSize, row * CellSize, 0);  // the cell owns it now
+    spawnObject(kind, col * CellSize, row * CellSize, 0);
 }
 
 void replaceCell(int col, int row, int kind) {
     Cell* cell = cellOfCurrentLevel(col, row);
     if (!cell) return;
-    if (cell->object) {
-        retireObject(cell->object);
+    if (cell->holdsObject()) {
+        retireObject(currentLevel()->objectIn(*cell));
         *cell = Cell{};
     }
     if (kind != NoKind) spawnAt(col, row, kind);
 }
 
 void retireObject(CaveObject* object) {
-    if (!object) return;
-    for (int i = 0; i < detachedCount; ++i) {
-        if (detachedObjects[i] == object) return;  // already waiting
+    Level* level = currentLevel();
+    if (!object || !level) return;
+    int16_t slot = level->objects.slotOf(object);
+    if (slot == NoObject) return;
+    ObjectTable& table = level->objects;
+    for (int i = 0; i < table.detachedCount; ++i) {
+        if (table.detached[i] == slot) return;  // already waiting
     }
     releaseCellBeingLeft(*object);  // every way out of play passes here
-    // A full table keeps the object alive rather than free it while it may still run.
-    if (detachedCount < DetachedCapacity) detachedObjects[detachedCount++] = object;
+    // Every slot fits in the list, so each detached object is waiting there.
+    if (table.detachedCount < ObjectSlots) table.detached[table.detachedCount++] = slot;
 }
 
 namespace {
-bool heldByCurrentLevel(const CaveObject* object) {
-    if (!game.level) return false;
-    for (const Cell& cell : game.level->cells) {
-        if (cell.object == object) return true;
+bool heldBy(const Level& level, int16_t slot) {
+    for (const Cell& cell : level.cells) {
+        if (cell.slot == slot) return true;
     }
     return false;
 }
 }  // namespace
 
 void reclaimDetachedObjects() {
-    for (int i = 0; i < detachedCount; ++i) {
-        if (!heldByCurrentLevel(detachedObjects[i])) delete detachedObjects[i];
-        detachedObjects[i] = nullptr;
+    Level* level = currentLevel();
+    if (!level) return;
+    ObjectTable& table = level->objects;
+    for (int i = 0; i < table.detachedCount; ++i) {
+        if (!heldBy(*level, table.detached[i])) table.release(table.detached[i]);
+        table.detached[i] = 0;
     }
-    detachedCount = 0;
+    table.detachedCount = 0;
 }

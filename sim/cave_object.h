@@ -2,6 +2,7 @@
 // the small operations that create, place, move, trigger and bump an object.
 // The per-step rules that use them live in sim/world_step.cpp.
 #pragma once
+#include <array>
 #include <cstdint>
 
 constexpr int MoveSpeed = 2;    // pixels per simulation step for everything that moves
@@ -85,8 +86,6 @@ struct CaveObject {
     int32_t targetCol = NoTarget;
     int32_t targetRow = NoTarget;
 
-    // Creates the object at pixel (x, y) and places it into its cell of the current level.
-    CaveObject(int kind, int x, int y, int sourceChar);
     // (Re)initialises the object as `kind` at (x, y): also how an object turns into
     // another kind in place.
     void create(int kind, int x, int y, int sourceChar);
@@ -120,19 +119,45 @@ private:
     void startMove(int stepCol, int stepRow);
 };
 
+// Every object of a cave lives in a slot of this table and cells name it by slot, so a
+// cave is copied by plain assignment. 300 cells hold at most 300 objects; the rest is
+// room for the objects a step detaches and replaces before it reclaims them.
+constexpr int ObjectSlots = 512;
+constexpr int16_t NoObject = -1;
+
+struct ObjectTable {
+    std::array<CaveObject, ObjectSlots> slots{};
+    std::array<uint8_t, ObjectSlots> taken{};
+    std::array<int16_t, ObjectSlots> detached{};  // slots waiting for the end of the step
+    int32_t detachedCount = 0;
+    int32_t searchFrom = 0;  // where the next free slot is looked for first
+
+    // A free slot, taken; NoObject when every slot is in use.
+    int16_t take();
+    void release(int16_t slot);
+    void clear() { *this = ObjectTable{}; }
+    int16_t slotOf(const CaveObject* object) const {
+        return object >= slots.data() && object < slots.data() + ObjectSlots ? static_cast<int16_t>(object - slots.data())
+                                                                            : NoObject;
+    }
+};
+
 // Grid operations on the current level; outside the grid they find nothing and do nothing.
 CaveObject* objectAt(int col, int row);
+// A new object of `kind` at pixel (x, y), placed into its cell of the current level; null
+// (and nothing placed) when the level's object table is full or there is no level.
+CaveObject* spawnObject(int kind, int x, int y, int sourceChar);
 // A new object of `kind` in the cell, overwriting (detaching) whatever stood there.
 void spawnAt(int col, int row, int kind);
 // Detaches the cell's object (a bare reservation stays), then creates `kind` there
 // unless it is NoKind.
 void replaceCell(int col, int row, int kind);
 
-// Detached objects may still be running their own update, so they are kept here and
-// deleted only once the step is over. replaceCell, spawnAt and an object placed over
+// Detached objects may still be running their own update, so they keep their slot and
+// are released only once the step is over. replaceCell, spawnAt and an object placed over
 // another retire the object they detach; whoever else detaches an object for good (the
 // world step removing one) hands it over with retireObject. reclaimDetachedObjects (end of
-// the world step, freeLevel) deletes them all, except any that a cell holds again.
+// the world step, freeLevel) releases them all, except any that a cell holds again.
 void retireObject(CaveObject* object);
 // Frees the cell a moving object was leaving, for one taken out of play or re-created in
 // place mid-move (retireObject and re-creation call it).

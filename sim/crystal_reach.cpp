@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "app/game_state.h"
 #include "level/level.h"
+#include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -18,7 +18,6 @@
 // every reach is taken generously, so the judgement can only err towards "collectable".
 namespace {
 using CellSet = std::array<uint8_t, CellCount>;
-constexpr uint8_t ThisWalk = 2;  // a cell of the walk under way, in a set of 0s and 1s
 
 struct Step {
     int dc, dr;
@@ -27,8 +26,8 @@ constexpr std::array<Step, 4> Neighbours{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
 
 // Tiles that are gone or changed by themselves soon, or that the player opens or shifts
 // at will, are never settled.
-constexpr std::array<int, 7> NeverSettledTiles{
-    Kind::Placeholder, Kind::BreakAnim, Kind::CrackAnim, Kind::ShatterAnim, Kind::Puff, Kind::FragileBlock, Kind::Crate,
+constexpr std::array<int, 6> NeverSettledTiles{
+    Kind::Placeholder, Kind::BreakAnim, Kind::CrackAnim, Kind::ShatterAnim, Kind::Puff, Kind::Crate,
 };
 
 bool isOneOf(int kind, const int* kinds, int count) {
@@ -49,57 +48,92 @@ bool isLoose(const CaveObject& o) {
     return o.category == Category::Boulder || o.category == Category::Reactive || o.category == Category::Crystal;
 }
 
+bool isEggOrHatching(const CaveObject& o) { return o.kind == Kind::CrystalEgg || o.kind == Kind::CrackAnim; }
+
+// How an object that can come to other cells moves: the player pushes boulders and reactive
+// objects sideways and a crate any way; a crystal, and the crystal an egg holds, only falls
+// and rolls.
+struct Walker {
+    bool pushable = false;
+    bool crate = false;
+    bool rollsOn = false;  // a rolling boulder goes on by itself
+    bool falling = false;  // already on its way down: its cell is a landing
+};
+
+Walker walkerOf(const CaveObject& o) {
+    Walker w;
+    w.crate = o.kind == Kind::Crate;
+    w.pushable = w.crate || o.category == Category::Boulder || o.category == Category::Reactive;
+    w.rollsOn = o.kind == Kind::RollingBoulder;
+    w.falling = o.dy > 0;
+    return w;
+}
+
+constexpr Walker CrystalWalker{};
+
 struct Reach {
     CellSet settled{};
     CellSet player{};   // where the player can ever stand
     CellSet weights{};  // where a loose object (or crate) can ever be
+    CellSet landers{};  // how many of them (0, 1, 2 or more) can land in a cell by a move down
+    CellSet rollers{};  // where a rolling boulder can ever be
     CellSet erasers{};
-    CellSet blasted{};  // cells a bomb that can be set off may ever hit
+    CellSet blasters{};  // where a monster whose death blows away fragile blocks can ever walk
+    CellSet blasted{};  // cells a bomb that can be set off may ever hit, and the bomb's own
     bool wallsDecided = false;  // chalk walls open or settled from the start, never erased in play
 
     bool open(int col, int row) const { return insideGrid(col, row) && !settled[cellIndex(col, row)]; }
     bool playerAt(int col, int row) const { return insideGrid(col, row) && player[cellIndex(col, row)]; }
+    bool weightAt(int col, int row) const { return insideGrid(col, row) && weights[cellIndex(col, row)]; }
 
-    // Something a loose object rolls off: a boulder or crystal below it.
-    static bool rollBase(int col, int row) {
+    // Something a loose object rolls off: a boulder or crystal below it now, or any loose
+    // object that can come there (one still falling may stop there first).
+    bool rollBase(int col, int row) const {
         int category = categoryAt(col, row);
-        return category == Category::Boulder || category == Category::Crystal;
+        return category == Category::Boulder || category == Category::Crystal || weightAt(col, row);
     }
 
-    // A sideways move by `dc`: pushed by the player standing on the far side, rolled off
-    // what is below, or a rolling boulder going on by itself.
-    bool canGoSideways(int col, int row, int dc, bool rollsOn) const {
+    // A sideways move by `dc`: pushed by the player standing on the far side (a crate from
+    // wherever), rolled off what is below, or a rolling boulder going on by itself.
+    bool canGoSideways(int col, int row, int dc, const Walker& w) const {
         if (!open(col + dc, row)) return false;
         // A slide floor only carries on a sideways move that one of these started.
-        if (rollsOn || playerAt(col - dc, row)) return true;
+        if (w.rollsOn || w.crate || (w.pushable && playerAt(col - dc, row))) return true;
         return rollBase(col, row + 1) && open(col + dc, row + 1);
     }
 
-    // Every cell a loose object at (col, row) can still come to: falls, sideways moves,
-    // lifts and teleporters. Added to `into`.
-    void follow(int col, int row, bool rollsOn, CellSet& into) const {
+    // Every cell an object moving as `w` from (col, row) can still come to: falls, sideways
+    // moves, pushes, lifts and teleporters, into `places`; the cells it can come to by a
+    // move down (where it lands on what is below) into `landed`.
+    void follow(int col, int row, const Walker& w, CellSet& places, CellSet& landed) const {
         std::array<int, CellCount> queue;  // filled before it is read
         int head = 0, tail = 0;
-        auto add = [&](int c, int r) {
+        auto add = [&](int c, int r, bool landing) {
             int i = cellIndex(c, r);
-            if (into[i] == ThisWalk) return;
-            into[i] = ThisWalk;  // told apart from earlier walks, whose cells this one may cross
+            if (landing) landed[i] = 1;
+            if (places[i]) return;
+            places[i] = 1;
             queue[tail++] = i;
         };
-        add(col, row);
+        add(col, row, w.falling);
         while (head < tail) {
             int c = queue[head] % GridColumns, r = queue[head] / GridColumns;
             ++head;
-            if (open(c, r + 1)) add(c, r + 1);
+            if (open(c, r + 1)) add(c, r + 1, true);
             for (int dc : {-1, 1})
-                if (canGoSideways(c, r, dc, rollsOn)) add(c + dc, r);
+                if (canGoSideways(c, r, dc, w)) add(c + dc, r, false);
+            if (w.crate && open(c, r - 1)) add(c, r - 1, false);
             int below = kindAt(c, r + 1);
             const CaveObject* under = objectAt(c, r + 1);
-            if (under && isLift(below) && open(c, r - 1)) add(c, r - 1);
+            if (!w.crate && under && isLift(below) && open(c, r - 1)) add(c, r - 1, false);
             if (under && below == Kind::Teleporter && open(under->targetCol, under->targetRow))
-                add(under->targetCol, under->targetRow);
+                add(under->targetCol, under->targetRow, false);
         }
-        for (int i = 0; i < tail; ++i) into[queue[i]] = 1;  // now one of the earlier walks
+    }
+
+    void follow(int col, int row, const Walker& w, CellSet& places) const {
+        CellSet landed{};
+        follow(col, row, w, places, landed);
     }
 
     bool anyIn(const CellSet& set) const {
@@ -132,55 +166,95 @@ struct Reach {
 
     void findPlayerRegion() {
         player.fill(0);
-        if (!open(game.player->col, game.player->row)) return;
-        floodOpen(game.player->col, game.player->row, player, [](int, int) { return false; });
+        if (!open(caveContext().player->col, caveContext().player->row)) return;
+        floodOpen(caveContext().player->col, caveContext().player->row, player, [](int, int) { return false; });
     }
 
+    // Loose objects, crates, and the crystals of eggs that can crack.
+    bool walks(const CaveObject& o) const {
+        if (!open(o.col, o.row)) return false;
+        return isLoose(o) || o.kind == Kind::Crate || isEggOrHatching(o);
+    }
+
+    static Walker walkerFor(const CaveObject& o) { return isEggOrHatching(o) ? CrystalWalker : walkerOf(o); }
+
+    // One pass over every walker, each rolling off where the last pass put loose objects.
+    void followOnce(const CellSet& rolledOff) {
+        CellSet reached{};
+        landers.fill(0);
+        rollers.fill(0);
+        erasers.fill(0);
+        Reach before = *this;
+        before.weights = rolledOff;
+        for (int i = 0; i < CellCount; ++i) {
+            const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+            if (!o || !walks(*o)) continue;
+            CellSet places{}, landed{};
+            before.follow(o->col, o->row, walkerFor(*o), places, landed);
+            for (int p = 0; p < CellCount; ++p) {
+                reached[p] |= places[p];
+                if (landed[p] && landers[p] < 2) ++landers[p];
+                if (o->kind == Kind::RollingBoulder) rollers[p] |= places[p];
+                if (o->kind == Kind::Eraser) erasers[p] |= places[p];
+            }
+        }
+        weights = reached;
+    }
+
+    // Until the places stop growing: a loose object that can come somewhere can be rolled off.
     void followLooseObjects() {
         weights.fill(0);
-        erasers.fill(0);
-        for (int row = 0; row < GridRows; ++row)
-            for (int col = 0; col < GridColumns; ++col) {
-                const CaveObject* o = objectAt(col, row);
-                if (!o || !open(col, row) || !(isLoose(*o) || o->kind == Kind::Crate)) continue;
-                // A walk from a cell already reached reaches nothing new, unless it rolls on.
-                bool rollsOn = o->kind == Kind::RollingBoulder;
-                if (rollsOn || !weights[cellIndex(col, row)]) follow(col, row, rollsOn, weights);
-                if (o->kind == Kind::Eraser && !erasers[cellIndex(col, row)]) follow(col, row, false, erasers);
-            }
+        for (CellSet last{};;) {
+            followOnce(last);
+            if (weights == last) return;
+            last = weights;
+        }
     }
 
-    // A blast hits the four neighbours, all but column 0 and row 0.
-    void markBlastAround(int col, int row) {
-        if (col > 1) blasted[cellIndex(col - 1, row)] = 1;
-        if (col < GridColumns - 1) blasted[cellIndex(col + 1, row)] = 1;
-        if (row > 1) blasted[cellIndex(col, row - 1)] = 1;
-        if (row < GridRows - 1) blasted[cellIndex(col, row + 1)] = 1;
+    // A blast at (col, row) empties the bomb's cell and hits the four neighbours, all but
+    // column 0 and row 0; true when it reaches a cell no blast reached before.
+    bool markBlastAt(int col, int row) {
+        bool added = false;
+        auto mark = [&](int c, int r) {
+            added = added || !blasted[cellIndex(c, r)];
+            blasted[cellIndex(c, r)] = 1;
+        };
+        mark(col, row);
+        if (col > 1) mark(col - 1, row);
+        if (col < GridColumns - 1) mark(col + 1, row);
+        if (row > 1) mark(col, row - 1);
+        if (row < GridRows - 1) mark(col, row + 1);
+        return added;
     }
 
-    // A bomb goes off once armed, once a weight can land on it, or once a blast can hit it;
-    // one that goes off may blast anywhere it can still be moved to.
+    // Something other than the bomb itself can land on it at `place`.
+    bool otherLandsOn(int place, const CellSet& ownLandings) const {
+        int above = place - GridColumns;
+        return above >= 0 && landers[above] > (ownLandings[above] ? 1 : 0);
+    }
+
+    // A bomb goes off where something else can land on it or a blast can hit it, and blasts
+    // there (or a cell further, pushed while its fuse burns): one armed already may blast
+    // anywhere it can still be moved to. Its own cell is left empty.
     void findBlasts() {
         blasted.fill(0);
-        std::array<bool, CellCount> done{};
+        // Until no blast reaches a new cell: a bomb set off in one place may later be
+        // reached in another, and blast there too.
         for (bool more = true; more;) {
             more = false;
             for (int i = 0; i < CellCount; ++i) {
                 const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
-                if (!o || o->kind != Kind::Bomb || done[i]) continue;
-                CellSet places{};
-                follow(o->col, o->row, false, places);
-                bool goesOff = o->triggerTime != 0;
-                for (int p = 0; p < CellCount && !goesOff; ++p) {
-                    if (!places[p]) continue;
-                    int above = p - GridColumns;
-                    goesOff = blasted[p] || (above >= 0 && weights[above]);
+                if (!o || o->kind != Kind::Bomb) continue;
+                CellSet places{}, landed{};
+                follow(o->col, o->row, walkerOf(*o), places, landed);
+                for (int p = 0; p < CellCount; ++p) {
+                    if (!places[p] || !(o->triggerTime != 0 || blasted[p] || otherLandsOn(p, landed))) continue;
+                    int col = p % GridColumns, row = p / GridColumns;
+                    for (int dc : {-1, 0, 1}) {
+                        if (!insideGrid(col + dc, row) || !places[cellIndex(col + dc, row)]) continue;
+                        more = markBlastAt(col + dc, row) || more;
+                    }
                 }
-                if (!goesOff) continue;
-                done[i] = true;
-                more = true;
-                for (int p = 0; p < CellCount; ++p)
-                    if (places[p]) markBlastAround(p % GridColumns, p / GridColumns);
             }
         }
     }
@@ -190,12 +264,41 @@ struct Reach {
         return eraserAt(col - 1, row) || eraserAt(col + 1, row) || eraserAt(col, row - 1);
     }
 
-    bool crackable(int col, int row) const { return insideGrid(col, row - 1) && weights[cellIndex(col, row - 1)]; }
+    bool landedOn(int col, int row) const { return insideGrid(col, row - 1) && landers[cellIndex(col, row - 1)] > 0; }
+
+    void findBlasterWalks() {
+        blasters.fill(0);
+        if (!caveContext().monsters) return;
+        for (int i = 0; i < caveContext().monsters->count && i < MonsterSlots; ++i) {
+            const Monster& m = caveContext().monsters->slots[i];
+            if (m.alive && m.type == MonsterType::Blaster && open(m.col, m.row))
+                floodOpen(m.col, m.row, blasters, [](int, int) { return false; });
+        }
+    }
+
+    // A fragile block breaks under a landing weight and before a rolling boulder, and is
+    // blown away by a blaster dying beside it.
+    bool breakable(int col, int row) const {
+        auto in = [](const CellSet& set, int c, int r) { return insideGrid(c, r) && set[cellIndex(c, r)]; };
+        if (landedOn(col, row) || in(rollers, col - 1, row) || in(rollers, col + 1, row)) return true;
+        for (Step s : Neighbours)
+            if (in(blasters, col + s.dc, row + s.dr)) return true;
+        return false;
+    }
+
+    // A blast or an armed lift raises it, and its upper block takes the cell above, which
+    // is left empty when the lift lowers again.
+    bool liftCanRaiseInto(int col, int row) const {
+        const CaveObject* lift = objectAt(col, row + 1);
+        if (!lift || !isLift(lift->kind)) return false;
+        return blasted[cellIndex(col, row + 1)] || lift->triggerTime != 0 || lift->kind == Kind::LiftRising;
+    }
 
     bool canBeMoved(const CaveObject& o) const {
         int c = o.col, r = o.row;
+        Walker w = walkerOf(o);
         if (open(c, r + 1)) return true;
-        if (canGoSideways(c, r, -1, false) || canGoSideways(c, r, 1, false)) return true;
+        if (canGoSideways(c, r, -1, w) || canGoSideways(c, r, 1, w)) return true;
         if (o.kind == Kind::RollingBoulder && o.lastDx != 0 && open(c + (o.lastDx > 0 ? 1 : -1), r)) return true;
         if (isLift(kindAt(c, r + 1)) && open(c, r - 1)) return true;
         if (o.category != Category::Crystal) return false;
@@ -209,6 +312,7 @@ struct Reach {
         findPlayerRegion();
         followLooseObjects();
         findBlasts();
+        findBlasterWalks();
         CellSet next = settled;
         bool changed = false;
         for (int row = 0; row < GridRows; ++row)
@@ -216,9 +320,10 @@ struct Reach {
                 int i = cellIndex(col, row);
                 if (!settled[i]) continue;
                 const CaveObject& o = *objectAt(col, row);
-                bool opens = blasted[i];
+                bool opens = blasted[i] || liftCanRaiseInto(col, row);
                 if (o.kind == Kind::ErasableWall) opens = opens || (!wallsDecided && erasable(col, row));
-                else if (o.kind == Kind::CrystalEgg) opens = opens || crackable(col, row);
+                else if (o.kind == Kind::CrystalEgg) opens = opens || landedOn(col, row);
+                else if (o.kind == Kind::FragileBlock) opens = opens || breakable(col, row);
                 else if (isLoose(o)) opens = opens || canBeMoved(o);
                 if (!opens) continue;
                 next[i] = 0;
@@ -231,7 +336,7 @@ struct Reach {
     bool collectable(int col, int row) const {
         if (player[cellIndex(col, row)]) return true;  // the player can walk in and take it
         CellSet places{};
-        follow(col, row, false, places);
+        follow(col, row, CrystalWalker, places);
         return anyIn(places);
     }
 };
@@ -239,7 +344,8 @@ struct Reach {
 bool settlesAtFirst(const CaveObject& o) {
     if (o.isMoving() || o.triggerTime != 0 || o.frozenUntil != 0) return false;
     if (o.category == Category::Earth) return false;
-    if (o.category == Category::Reactive) return o.kind == Kind::Eraser;
+    // A bomb stays where it is until moved or set off; the player breaks a brittle block at will.
+    if (o.category == Category::Reactive) return o.kind != Kind::BrittleBlock;
     if (o.category != Category::Fixed) return true;
     return !isOneOf(o.kind, NeverSettledTiles.data(), static_cast<int>(NeverSettledTiles.size()));
 }
@@ -249,10 +355,10 @@ bool beyondThisJudgement() {
         const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
         if (o && isLever(o->kind)) return true;
     }
-    return game.monsters && game.monsters->livingOf(MonsterType::Burster) > 0;
+    return caveContext().monsters && caveContext().monsters->livingOf(MonsterType::Burster) > 0;
 }
 
-int jellies() { return game.monsters ? game.monsters->livingOf(MonsterType::Crystal) : 0; }
+int jellies() { return caveContext().monsters ? caveContext().monsters->livingOf(MonsterType::Crystal) : 0; }
 
 // A jelly leaves its crystal where a falling object crushes it: somewhere it can walk, under
 // a cell a loose object can come to, and the crystal must then be collectable.
@@ -265,10 +371,10 @@ bool jellyCanGiveACrystal(const Reach& reach, const Monster& jelly) {
 }
 
 int jelliesThatCanGiveCrystals(const Reach& reach) {
-    if (!game.monsters) return 0;
+    if (!caveContext().monsters) return 0;
     int count = 0;
-    for (int i = 0; i < game.monsters->count && i < MonsterSlots; ++i) {
-        const Monster& m = game.monsters->slots[i];
+    for (int i = 0; i < caveContext().monsters->count && i < MonsterSlots; ++i) {
+        const Monster& m = caveContext().monsters->slots[i];
         if (m.alive && m.type == MonsterType::Crystal && jellyCanGiveACrystal(reach, m)) ++count;
     }
     return count;
@@ -285,7 +391,7 @@ int countReachable(bool decided, const CellSet& openWalls, Reach& reach) {
             reach.settled[i] = o && settlesAtFirst(*o) && !(decided && openWalls[i]);
         }
     // A crystal teleported onto the player lies in its cell; the player walks out and back in.
-    reach.settled[cellIndex(game.player->col, game.player->row)] = 0;
+    reach.settled[cellIndex(caveContext().player->col, caveContext().player->row)] = 0;
     while (reach.unsettleRound()) {
     }
     reach.findPlayerRegion();
@@ -328,7 +434,7 @@ bool findChalkWalls(const Reach& permissive, ChalkWalls& walls) {
         const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
         if (!o || o->kind != Kind::Eraser || !permissive.open(o->col, o->row)) continue;
         CellSet places{};
-        permissive.follow(o->col, o->row, false, places);
+        permissive.follow(o->col, o->row, walkerOf(*o), places);
         Reach one = permissive;
         one.erasers = places;
         for (int w = 0; w < walls.count; ++w)
@@ -363,7 +469,7 @@ int bestWithTooFewErasers(const ChalkWalls& walls) {
 }
 
 int judgeReachableCrystals() {
-    if (!game.level || !game.player || beyondThisJudgement()) return ReachUnknown;
+    if (!caveContext().level || !caveContext().player || beyondThisJudgement()) return ReachUnknown;
     Reach permissive;
     int count = countReachable(false, CellSet{}, permissive);
     ChalkWalls walls;
@@ -388,16 +494,16 @@ uint64_t caveFingerprint() {
             (o->lastDx != 0 ? 8 : 0));
         if (o->kind == Kind::Teleporter) mix(cellIndex(o->targetCol, o->targetRow));
     }
-    if (game.player) mix(cellIndex(game.player->col, game.player->row));
+    if (caveContext().player) mix(cellIndex(caveContext().player->col, caveContext().player->row));
     mix(jellies());
-    mix(reinterpret_cast<intptr_t>(game.level));
+    mix(reinterpret_cast<intptr_t>(caveContext().level));
     return hash;
 }
 }  // namespace
 
 int crystalsStillReachable() {
-    static uint64_t judgedCave = 0;
-    static int judged = ReachUnknown;
+    thread_local uint64_t judgedCave = 0;
+    thread_local int judged = ReachUnknown;
     uint64_t fingerprint = caveFingerprint();
     if (fingerprint != judgedCave) {
         judged = judgeReachableCrystals();

@@ -1,7 +1,9 @@
 #include "sim/crystal_supply.h"
 
-#include "app/game_state.h"
+#include <cstdint>
+
 #include "level/level.h"
+#include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/crystal_reach.h"
 #include "sim/monsters.h"
@@ -21,19 +23,27 @@ int crystalsInGrid() {
 }
 
 int crystalsMonstersWouldLeave() {
-    if (!game.monsters) return 0;
-    return game.monsters->livingOf(MonsterType::Crystal) + BurstCrystals * game.monsters->livingOf(MonsterType::Burster);
+    const MonsterSet* monsters = caveContext().monsters;
+    if (!monsters) return 0;
+    return monsters->livingOf(MonsterType::Crystal) + BurstCrystals * monsters->livingOf(MonsterType::Burster);
 }
 }  // namespace
 
 int crystalsStillToBeHad() { return crystalsInGrid() + crystalsMonstersWouldLeave(); }
 
 bool levelBeyondCompletion() {
-    if (!game.level || game.level->demo) return false;
-    int needed = game.level->crystalsNeeded;
-    if (game.crystalsCollected >= needed) return false;
-    if (game.crystalsCollected + crystalsStillToBeHad() < needed) return true;
+    const CaveContext& cave = caveContext();
+    if (!cave.level || cave.level->demo) return false;
+    // 64 bits: the counts come from files and may lie anywhere in int.
+    int64_t needed = cave.level->crystalsNeeded;
+    int64_t collected = cave.crystalsCollected ? *cave.crystalsCollected : 0;
+    if (collected >= needed) return false;
+    // Once lost, lost: a judgement that wavers would show the notice again and again.
+    if (cave.level->judgedLost) return true;
+    bool lost = collected + crystalsStillToBeHad() < needed;
     // Enough crystals may lie about, yet some be sealed off for good.
-    int reachable = crystalsStillReachable();
-    return reachable != ReachUnknown && game.crystalsCollected + reachable < needed;
+    int reachable = lost ? ReachUnknown : crystalsStillReachable();
+    lost = lost || (reachable != ReachUnknown && collected + reachable < needed);
+    cave.level->judgedLost = lost ? 1 : 0;
+    return lost;
 }

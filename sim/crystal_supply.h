@@ -5,5 +5,7 @@
 
 int crystalsStillToBeHad();
 // The current level can no longer be completed, however it is played on: too few crystals
-// left, or too few that the player can still reach (sim/crystal_reach.h).
+// left, or too few that the player can still reach (sim/crystal_reach.h). Asked after
+// every step, by the game as by the replay; once true it stays true for the cave until it
+// is loaded again (a restart) or replayed from its start (a rewind).
 bool levelBeyondCompletion();

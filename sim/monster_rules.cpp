@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <array>
 
-#include "app/game_state.h"
 #include "level/effects.h"
 #include "level/level.h"
+#include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player_rules.h"
+#include "sim/step_events.h"
 #include "sound/samples.h"
-#include "sound/sound_play.h"
 
 namespace {
 struct Step {
@@ -100,7 +100,7 @@ bool isBeingCrushed(const Monster& m) {
 }
 
 void showBlastAtCell(int col, int row) {
-    addEffect(BlastAnimation, BlastDuration, col * CellSize, row * CellSize);
+    reportEffect(BlastAnimation, BlastDuration, col * CellSize, row * CellSize);
 }
 
 constexpr std::array<Step, 4> Neighbours{{Left, Right, Up, Down}};
@@ -112,7 +112,7 @@ void blastAround(const Monster& m) {
     for (Step s : Neighbours) {
         if (kindAt(m.col + s.dc, m.row + s.dr) == Kind::FragileBlock) replaceCell(m.col + s.dc, m.row + s.dr, NoKind);
     }
-    playSample(Sample::Crack);
+    reportSample(Sample::Crack);
 }
 
 bool survivesBurst(int kind) { return kind == Kind::HardWallAlt || kind == Kind::HardWall; }
@@ -136,19 +136,20 @@ void crystalBurst(int col, int row) {
 
 void killMonster(Monster& m) {
     m.alive = 0;
-    playSample(Sample::MonsterDies);
-    addEffect(BlastAnimation, BlastDuration, m.x, m.y);
+    reportMechanism(StepEventKind::MonsterKilled, m.col, m.row, m.type);
+    reportSample(Sample::MonsterDies);
+    reportEffect(BlastAnimation, BlastDuration, m.x, m.y);
     switch (m.type) {
     case MonsterType::Blaster:
         blastAround(m);
         break;
     case MonsterType::Crystal:
         leaveInCell(m.col, m.row, Kind::CrystalTwo);
-        playSample(Sample::BigMonsterDies);
+        reportSample(Sample::BigMonsterDies);
         break;
     case MonsterType::Burster:
         crystalBurst(m.col, m.row);
-        playSample(Sample::BigMonsterDies);
+        reportSample(Sample::BigMonsterDies);
         break;
     default:
         break;
@@ -166,8 +167,9 @@ void updateMonsters(MonsterSet& monsters) {
 }
 
 bool isMonsterAt(int col, int row) {
-    if (!game.monsters) return false;
-    const MonsterSet& set = *game.monsters;
+    const MonsterSet* monsters = caveContext().monsters;
+    if (!monsters) return false;
+    const MonsterSet& set = *monsters;
     int count = std::clamp(set.count, 0, MonsterSlots);
     for (int i = 0; i < count; ++i) {
         const Monster& m = set.slots[i];

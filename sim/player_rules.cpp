@@ -4,27 +4,27 @@
 
 #include <array>
 
-#include "app/game_state.h"
-#include "app/keys.h"
 #include "level/level.h"
+#include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/monster_rules.h"
 #include "sim/player.h"
+#include "sim/solution_file.h"
+#include "sim/step_events.h"
 #include "sound/samples.h"
-#include "sound/sound_play.h"
 
 namespace {
 struct Direction {
-    int key;
+    uint8_t key;  // HeldKey bit
     int dc, dr;
     int facing;
 };
 // The first direction that starts a move wins; one that only bumps lets the next be tried.
 constexpr std::array<Direction, 4> Directions{{
-    {Key::Down, 0, +1, Facing::Down},
-    {Key::Up, 0, -1, Facing::Up},
-    {Key::Left, -1, 0, Facing::Left},
-    {Key::Right, +1, 0, Facing::Right},
+    {HeldKey::Down, 0, +1, Facing::Down},
+    {HeldKey::Up, 0, -1, Facing::Up},
+    {HeldKey::Left, -1, 0, Facing::Left},
+    {HeldKey::Right, +1, 0, Facing::Right},
 }};
 
 bool atRest(const Player& p) { return p.dx == 0 && p.dy == 0; }
@@ -37,11 +37,19 @@ void stepInto(Player& p, const Direction& d) {
     p.dy = d.dr * MoveSpeed;
 }
 
+// Whether a boulder or crystal rests on (col, row), free to fall once the cell below is empty.
+bool holdsRestingLoose(int col, int row) {
+    const CaveObject* object = objectAt(col, row);
+    return object && !object->isMoving() &&
+           (object->category == Category::Boulder || object->category == Category::Crystal);
+}
+
 // Digging and collecting destroy the object and empty its cell.
 void takeObject(int col, int row) {
     CaveObject* object = objectAt(col, row);
     clearCell(col, row);
     retireObject(object);
+    if (holdsRestingLoose(col, row - 1)) reportMechanism(StepEventKind::LooseUndermined, col, row - 1);
 }
 
 void startPush(CaveObject& object, const Direction& d) {
@@ -75,20 +83,22 @@ void tryDirection(Player& p, const Direction& d) {
     case Category::Earth:
         takeObject(col, row);
         stepInto(p, d);
-        playSample(Sample::Dig);
+        reportSample(Sample::Dig);
         return;
     case Category::Crystal:
         if (object->isMoving()) break;
         takeObject(col, row);
         stepInto(p, d);
-        ++game.crystalsCollected;
-        playSample(Sample::CrystalCollected);
+        if (int32_t* collected = caveContext().crystalsCollected) ++*collected;
+        reportMechanism(StepEventKind::CrystalCollected, col, row);
+        reportSample(Sample::CrystalCollected);
         return;
     default:
         if (!canPush(*object, category, d, col + d.dc, row + d.dr)) break;
+        reportMechanism(StepEventKind::Push, col, row, object->kind);
         startPush(*object, d);
         stepInto(p, d);
-        playSample(Sample::Push);
+        reportSample(Sample::Push);
         return;
     }
     object->touch();
@@ -99,7 +109,7 @@ void walk(int& position, int& speed, int cell) {
     if (speed == 0) return;
     position += speed;
     if (position == cell * CellSize) speed = 0;
-    else playSampleUnlessPlaying(Sample::Walk);
+    else reportSample(Sample::Walk, true);
 }
 }  // namespace
 
@@ -111,16 +121,20 @@ void updatePlayer(Player& p) {
     walk(p.x, p.dx, p.col);
     walk(p.y, p.dy, p.row);
     if (p.dx != 0) return;
+    uint8_t keys = caveContext().keys;
     for (const Direction& d : Directions) {
         if (!atRest(p)) return;
-        if (game.keys[d.key]) tryDirection(p, d);
+        if (keys & d.key) tryDirection(p, d);
     }
 }
 
-bool isPlayerAt(int col, int row) { return game.player && game.player->col == col && game.player->row == row; }
+bool isPlayerAt(int col, int row) {
+    const Player* player = caveContext().player;
+    return player && player->col == col && player->row == row;
+}
 
 bool hitPlayerAt(int col, int row) {
     if (!isPlayerAt(col, row)) return false;
-    game.player->dead = 1;
+    caveContext().player->dead = 1;
     return true;
 }

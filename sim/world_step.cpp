@@ -10,29 +10,34 @@
 #include "level/effects.h"
 #include "level/level.h"
 #include "music/music_player.h"
+#include "sim/cave.h"
+#include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/monster_rules.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
 #include "sim/player_rules.h"
+#include "sim/step_events.h"
 #include "sound/samples.h"
-#include "sound/sound_play.h"
 
 namespace {
-int32_t clockNow() { return static_cast<int32_t>(game.now); }
+int32_t clockNow() { return caveContext().now; }
 
 // Every object asks these of its neighbours in every step, so they read the current grid
 // directly; they answer exactly as the level's queries of the same meaning.
+[[gnu::always_inline]] inline Level* steppedLevel() { return caveContext().level; }
 [[gnu::always_inline]] inline const Cell* gridCell(int col, int row) {
-    return game.level && insideGrid(col, row) ? &game.level->cells[cellIndex(col, row)] : nullptr;
+    Level* level = steppedLevel();
+    return level && insideGrid(col, row) ? &level->cells[cellIndex(col, row)] : nullptr;
 }
 [[gnu::always_inline]] inline bool freeCell(int col, int row) {
     const Cell* cell = gridCell(col, row);
-    return cell && !cell->object && cell->used == 0;
+    return cell && !cell->holdsObject() && cell->used == 0;
 }
 [[gnu::always_inline]] inline CaveObject* objectIn(int col, int row) {
-    const Cell* cell = gridCell(col, row);
-    return cell ? cell->object : nullptr;
+    Level* level = steppedLevel();
+    if (!level || !insideGrid(col, row)) return nullptr;
+    return level->objectOfCell(cellIndex(col, row));
 }
 [[gnu::always_inline]] inline int kindIn(int col, int row) {
     const CaveObject* object = objectIn(col, row);
@@ -78,7 +83,7 @@ constexpr std::array<LandingSound, 3> LandingSounds{{
 
 void playLandingSound(int category) {
     for (const LandingSound& sound : LandingSounds) {
-        if (sound.category == category) playSample(sound.sample);
+        if (sound.category == category) reportSample(sound.sample);
     }
 }
 
@@ -105,10 +110,11 @@ void teleport(CaveObject& object, const CaveObject& teleporter) {
     int targetCol = teleporter.targetCol;
     int targetRow = teleporter.targetRow;
     if (!insideGrid(targetCol, targetRow) || !freeCell(targetCol, targetRow)) return;
+    reportMechanism(StepEventKind::Teleport, object.col, object.row);
     object.emptyCell(0, 0);
     spawnAt(object.col, object.row, Kind::Puff);
     triggerAt(object.col, object.row, animationFrameCount(Kind::Puff) * animationFrameDelay(Kind::Puff));
-    animations[Kind::Puff].frame = 0;  // every departure shows the puff from its start
+    reportMechanism(StepEventKind::PuffRestart, object.col, object.row);  // every departure shows the puff from its start
     object.col = targetCol;
     object.row = targetRow;
     object.x = targetCol * CellSize;
@@ -140,17 +146,17 @@ bool continueVerticalMove(CaveObject& o) {
     if (below != 0) playLandingSound(o.category);
     if (below == Kind::Bomb) {
         triggerAt(o.col, o.row + 1, 0);
-        playSample(Sample::Crack);
+        reportSample(Sample::Crack);
         return true;
     }
     bool crate = o.kind == Kind::Crate;  // a pushed crate breaks nothing it is set down on
     if (below == Kind::FragileBlock && !crate) {
         triggerAt(o.col, o.row + 1, 0);
-        playSample(Sample::Crack);
+        reportSample(Sample::Crack);
         return true;
     }
     if (below == Kind::CrystalEgg && !crate) {
-        playSample(Sample::EggCracks);
+        reportSample(Sample::EggCracks);
         triggerAt(o.col, o.row + 1, 0);
     }
     if (below == Kind::Teleporter) teleportIfOnTeleporter(o);
@@ -162,7 +168,7 @@ bool continueVerticalMove(CaveObject& o) {
 void breakFragileAhead(CaveObject& o, int dc) {
     if (o.kind != Kind::RollingBoulder || kindIn(o.col + dc, o.row) != Kind::FragileBlock) return;
     triggerAt(o.col + dc, o.row, 0);
-    playSample(Sample::Crack);
+    reportSample(Sample::Crack);
 }
 
 // Ends a sideways move; a SlideFloor underneath carries the object on.
@@ -212,14 +218,16 @@ bool fireArmedReaction(CaveObject& o) {
         replaceCell(o.col, o.row, Kind::CrystalZero);
         return false;
     case Kind::Bomb:
-        playSample(Sample::BombBlasts);
+        reportMechanism(StepEventKind::BombBlasts, o.col, o.row);
+        reportSample(Sample::BombBlasts);
         blast(o.col, o.row);
         return true;
     case Kind::GravityLever:
     case Kind::GravityLeverFlipped:
         replaceCell(o.col, o.row, o.kind == Kind::GravityLever ? Kind::GravityLeverFlipped : Kind::GravityLever);
         flipLevel();
-        playSample(Sample::GravityFlip);
+        reportMechanism(StepEventKind::CaveTurned, o.col, o.row);
+        reportSample(Sample::GravityFlip);
         return false;
     case Kind::LiftRising:
         replaceCell(o.col, o.row, Kind::LiftRaised);
@@ -281,11 +289,12 @@ bool hasNothingToDo(const CaveObject& o) {
     if (o.isMoving() || o.triggerTime != 0 || o.frozenUntil != 0 || o.kind == Kind::LiftRaised) return false;
     if (!isLoose(o.category)) return true;
     if (o.kind == Kind::RollingBoulder && o.lastDx != 0) return false;  // it may roll on
-    const Cell* below = gridCell(o.col, o.row + 1);
-    if (!below) return true;                         // the bottom row holds it up
-    if (!below->object) return below->used != 0;     // a cell still being left is no gap
-    if (below->object->kind == Kind::LiftLowered) return false;
-    return !canBeRolledOff(below->object->category) || (!freeCell(o.col - 1, o.row) && !freeCell(o.col + 1, o.row));
+    if (!insideGrid(o.col, o.row + 1)) return true;  // the bottom row holds it up
+    const Cell& cell = steppedLevel()->cells[cellIndex(o.col, o.row + 1)];
+    const CaveObject* below = steppedLevel()->objectIn(cell);
+    if (!below) return cell.used != 0;  // a cell still being left is no gap
+    if (below->kind == Kind::LiftLowered) return false;
+    return !canBeRolledOff(below->category) || (!freeCell(o.col - 1, o.row) && !freeCell(o.col + 1, o.row));
 }
 
 void hitCell(int col, int row) {
@@ -293,7 +302,7 @@ void hitCell(int col, int row) {
     hitPlayerAt(col, row);
 }
 
-void showBlastAt(int col, int row) { addEffect(BlastAnimation, BlastDuration, col * CellSize, row * CellSize); }
+void showBlastAt(int col, int row) { reportEffect(BlastAnimation, BlastDuration, col * CellSize, row * CellSize); }
 
 // An object whose step asked for its removal leaves the cell it belongs to and play.
 void removeObject(CaveObject& object) {
@@ -301,12 +310,6 @@ void removeObject(CaveObject& object) {
     retireObject(&object);
 }
 
-void advanceGridFrames(Level& level) {
-    int32_t now = clockNow();
-    for (Cell& cell : level.cells) {
-        if (cell.object && cell.object->frameDue(now)) cell.object->advanceFrame();
-    }
-}
 
 void advanceDecorations(Level& level) {
     for (int i = 0; i < level.decorationCount && i < DecorationSlots; ++i) {
@@ -361,21 +364,31 @@ void blast(int col, int row) {
     }
 }
 
+void advanceObjectFrames(Level& level) {
+    int32_t now = clockNow();
+    for (const Cell& cell : level.cells) {
+        CaveObject* object = level.objectIn(cell);
+        if (object && object->frameDue(now)) object->advanceFrame();
+    }
+}
+
 void runWorldStep() {
-    Level* level = game.level;
+    UseCave use(caveContext());  // one context for the whole step, however it was found
+    CaveContext& cave = caveContext();
+    Level* level = cave.level;
     if (!level) return;
     // Each cell is read when the scan reaches it, so an object that moved right or up,
     // ahead of the scan, is updated a second time in the same step.
     for (int row = GridRows - 1; row >= 0; --row) {
         for (int col = 0; col < GridColumns; ++col) {
-            CaveObject* object = level->cells[cellIndex(col, row)].object;
+            CaveObject* object = level->objectOfCell(cellIndex(col, row));
             if (!object) continue;
             if (hasNothingToDo(*object)) forgetLastMove(*object);
             else if (object->update()) removeObject(*object);
         }
     }
-    if (game.monsters) updateMonsters(*game.monsters);
-    if (game.player) updatePlayer(*game.player);
+    if (cave.monsters) updateMonsters(*cave.monsters);
+    if (cave.player) updatePlayer(*cave.player);
     reclaimDetachedObjects();
 }
 
@@ -385,7 +398,7 @@ void updateLevel() {
     // Music keep-alive: a level with music starts its piece again when it has ended.
     if (game.musicOn && level->hasMusic == 1 && !isMusicPlaying()) playMusic(nullptr);
     pruneEffects();
-    advanceGridFrames(*level);
+    advanceObjectFrames(*level);
     advanceDecorations(*level);
     int32_t now = clockNow();
     if (level->stepClock == StepClockNotStarted) level->stepClock = now;
@@ -396,6 +409,12 @@ void updateLevel() {
     }
 }
 
-bool levelCompleted() { return game.level && game.crystalsCollected >= game.level->crystalsNeeded; }
+bool levelCompleted() {
+    const CaveContext& cave = caveContext();
+    return cave.level && cave.crystalsCollected && *cave.crystalsCollected >= cave.level->crystalsNeeded;
+}
 
-bool playerDied() { return game.player && game.player->dead != 0; }
+bool playerDied() {
+    const CaveContext& cave = caveContext();
+    return cave.player && cave.player->dead != 0;
+}

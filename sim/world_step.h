@@ -2,10 +2,14 @@
 // first (rows from the bottom, columns from the left), then the monsters, then the player.
 #pragma once
 
+struct Level;
+
 // Once per drawn frame: frame-level upkeep, then as many steps as the clock has made due.
 void updateLevel();
-// One 20 ms step of the current cave, whatever the clock says.
+// One 20 ms step of the cave in force (sim/cave_context.h), at its time with its keys.
 void runWorldStep();
+// Each object's own animation steps once it is due; a step's time runs them first.
+void advanceObjectFrames(Level& level);
 
 // A bomb's blast centred on (col, row): its own cell is only shown; the neighbours are hit.
 void blast(int col, int row);

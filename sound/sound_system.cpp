@@ -2,7 +2,12 @@
 // starting samples on the first free of eight voices.
 #include "sound/sound_system.h"
 
+#ifdef __EMSCRIPTEN__
+#include <AL/al.h>
+#include <AL/alc.h>
+#else
 #include <AL/alut.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,13 +33,48 @@ constexpr const char* SampleLoadLabel = "nemohu nahrat test.wav";
 
 void reportSampleFailure(int alutError) { std::printf("%s: %d\n", SampleLoadLabel, alutError); }
 
+#ifdef __EMSCRIPTEN__
+// No ALUT in the browser: the device and context by hand, the samples by our own reader.
+constexpr int IoError = 1, CorruptData = 2, UnsupportedFormat = 3;  // as printed, like ALUT's codes
+
+bool openAudioDevice() {
+    ALCdevice* device = alcOpenDevice(nullptr);
+    if (!device) return false;
+    ALCcontext* context = alcCreateContext(device, nullptr);
+    if (context && alcMakeContextCurrent(context)) return true;
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    return false;
+}
+
+void closeAudioDevice() {
+    ALCcontext* context = alcGetCurrentContext();
+    if (!context) return;
+    ALCdevice* device = alcGetContextsDevice(context);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(context);
+    if (device) alcCloseDevice(device);
+}
+
+ALenum alFormatOf(const WavPcm& pcm) {
+    if (pcm.channels == 1) return pcm.bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+    return pcm.bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+}
+int audioError() { return alGetError(); }
+#else
+constexpr int IoError = ALUT_ERROR_IO_ERROR, CorruptData = ALUT_ERROR_CORRUPT_OR_TRUNCATED_DATA;
+bool openAudioDevice() { return alutInit(nullptr, nullptr); }
+void closeAudioDevice() { alutExit(); }
+int audioError() { return alutGetError(); }
+#endif
+
 }  // namespace
 
 SoundSystem::SoundSystem() {
     voiceSample.fill(NoSample);
-    if (!alutInit(nullptr, nullptr)) {
+    if (!openAudioDevice()) {
         // No audio device: the game runs on silently.
-        std::printf("%s: %d\n", "alutInit", alutGetError());
+        std::printf("%s: %d\n", "alutInit", audioError());
         return;
     }
     alGetError();  // start from a clean error state
@@ -48,13 +88,13 @@ SoundSystem::SoundSystem() {
     }
     if (voicesMade) alDeleteSources(voiceCount, voices.data());
     if (buffersMade) alDeleteBuffers(bufferCount, buffers.data());
-    alutExit();
+    closeAudioDevice();
 }
 
 SoundSystem::~SoundSystem() {
     if (deviceOpen) releaseVoicesAndBuffers();
     stopMusic();  // the music ends with the sound system
-    if (deviceOpen) alutExit();
+    if (deviceOpen) closeAudioDevice();
 }
 
 void SoundSystem::releaseVoicesAndBuffers() {
@@ -84,15 +124,25 @@ void SoundSystem::loadSample(const char* wavPath) {
 bool SoundSystem::fillBuffer(int sample, const char* wavPath) {
     std::vector<uint8_t> file = readWholeFile(wavPath, MaxSampleFileBytes);
     if (file.empty()) {
-        reportSampleFailure(ALUT_ERROR_IO_ERROR);
+        reportSampleFailure(IoError);
         return false;
     }
     WavChunks chunks;
     if (!findWavChunks(file.data(), file.size(), chunks)) {
-        reportSampleFailure(ALUT_ERROR_CORRUPT_OR_TRUNCATED_DATA);
+        reportSampleFailure(CorruptData);
         return false;
     }
     std::vector<uint8_t> image = cleanWavImage(file.data(), chunks);
+#ifdef __EMSCRIPTEN__
+    WavPcm pcm;
+    if (!readWavPcm(image, pcm)) {
+        reportSampleFailure(UnsupportedFormat);
+        return false;
+    }
+    alBufferData(buffers[sample], alFormatOf(pcm), pcm.data, static_cast<ALsizei>(pcm.bytes),
+                 static_cast<ALsizei>(pcm.rate));
+    return !reportAlError("alBufferData buffer 0 : ");
+#else
     ALenum format = 0;
     ALsizei size = 0;
     ALfloat frequency = 0;
@@ -107,6 +157,7 @@ bool SoundSystem::fillBuffer(int sample, const char* wavPath) {
     bool filled = !reportAlError("alBufferData buffer 0 : ");
     std::free(data);
     return filled;
+#endif
 }
 
 bool SoundSystem::isPlayable(int sample) const {

@@ -56,3 +56,20 @@ std::vector<uint8_t> cleanWavImage(const uint8_t* bytes, const WavChunks& chunks
     std::memcpy(p + HeaderBytes, bytes + chunks.dataAt, chunks.dataBytes);
     return out;
 }
+
+bool readWavPcm(const std::vector<uint8_t>& image, WavPcm& pcm) {
+    constexpr size_t HeaderBytes = 44;
+    constexpr size_t FormatAt = 20, ChannelsAt = 22, RateAt = 24, BitsAt = 34;
+    constexpr uint32_t PlainPcm = 1;
+    if (image.size() <= HeaderBytes) return false;
+    const uint8_t* p = image.data();
+    auto u16 = [p](size_t at) { return static_cast<uint32_t>(p[at] | (p[at + 1] << 8)); };
+    uint32_t rate = readLe32(p + RateAt);
+    uint32_t channels = u16(ChannelsAt), bits = u16(BitsAt);
+    if (u16(FormatAt) != PlainPcm || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) || rate == 0)
+        return false;
+    size_t frame = channels * bits / 8;
+    pcm = WavPcm{static_cast<int>(channels), static_cast<int>(bits), rate, p + HeaderBytes,
+                 (image.size() - HeaderBytes) / frame * frame};
+    return pcm.bytes > 0;
+}

@@ -20,3 +20,14 @@ bool findWavChunks(const uint8_t* bytes, size_t size, WavChunks& chunks);
 
 // The 44-byte header of a plain file followed by the data, from chunks found above.
 std::vector<uint8_t> cleanWavImage(const uint8_t* bytes, const WavChunks& chunks);
+
+// The PCM samples of a clean image, for builds without a WAV loader of the audio library's.
+struct WavPcm {
+    int channels = 0;        // 1 or 2
+    int bitsPerSample = 0;   // 8 or 16
+    uint32_t rate = 0;
+    const uint8_t* data = nullptr;
+    size_t bytes = 0;        // whole sample frames only
+};
+// False unless the image is uncompressed PCM of 8 or 16 bits, mono or stereo, at a rate above 0.
+bool readWavPcm(const std::vector<uint8_t>& image, WavPcm& pcm);

@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build-fuzz}
-# 17 targets at 12 s, one per core at a time: about 100 s on two cores.
+# 21 targets at 12 s, one per core at a time: about 130 s on two cores.
 seconds=${FUZZ_SECONDS:-12}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 CC=clang CXX=clang++ TARGET=fuzzers BUILD_DIR=$build bash "$here/tools/build.sh" -DQZ_FUZZ=ON -DQZ_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -26,6 +26,9 @@ binary_seeds() {  # TARGET_NAME CORPUS_DIR
     bitmap) for f in $(smallest "$game/data/gfx" '*.bmp' 4) "$game/qz_icon.bmp"; do cp "$f" "$2/"; done ;;
     wav) for f in $(smallest "$game/data" '*.wav' 3); do cp "$f" "$2/"; done ;;
     midi) for f in $(smallest "$game/data" '*.mid' 2); do cp "$f" "$2/"; done ;;
+    level_play) for f in $(smallest "$game/data/level" '*.dat' 6) "$game/data/level/main.dat"; do cp "$f" "$2/"; done ;;
+    # Three literals then the end marker; a run of one byte repeated by a reference.
+    lzo1x) printf '\x14abc\x11\x00\x00' >"$2/abc" && printf '\x12a\x00\x20\x00\x00\x00\x11\x00\x00' >"$2/run" ;;
   esac
 }
 

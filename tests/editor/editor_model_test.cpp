@@ -187,7 +187,7 @@ TEST(EditorFile, SettingsAreWrittenAsExpectedAndReadBackByTheLevelReader) {
     cave.crystals = 1;
     cave.graphicSet = 2;
     cave.setMusic("data/music/calm.mid");
-    cave.kept[cave.keptCount++] = {"DECO 2 3 187 1"};
+    cave.keepLine("DECO 2 3 187 1", 14);
     cave.addHelpText("MIND THE GLASS");
     cave.addHelpText("");
     cave.addHelpIcon(70);
@@ -246,15 +246,30 @@ TEST(EditorFile, AShippedLevelReadsAndWritesBackAsTheGamePlaysIt) {
     EXPECT_EQ(writeEditorCave(cave), shipped);  // this level is already in the editor's order
 }
 
+// The grid as the game reads it: twenty bytes of each row, then one line read, so a short
+// row takes the next line's start and a long row's rest beyond a line read is the next row.
 TEST(EditorFile, BrokenTextStillGivesACaveOrSaysNo) {
     EditorCave cave;
     EXPECT_FALSE(readEditorCave("", 0, cave));
     EXPECT_FALSE(readEditorCave("title\nXX\n", 10, cave));
-    std::string shortRows = "t\n" + std::string(14, '\n') + "S\nMONSTERS 1\n" + std::string("CRYSTALS 5\n") + std::string(29, '\x01') + "\nCRYSTALS 2\n";
-    ASSERT_TRUE(readEditorCave(shortRows.data(), shortRows.size(), cave));
-    EXPECT_EQ(cave.at(0, 14), 'S');
-    EXPECT_EQ(cave.at(1, 14), ' ');
-    EXPECT_EQ(cave.crystals, 2);  // the monster block is skipped by its count
+    std::string monsters = caveText({"XXXX", "XS1X"}, "MONSTERS 1\nCRYSTALS 5\n" + std::string(29, '\x01') + "\n", 2);
+    ASSERT_TRUE(readEditorCave(monsters.data(), monsters.size(), cave));
+    EXPECT_EQ(cave.crystals, 2);  // the monster block is skipped by its count, CRYSTALS in it too
+
+    std::string rows = "t\n" + std::string(220, 'X') + "\n";
+    for (int row = 1; row < GridRows; ++row) rows += std::string(GridColumns, 'e') + "\n";
+    rows += "CRYSTALS 1\n";
+    ASSERT_TRUE(readEditorCave(rows.data(), rows.size(), cave));
+    LevelReader reader;
+    reader.read(rows);
+    for (int row = 0; row < GridRows; ++row) {
+        for (int col = 0; col < GridColumns; ++col) {
+            CaveObject* object = objectAt(col, row);
+            EXPECT_EQ(object ? object->sourceChar : ' ', cave.at(col, row)) << col << "," << row;
+        }
+    }
+    EXPECT_EQ(cave.at(0, 1), 'X');  // the rest of the long row, read as the game reads it
+    EXPECT_EQ(cave.at(0, 3), 'e');
 }
 
 TEST(EditorCheck, FindingsForBrokenCavesNameTheCell) {
@@ -264,19 +279,19 @@ TEST(EditorCheck, FindingsForBrokenCavesNameTheCell) {
         const char* finding;
         int col, row;
     } cases[] = {
-        {"no start", [](EditorCave& c) { c.paint(1, 1, ' '); }, "NO START CELL S", NoCell, NoCell},
-        {"two starts", [](EditorCave& c) { c.paint(4, 4, 'S'); }, "A SECOND START CELL S", 4, 4},
-        {"border gap", [](EditorCave& c) { c.paint(0, 6, '-'); }, "GAP IN THE BORDER AT 0 6", 0, 6},
-        {"more crystals than the cave gives", [](EditorCave& c) { c.crystals = 3; }, "CRYSTALS 3, CAVE GIVES 2",
+        {"no start", [](EditorCave& c) { c.paint(1, 1, ' '); }, "no start cell 'S' in the grid", NoCell, NoCell},
+        {"two starts", [](EditorCave& c) { c.paint(4, 4, 'S'); }, "a second start cell 'S'", 4, 4},
+        {"border gap", [](EditorCave& c) { c.paint(0, 6, '-'); }, "gap in the border at 0 6", 0, 6},
+        {"more crystals than the cave gives", [](EditorCave& c) { c.crystals = 3; }, "needs 3 crystals, the cave can give at most 2",
          NoCell, NoCell},
-        {"no crystals asked", [](EditorCave& c) { c.crystals = 0; }, "CRYSTALS 0: OVER AT ONCE", NoCell, NoCell},
-        {"teleporter without target", [](EditorCave& c) { c.paint(6, 6, 'P'); }, "TELEPORTER WITHOUT A TARGET", 6, 6},
+        {"no crystals asked", [](EditorCave& c) { c.crystals = 0; }, "asks for no crystals, so the level is over at once", NoCell, NoCell},
+        {"teleporter without target", [](EditorCave& c) { c.paint(6, 6, 'P'); }, "teleporter at 6 6 has no target", 6, 6},
         {"teleport into a wall",
          [](EditorCave& c) {
              c.paint(6, 6, 'P');
              c.targets[cellIndex(6, 6)] = {0, 0};
          },
-         "TELEPORT TARGET 0 0 IS A WALL", 6, 6},
+         "TELEPORT target 0 0 is a wall", 6, 6},
     };
     for (const Case& c : cases) {
         EditorCave cave;
@@ -349,6 +364,15 @@ TEST(TestPlayRecording, RecordedStepsReplayToTheSameEnd) {
     EXPECT_EQ(replaySolution(parsed).outcome, ReplayOutcome::Solved);
 }
 
+// A cave one step right of its start completes, and the keys that do it.
+EditorCave oneStepCave() {
+    std::string text = caveText({"XXXXX", "XS1 X", "XXXXX"}, "", 1, "One step");
+    EditorCave cave;
+    readEditorCave(text.data(), text.size(), cave);
+    return cave;
+}
+constexpr const char* OneStepKeys = "40 R\n";
+
 struct MyCavesTest : ::testing::Test {
     ScratchFolder folder{"qz_editor_"};
 };
@@ -388,12 +412,11 @@ TEST_F(MyCavesTest, AnUnreadableCaveIsListedAsSuchAndProofsFollowTheCave) {
     int first = caves.addNew(), second = caves.addNew();
     ASSERT_EQ(first, 0);
     ASSERT_EQ(second, 1);
-    EditorCave cave;
-    cave.clear();
+    EditorCave cave = oneStepCave();
     ASSERT_TRUE(writeCaveFile(caves.caves[0].file.data(), cave));
     ASSERT_TRUE(caves.save());
     std::ofstream(caves.caves[1].file.data()) << "only a title\n";
-    ASSERT_TRUE(writeProof(caves.caves[0].file.data(), "1 R\n"));
+    ASSERT_TRUE(writeProof(caves.caves[0].file.data(), writeEditorCave(cave), OneStepKeys));
     EXPECT_TRUE(fs::exists("data/level/custom/cave01.txt"));
 
     MyCaves listed;
@@ -437,11 +460,10 @@ TEST_F(MyCavesTest, ThePlayersFoldersTakeTheCavesTheirListAndTheirProofs) {
     usePlayerFolders({(folder.dir / "player_config").string(), data.string()});
     MyCaves caves;
     ASSERT_EQ(caves.addNew(), 0);
-    EditorCave cave;
-    cave.clear();
+    EditorCave cave = oneStepCave();
     ASSERT_TRUE(writeCaveFile(caves.caves[0].file.data(), cave));
     ASSERT_TRUE(caves.save());
-    ASSERT_TRUE(writeProof(caves.caves[0].file.data(), "1 R\n"));
+    ASSERT_TRUE(writeProof(caves.caves[0].file.data(), writeEditorCave(cave), OneStepKeys));
     EXPECT_TRUE(fs::exists(data / "data/level/custom/cave01.dat"));
     EXPECT_TRUE(fs::exists(data / "data/level/custom/cave01.txt"));
     EXPECT_TRUE(fs::exists(data / "data/levels_custom.txt"));

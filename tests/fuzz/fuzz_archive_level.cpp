@@ -30,7 +30,7 @@ void readLevelsOf(const uint8_t* data, size_t size) {
         if (!normaliseMemberName(packEntry(i).name.get(), normal) || lookupMember(normal) == NoMember) continue;
         replaceCurrentLevel(packEntry(i).name.get());
         for (int c = 0; c < CellCount; ++c) {
-            const CaveObject* object = game.level->cells[c].object;
+            const CaveObject* object = game.level->objectOfCell(c);
             if (object && (object->col != c % GridColumns || object->row != c / GridColumns)) std::abort();
         }
         if (game.level->decorationCount > MaxDecorations || game.level->helpLineCount > MaxHelpLines) std::abort();

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loadLevelFromText(reinterpret_cast<const char*>(data), size);
     // Whatever was read must stay inside the grid and its tables.
     for (int i = 0; i < CellCount; ++i) {
-        const CaveObject* object = game.level->cells[i].object;
+        const CaveObject* object = game.level->objectOfCell(i);
         if (object && (object->col != i % GridColumns || object->row != i / GridColumns)) __builtin_trap();
     }
     if (game.level->decorationCount > MaxDecorations || game.level->helpLineCount > MaxHelpLines) __builtin_trap();

@@ -21,7 +21,7 @@ constexpr char Separator[] = "\n=====\n";
 
 void checkGrid() {
     for (int i = 0; i < CellCount; ++i) {
-        const CaveObject* object = game.level->cells[i].object;
+        const CaveObject* object = game.level->objectOfCell(i);
         if (object && (object->col != i % GridColumns || object->row != i / GridColumns)) __builtin_trap();
     }
     if (!insideGrid(game.player->col, game.player->row)) __builtin_trap();

@@ -1,12 +1,9 @@
 // Feeds arbitrary text as the player's copy of a shipped level list (an installed game):
 // the levels stay the shipped list's, and only a mark whose code matches may solve one.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "app/game_state.h"
@@ -17,15 +14,10 @@
 namespace {
 constexpr const char* ShippedList = "data/levels_easy.txt";
 
-// The player's folder, made once per process under /tmp; the shipped list is the game
-// folder's (the fuzzers run in it).
+// The player's folder, made once per process and removed at its end; the shipped list is
+// the game folder's (the fuzzers run in it).
 const std::string& playerFolder() {
-    static std::string folder = [] {
-        char path[] = "/tmp/qz_fuzz_player_XXXXXX";
-        std::string made = mkdtemp(path) ? path : "";
-        std::freopen("/dev/null", "w", stdout);
-        return made;
-    }();
+    static std::string folder = makeScratchFolder();
     return folder;
 }
 }  // namespace

@@ -67,7 +67,7 @@ struct DrawTest : cellfx::CellTest {
         return writeSheet("tall" + std::to_string(record) + ".bmp", 1, 2, 40, 40,
                           [=](int, int row) { return recordColour(row ? lower : upper); });
     }
-    CaveObject* place(int kind, int col, int row) { return new CaveObject(kind, col * CellSize, row * CellSize, 0); }
+    CaveObject* place(int kind, int col, int row) { return spawnObject(kind, col * CellSize, row * CellSize, 0); }
     Uint32 shows(int record) const { return mapped(recordColour(record)); }
     void clear() { SDL_FillRect(game.screen, nullptr, 0); }
 };
@@ -375,3 +375,31 @@ TEST_F(DrawTest, LowerRowsArePaintedOverUpperOnes) {
     EXPECT_EQ(pixelAt(140, 60), shows(Kind::Crate));
 }
 }  // namespace
+
+// A picture placed near either end of int is clipped like any other: nothing drawn, nothing
+// written past the screen (the span's end once wrapped and the copy ran on for gigabytes).
+TEST_F(DrawTest, PicturesPlacedNearTheEndsOfIntDrawNothing) {
+    loadRecords({50});
+    const int places[][2] = {{INT32_MAX - 20, 10}, {10, INT32_MAX - 20}, {INT32_MAX, INT32_MAX},
+                             {INT32_MIN, 10},      {10, INT32_MIN + 5},  {INT32_MIN + 20, INT32_MAX - 39}};
+    for (const auto& p : places) {
+        clear();
+        drawAnimation(50, p[0], p[1]);
+        for (int y : {0, 10, 599})
+            for (int x : {0, 10, 799}) EXPECT_EQ(pixelAt(x, y), 0u) << p[0] << "," << p[1];
+    }
+    drawAnimation(50, -20, -20);
+    EXPECT_EQ(pixelAt(10, 10), shows(50)) << "a picture partly on the screen still shows its part";
+}
+
+// Crystal counts a saved game or level file sets to the ends of int draw as a number.
+TEST_F(DrawTest, CrystalCountsAtTheEndsOfIntDrawWithoutOverflow) {
+    loadRecords({NeedIcon, HaveIcon});
+    const int counts[][2] = {{INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MAX, -1}};
+    for (const auto& c : counts) {
+        level->crystalsNeeded = c[0];
+        game.crystalsCollected = c[1];
+        drawStatusLine(*level);
+    }
+    game.crystalsCollected = 0;
+}

@@ -41,7 +41,7 @@ TEST(CaveObjectCategory, FollowsTheKindTable) {
 TEST_F(CaveTest, CreateStoresItsCellAndResetsEverything) {
     AnimationTiming timing(Kind::Bomb, 4, 70);
     cave.load({});
-    auto* bomb = new CaveObject(Kind::Bomb, 3 * 40, 2 * 40, 'T');
+    auto* bomb = spawnObject(Kind::Bomb, 3 * 40, 2 * 40, 'T');
     EXPECT_EQ(cave.at(3, 2), bomb);
     EXPECT_EQ(cave.cell(3, 2).used, 1u);
     EXPECT_EQ(bomb->col, 3);
@@ -80,7 +80,7 @@ TEST_F(CaveTest, ARaisedLiftInRowZeroCreatesNothingAbove) {
     cave.load({});
     spawnAt(4, 0, Kind::LiftRaised);
     int objects = 0;
-    for (const Cell& cell : cave.level().cells) objects += cell.object ? 1 : 0;
+    for (const Cell& cell : cave.level().cells) objects += cell.holdsObject() ? 1 : 0;
     EXPECT_EQ(objects, 1);
     EXPECT_EQ(cave.at(4, 0)->kind, Kind::LiftRaised);
 }
@@ -105,7 +105,7 @@ TEST_F(CaveTest, StartMoveTakesTheDestinationAndReservesTheCellLeft) {
         EXPECT_EQ(boulder->dy, c.dy);
         EXPECT_TRUE(boulder->isMoving());
         EXPECT_EQ(boulder->x, 200) << "the picture has not moved yet";
-        EXPECT_EQ(cave.cell(5, 5).object, nullptr);
+        EXPECT_FALSE(cave.cell(5, 5).holdsObject());
         EXPECT_EQ(cave.cell(5, 5).used, 1u);
     }
 }
@@ -117,7 +117,7 @@ TEST_F(CaveTest, ReplaceCellDetachesTheObjectOrKeepsABareReservation) {
     EXPECT_EQ(cave.cell(0, 0).used, 1u);
 
     replaceCell(0, 3, NoKind);
-    EXPECT_EQ(cave.cell(0, 3).object, nullptr);
+    EXPECT_FALSE(cave.cell(0, 3).holdsObject());
     EXPECT_EQ(cave.cell(0, 3).used, 0u);
 
     replaceCell(0, 3, Kind::CrystalTwo);

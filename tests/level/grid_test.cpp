@@ -28,7 +28,7 @@ TEST_F(CaveTest, EveryQueryAnswersZeroOutsideTheGrid) {
         EXPECT_EQ(objectAt(p.col, p.row), nullptr);
         clearCell(p.col, p.row);  // must not touch a neighbouring cell
     }
-    for (const Cell& cell : cave.level().cells) EXPECT_NE(cell.object, nullptr);
+    for (const Cell& cell : cave.level().cells) EXPECT_TRUE(cell.holdsObject());
     EXPECT_EQ(kindAt(19, 14), Kind::ErasableWall);
     EXPECT_EQ(categoryAt(0, 0), Category::Fixed);
 }
@@ -60,7 +60,7 @@ TEST_F(CaveTest, AReservedCellIsNotFreeButHoldsNoMover) {
     cave.load({"*"});
     cave.at(0, 0)->startMoveDown();
     EXPECT_EQ(cave.cell(0, 0).used, 1u);
-    EXPECT_EQ(cave.cell(0, 0).object, nullptr);
+    EXPECT_FALSE(cave.cell(0, 0).holdsObject());
     EXPECT_EQ(isCellFree(0, 0), 0);
     EXPECT_EQ(holdsNoMover(0, 0), 1);
     EXPECT_EQ(isCellFree(0, 2), 1);
@@ -75,10 +75,10 @@ TEST_F(CaveTest, ClearCellKeepsAReservationAndDetachesAnObjectIntact) {
     CaveObject* wall = cave.at(0, 2);
     clearCell(0, 2);
     EXPECT_EQ(cave.cell(0, 2).used, 0u);
-    EXPECT_EQ(cave.cell(0, 2).object, nullptr);
+    EXPECT_FALSE(cave.cell(0, 2).holdsObject());
     EXPECT_EQ(wall->kind, Kind::ErasableWall);
     EXPECT_EQ(wall->y, 80);
-    delete wall;  // detached: no longer the level's
+    retireObject(wall);  // detached: its slot goes back to the table once reclaimed
 }
 
 TEST_F(CaveTest, FlipLevelMirrorsRowsAndKeepsTheMiddleRow) {
@@ -102,7 +102,7 @@ TEST_F(CaveTest, FlipLevelMirrorsRowsAndKeepsTheMiddleRow) {
 TEST_F(CaveTest, FlipLevelTwiceGivesTheGridBackWithMovesStoppedAndReservationsGone) {
     cave.load({"*   #", "    -", "", "", "", "", "", "", "", "", "", "", "", "", "1  T"});
     std::array<CaveObject*, CellCount> before{};
-    for (int i = 0; i < CellCount; ++i) before[i] = cave.level().cells[i].object;
+    for (int i = 0; i < CellCount; ++i) before[i] = cave.level().objectOfCell(i);
     CaveObject* boulder = cave.at(0, 0);
     boulder->startMoveRight();  // now belongs to (1, 0) and reserves (0, 0)
     boulder->x = 10;
@@ -112,7 +112,7 @@ TEST_F(CaveTest, FlipLevelTwiceGivesTheGridBackWithMovesStoppedAndReservationsGo
     flipLevel();
     flipLevel();
     for (int i = 0; i < CellCount; ++i) {
-        EXPECT_EQ(cave.level().cells[i].object, before[i]) << "cell " << i;
+        EXPECT_EQ(cave.level().objectOfCell(i), before[i]) << "cell " << i;
         EXPECT_EQ(cave.level().cells[i].used, before[i] ? 1u : 0u) << "cell " << i;
     }
     EXPECT_EQ(boulder->dx, 0);

@@ -217,7 +217,7 @@ TEST_F(CaveTest, AMissingFileLeavesAnEmptyUnsolvableCave) {
     EXPECT_EQ(cave.level().crystalsNeeded, UnreachableCrystals);
     EXPECT_EQ(cave.level().stepClock, -1);
     EXPECT_NE(effectList, nullptr) << "the effects list is made even for a missing file";
-    for (const Cell& cell : cave.level().cells) EXPECT_EQ(cell.object, nullptr);
+    for (const Cell& cell : cave.level().cells) EXPECT_FALSE(cell.holdsObject());
 }
 
 TEST_F(CaveTest, LevelFileWithCarriageReturnsReadsTheSame) {
@@ -288,5 +288,36 @@ TEST_F(CaveTest, TheBackdropCaveIsAWholeDemoLevel) {
     for (int row = 0; row < GridRows; ++row) {
         EXPECT_EQ(kindAt(0, row), Kind::HardWall) << "left border, row " << row;
         EXPECT_EQ(kindAt(GridColumns - 1, row), Kind::HardWall) << "right border, row " << row;
+    }
+}
+
+// Positions and counts a level or saved game carries are kept to what the cave can use:
+// a decoration more than a screen off the cave, a teleport target outside the grid or a
+// crystal count beyond play would overflow where they are drawn, moved or summed.
+TEST_F(CaveTest, PositionsAndCountsBeyondTheCaveAreBounded) {
+    struct Case {
+        const char* lines;
+        int decorations, targetCol, needed, collected;
+    } cases[] = {
+        {"DECOXY 2147483600 5 9 0\nDECOXY 5 -2147483600 9 0\nDECOXY -800 1200 9 0\n", 1, NoTarget, 1, 0},
+        {"DECOXY 1601 0 9 0\nDECOXY 0 -601 9 0\n", 0, NoTarget, 1, 0},
+        {"TELEPORT 0 0 2147483647 3\n", 0, NoTarget, 1, 0},
+        {"TELEPORT 0 0 19 14\n", 0, 19, 1, 0},
+        {"GOTCRYSTALS 2147483647\n", 0, NoTarget, 1, UnreachableCrystals},
+        {"GOTCRYSTALS -2147483647\n", 0, NoTarget, 1, 0},
+    };
+    for (const Case& c : cases) {
+        cave.load({"P"}, c.lines);
+        EXPECT_EQ(cave.level().decorationCount, c.decorations) << c.lines;
+        EXPECT_EQ(cave.at(0, 0)->targetCol, c.targetCol) << c.lines;
+        EXPECT_EQ(cave.level().crystalsNeeded, c.needed) << c.lines;
+        EXPECT_EQ(game.crystalsCollected, c.collected) << c.lines;
+    }
+    cave.load({}, "", -1);
+    EXPECT_EQ(cave.level().crystalsNeeded, UnreachableCrystals);
+    for (const char* line : {"CRYSTALS 2147483647\n", "CRYSTALS -5\n"}) {
+        cave.load(std::string("Cave\n") + std::string(15, '\n') + line);
+        EXPECT_GE(cave.level().crystalsNeeded, 0) << line;
+        EXPECT_LE(cave.level().crystalsNeeded, UnreachableCrystals) << line;
     }
 }

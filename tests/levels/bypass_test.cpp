@@ -4,30 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/levels/tool_run.h"
 
 namespace {
-const char* const Lists[] = {"levels_easy.txt", "levels_medium.txt", "levels_hard.txt",
-                             "levels_pack1.txt", "levels_pack2.txt", "levels_pack3.txt"};
 const std::string FreeToFinish = "data/level/easy01.dat";
-
-std::vector<std::string> listedLevels() {
-    std::vector<std::string> levels;
-    for (const char* list : Lists) {
-        std::ifstream in(std::string(QZ_GAME_DIR) + "/data/" + list);
-        std::string line;
-        while (std::getline(in, line) && line != "END") {
-            std::istringstream words(line);
-            std::string code, level;
-            if (words >> code >> level) levels.push_back(level);
-        }
-    }
-    return levels;
-}
 }  // namespace
 
 TEST(Bypass, NoListedLevelButTheFirstIsFinishedByFreeCrystals) {

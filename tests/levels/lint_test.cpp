@@ -37,11 +37,12 @@ std::string repeated(const std::string& line, int times) {
 }
 }  // namespace
 
-// Blank lines are skipped, and the last line needs no line feed.
+// Blank lines are skipped, and the last line needs no line feed. (The egg never cracks:
+// nothing in the cave can fall onto it, so it is not asked for.)
 TEST(Lint, ACleanCaveGivesNoOutputAndExitsZero) {
     std::string path = writeLevel("lint_clean.dat",
                                   caveWith({"XS----1-----------EX", "X-P----------------X"},
-                                           "TELEPORT 2 2 5 5\n   \nDECO 3 3 187 0\n\nHELP SHORT\nHELPICON 70\nCRYSTALS 2"));
+                                           "TELEPORT 2 2 5 5\n   \nDECO 3 3 187 0\n\nHELP SHORT\nHELPICON 70\nCRYSTALS 1"));
     ToolRun run = lint(path);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.status, 0);
@@ -65,7 +66,7 @@ TEST(Lint, EachBrokenCaveIsReportedAtItsLine) {
         {"burst_beyond_its_block", caveWith({"XpS----------------X"}, "CRYSTALS 10\n"), ":17: needs 10 crystals, the cave can give at most 9"},
         {"teleport_off_teleporter", caveWith({}, "TELEPORT 3 3 5 5\nCRYSTALS 0\n"), ":17: TELEPORT names cell 3 3, which holds no Teleporter"},
         {"teleport_target_outside", caveWith({"XSP---------------X-"}, "TELEPORT 2 1 20 3\nCRYSTALS 0\n"), ":17: TELEPORT target 20 3 is outside the grid"},
-        {"too_many_monsters", caveWith({start, "Xmmmmmmmmmmmmmmmmmm", "Xmmmmmmmmmmmmmmmmmm"}, "CRYSTALS 0\n"), ":5: more than 31 monsters"},
+        {"too_many_monsters", caveWith({start, "XmmmmmmmmmmmmmmmmmmX", "XmmmmmmmmmmmmmmmmmmX"}, "CRYSTALS 0\n"), ":5: more than 31 monsters"},
         {"too_many_decorations", caveWith({}, repeated("DECO 2 2 187 1\n", 32) + "CRYSTALS 0\n"), ":48: more than 31 decorations"},
         {"too_many_help_lines", caveWith({}, repeated("HELP LINE\n", 24) + "HELPICON 70\nCRYSTALS 0\n"), ":41: more than 24 help lines"},
         {"long_title", caveWith({}, "CRYSTALS 0\n", std::string(79, 'T')), ":1: title longer than 78 characters"},

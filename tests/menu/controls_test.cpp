@@ -347,7 +347,7 @@ TEST_F(ControlsTest, F1ShowsTheKeyHelpOverPlayAndEscapeGivesTheSameCaveBack) {
     int x = game.player->x, dx = game.player->dx;
     uint32_t now = game.now;
     std::vector<int> kinds;
-    for (int i = 0; i < CellCount; ++i) kinds.push_back(game.level->cells[i].object ? game.level->cells[i].object->kind : -1);
+    for (int i = 0; i < CellCount; ++i) kinds.push_back(game.level->objectOfCell(i) ? game.level->objectOfCell(i)->kind : -1);
 
     pressForAFrame({Key::F1, 67});
     ASSERT_EQ(headMenuId(), MenuId::Help);
@@ -366,7 +366,7 @@ TEST_F(ControlsTest, F1ShowsTheKeyHelpOverPlayAndEscapeGivesTheSameCaveBack) {
     EXPECT_EQ(game.player->x, x);
     EXPECT_EQ(game.player->dx, dx);
     for (int i = 0; i < CellCount; ++i)
-        EXPECT_EQ(game.level->cells[i].object ? game.level->cells[i].object->kind : -1, kinds[i]) << i;
+        EXPECT_EQ(game.level->objectOfCell(i) ? game.level->objectOfCell(i)->kind : -1, kinds[i]) << i;
 }
 
 TEST_F(ControlsTest, F1OverAMenuGivesThatMenuBack) {

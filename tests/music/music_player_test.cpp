@@ -1,11 +1,14 @@
 // The music player as the level loader, the world step and the options menu use it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <thread>
 
+#include "music/midi_output.h"
 #include "music/music_player.h"
 #include "tests/music/music_fixtures.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 using namespace std::chrono_literals;
@@ -139,3 +142,19 @@ TEST(MusicTunes, EveryTuneLoadsWithSeveralVoicesAndATempoChange) {
     }
 }
 }  // namespace
+
+// A SOUNDFONT naming a pipe once blocked the music set-up in open() for ever: only a plain
+// file is taken, and asking never waits.
+TEST(SoundFontFile, OnlyAPlainFileIsTakenAndNoPipeBlocks) {
+    ScratchFolder folder("qz_soundfont_");
+    ASSERT_EQ(mkfifo("font.pipe", 0600), 0);
+    std::FILE* f = std::fopen("font.sf2", "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("RIFF", f);
+    std::fclose(f);
+    struct Case {
+        const char* path;
+        bool plain;
+    } cases[] = {{"font.sf2", true}, {"font.pipe", false}, {"/dev/zero", false}, {"data", false}, {"missing.sf2", false}, {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(isPlainSoundFontFile(c.path), c.plain) << c.path;
+}

@@ -137,14 +137,14 @@ TEST_F(RewindTest, ARewindKeepsThePictureSetTheLevelDrewAtRandom) {
     const int32_t drawn = game.level->graphicSet;
     const std::string loaded = savedCave();
     std::array<int, CellCount> kinds{};
-    for (int i = 0; i < CellCount; ++i) kinds[i] = game.level->cells[i].object ? game.level->cells[i].object->kind : 0;
+    for (int i = 0; i < CellCount; ++i) kinds[i] = game.level->objectOfCell(i) ? game.level->objectOfCell(i)->kind : 0;
     for (int n = 0; n < Rewinds; ++n) {
         playTo(40);
         ASSERT_TRUE(rewindPlay(RewindSteps));
         ASSERT_EQ(game.level->graphicSet, drawn) << "rewind " << n;
         EXPECT_EQ(savedCave(), loaded) << "rewind " << n;
         for (int i = 0; i < CellCount; ++i) {
-            const CaveObject* object = game.level->cells[i].object;
+            const CaveObject* object = game.level->objectOfCell(i);
             ASSERT_EQ(object ? object->kind : 0, kinds[i]) << "cell " << i << " after rewind " << n;
         }
     }

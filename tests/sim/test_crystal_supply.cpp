@@ -95,3 +95,75 @@ TEST(CrystalSupply, PushingTheOnlyBoulderIntoACornerLosesTheCaveAtOnce) {
     EXPECT_FALSE(levelBeyondCompletion());
     EXPECT_GT(world.stepUntil([] { return levelBeyondCompletion(); }, 60, "R"), 0);
 }
+
+// Counts set by hand near the end of int are compared without wrapping round.
+TEST(CrystalSupply, CountsNearTheEndOfIntAreComparedWithoutOverflow) {
+    World world;
+    world.load({"S1 2"}, "", 1);
+    game.level->crystalsNeeded = INT32_MAX;
+    game.crystalsCollected = INT32_MAX - 1;
+    EXPECT_FALSE(levelBeyondCompletion()) << "two crystals lie about and one is needed";
+    game.crystalsCollected = INT32_MIN;
+    EXPECT_TRUE(levelBeyondCompletion());
+}
+
+// Winnable caves the judgement once called lost, each with the route that wins it: every
+// reach the judgement takes must be at least as generous as the rules. Checked after every
+// step of the route, as the replay checks.
+TEST(CrystalSupply, WinnableCavesAreNeverCalledLostAlongTheRouteThatWinsThem) {
+    struct Leg {
+        int steps;
+        const char* keys;
+    };
+    struct Case {
+        const char* what;
+        std::initializer_list<const char*> rows;
+        int needed;
+        std::initializer_list<Leg> route;
+    } cases[] = {
+        {"a blast cracks an egg whose crystal falls onto a second egg",
+         {"XXXXXXXX", "X *    X", "XS-    X", "XXTEXXXX", "XXX XXXX", "XXXEXXXX", "XXXXXXXX"},
+         2, {{40, "R"}, {150, ""}, {60, "D"}}},
+        {"the crystal of a cracked egg sets off the bomb that opens its own pocket",
+         {"XXXXXXXX", "X *    X", "XS-    X", "XXTEXXXX", "XXX XXXX", "XXXTXXXX", "XXXX11XX", "XXXXXXXX"},
+         2, {{40, "R"}, {200, ""}, {80, "D"}, {40, "R"}}},
+        {"a crate pushed up, across and down onto a bomb",
+         {"XXXXXXXXXX", "XXXX  XXXX", "X     XXXX", "X JXX XXXX", "XXSXX XXXX", "XXXXXTX1XX", "XXXXXXXXXX"},
+         1, {{20, "U"}, {20, "L"}, {20, "U"}, {60, "R"}, {20, "U"}, {20, "R"}, {40, "D"}, {40, ""}, {40, "D"}, {40, "R"}}},
+        {"a blast raises a lift whose upper block takes the wall above it",
+         {"XXXXXXXXXX", "X1 XX*XXXX", "XXXXX- SXX", "XX%TTTXXXX", "XXXXXXXXXX"},
+         1, {{40, "L"}, {20, "R"}, {150, ""}, {80, "L"}, {20, "U"}, {20, "L"}}},
+        {"a boulder rolls off one that is still falling, onto a bomb",
+         {"XXXXXXXXXX", "XXX*XXXXXX", "XXX*XXXXXX", "XXX XXXXXX", "XXX  SXXXX", "XXX  XXXXX", "XXXXTX1XXX",
+          "XXXXXXXXXX"},
+         1, {{200, ""}, {20, "L"}, {40, "D"}, {40, "R"}}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.load(c.rows, "", c.needed);
+        int64_t step = 0, calledLost = -1;
+        if (levelBeyondCompletion()) calledLost = 0;
+        for (const Leg& leg : c.route)
+            for (int i = 0; i < leg.steps && !levelCompleted(); ++i) {
+                world.step(1, leg.keys);
+                ++step;
+                if (calledLost < 0 && !levelCompleted() && levelBeyondCompletion()) calledLost = step;
+            }
+        EXPECT_TRUE(levelCompleted()) << c.what << ": the route does not win it";
+        EXPECT_FALSE(playerDied()) << c.what;
+        EXPECT_EQ(calledLost, -1) << c.what << ": called lost after step " << calledLost;
+    }
+}
+
+// Once lost, lost: a cave judged lost stays so however the judgement would go later (it
+// once wavered and the notice showed twice), until the cave is loaded again.
+TEST(CrystalSupply, ACaveJudgedLostStaysLostUntilItIsLoadedAgain) {
+    World world;
+    world.load({"XXX", "X1X", "XXX", "S"}, "", 1);
+    EXPECT_TRUE(levelBeyondCompletion());
+    replaceCell(1, 2, NoKind);  // the wall opens: judged afresh, the crystal could be had
+    world.step();
+    EXPECT_TRUE(levelBeyondCompletion()) << "the judgement is kept";
+    world.load({"XXX", "X1X", "X X", "S"}, "", 1);
+    EXPECT_FALSE(levelBeyondCompletion()) << "a cave loaded again is judged again";
+}

@@ -1,15 +1,16 @@
 // What every fuzz target shares: the game's standard output goes to /dev/null (the
 // readers report on every input, and a target once logged 54 MB in three minutes), and
-// scratch files get unique names, made once per process and removed when it ends, so
-// parallel jobs never share one and nothing is left behind.
+// scratch files and folders get unique names, made once per process and removed when it
+// ends, so parallel jobs never share one and nothing is left behind.
 #pragma once
 #include <unistd.h>
 
 #include <cstddef>
-#include <deque>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
 #include <string>
 
 namespace fuzzsupport {
@@ -25,7 +26,8 @@ inline std::deque<std::string>& scratchFiles() {
 }
 
 inline void removeScratchFiles() {
-    for (const std::string& path : scratchFiles()) std::remove(path.c_str());
+    std::error_code ignored;
+    for (const std::string& path : scratchFiles()) std::filesystem::remove_all(path, ignored);
 }
 
 inline const bool outputSilenced = [] {
@@ -43,6 +45,15 @@ inline const char* makeScratchPath(const char* suffix) {
     close(fd);
     fuzzsupport::scratchFiles().push_back(path);
     return fuzzsupport::scratchFiles().back().c_str();
+}
+
+// A scratch folder of a unique name under /tmp, removed with all it holds at exit; empty
+// when none can be made.
+inline std::string makeScratchFolder() {
+    char path[] = "/tmp/qz_fuzz_XXXXXX";
+    if (!mkdtemp(path)) return "";
+    fuzzsupport::scratchFiles().push_back(path);
+    return path;
 }
 
 // The path of the scratch file now holding the input, or null when it cannot be written.

@@ -14,6 +14,9 @@ static const ToolEntry Commands[] = {
     {"shot", "draw the first frame of a level into a BMP picture", toolShot},
     {"measure", "measure how hard a level is: solution, reactions, random deaths", toolMeasure},
     {"lint", "report what makes level files broken", toolLint},
+    {"twins", "find caves that share blocks of their drawing", toolTwins},
+    {"walks", "count the random walks that finish or die in levels", toolWalks},
+    {"orders", "play the wrong orders a solution names and check each is told", toolOrders},
     {"verify-records", "replay every record of a folder against its level", toolVerifyRecords},
     {nullptr, nullptr, nullptr},
 };

@@ -20,18 +20,13 @@
 #include "sim/world_step.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
+#include "tools/quarzel_tool/tool_walks.h"
 
 namespace {
 constexpr int ExitMeasured = 0;
 constexpr int ExitNotSolved = 1;
 constexpr int ExitBadInput = 2;
 constexpr int DefaultWalks = 40;
-constexpr int MaxWalks = 10000;
-constexpr int WalkSteps = 3000;     // a minute of play
-constexpr int ShortestHold = 10;    // a random walk holds each choice for 10 to 59 steps
-constexpr int HoldSpread = 50;
-constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
-constexpr std::array<uint8_t, 5> WalkKeys{HeldKey::None, HeldKey::Up, HeldKey::Down, HeldKey::Left, HeldKey::Right};
 
 bool caveStirring() {
     for (int row = 0; row < GridRows; ++row)
@@ -40,16 +35,6 @@ bool caveStirring() {
             if (o && (o->isMoving() || o->triggerTime != 0)) return true;
         }
     return false;
-}
-
-void loadFresh(const char* levelPath) {
-    releaseCurrentLevel();
-    delete game.player;
-    game.player = new Player;
-    game.level = new Level;
-    game.now = 0;
-    QuietOutput quiet;
-    game.level->loadLevel(levelPath);
 }
 
 struct SolutionRun {
@@ -79,72 +64,27 @@ SolutionRun runSolution(const char* levelPath, const Solution& solution) {
     }
     return run;
 }
-
-// A small generator of its own, so every machine walks the same walks.
-struct WalkRandom {
-    uint32_t state;
-    uint32_t next() {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-};
-
-bool randomWalkDies(const char* levelPath, WalkRandom& random) {
-    loadFresh(levelPath);
-    beginReplay();
-    int steps = 0;
-    while (steps < WalkSteps) {
-        uint8_t keys = WalkKeys[random.next() % WalkKeys.size()];
-        int hold = ShortestHold + static_cast<int>(random.next() % HoldSpread);
-        for (int i = 0; i < hold && steps < WalkSteps; ++i, ++steps) {
-            replayStep(keys);
-            if (playerDied()) return true;
-            if (levelCompleted()) return false;
-        }
-    }
-    return false;
-}
-
-bool readSolution(const char* path, Solution& solution) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    std::vector<char> text;
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && static_cast<long>(text.size()) < MaxSolutionBytes)
-        text.insert(text.end(), chunk, chunk + n);
-    std::fclose(f);
-    int badLine = 0;
-    return parseSolution(text.data(), text.size(), solution, badLine);
-}
 }  // namespace
 
 int toolMeasure(int argc, char** argv) {
     int walks = argc == 3 ? std::atoi(argv[2]) : DefaultWalks;
-    if ((argc != 2 && argc != 3) || walks < 0 || walks > MaxWalks) {
+    if ((argc != 2 && argc != 3) || walks < 0 || walks > MostWalks) {
         std::printf("usage: quarzel-tool measure LEVEL SOLUTION [WALKS]\n");
         return ExitBadInput;
     }
     auto solution = std::make_unique<Solution>();
-    if (!readSolution(argv[1], *solution)) {
+    if (!readSolutionFile(argv[1], *solution)) {
         std::printf("%s: cannot read solution\n", argv[1]);
         return ExitBadInput;
     }
-    int status = ExitBadInput;
-    if (openGameData() != 0) std::printf("cannot read the cell table\n");
-    else if (!levelReadable(argv[0])) std::printf("%s: cannot read level\n", argv[0]);
-    else {
-        SolutionRun run = runSolution(argv[0], *solution);
-        WalkRandom random{static_cast<uint32_t>(run.steps) ^ 0x51a7u};
-        int deaths = 0;
-        for (int w = 0; w < walks; ++w) deaths += randomWalkDies(argv[0], random) ? 1 : 0;
-        std::printf("steps %lld reactions %d deaths %d of %d%s\n", static_cast<long long>(run.steps), run.reactions,
-                    deaths, walks, run.solved ? "" : " unsolved");
-        status = run.solved ? ExitMeasured : ExitNotSolved;
-        releaseCurrentLevel();
-        delete game.player;
-        game.player = nullptr;
-    }
+    if (!openGameDataFor(argv[0])) return ExitBadInput;
+    SolutionRun run = runSolution(argv[0], *solution);
+    WalkRandom random{static_cast<uint32_t>(run.steps) ^ 0x51a7u};
+    int deaths = 0;
+    for (int w = 0; w < walks; ++w) deaths += randomWalk(argv[0], random) == WalkEnd::Dead ? 1 : 0;
+    std::printf("steps %lld reactions %d deaths %d of %d%s\n", static_cast<long long>(run.steps), run.reactions,
+                deaths, walks, run.solved ? "" : " unsolved");
+    releaseFresh();
     closeGameData();
-    return status;
+    return run.solved ? ExitMeasured : ExitNotSolved;
 }

@@ -18,6 +18,10 @@ void restore(int saved, int fd) {
 }  // namespace
 
 QuietOutput::QuietOutput() {
+#ifdef __EMSCRIPTEN__
+    savedOut = savedErr = -1;  // node's streams cannot be moved aside and back: the lines show
+    return;
+#endif
     std::fflush(stdout);
     std::fflush(stderr);
     savedOut = dup(STDOUT_FILENO);

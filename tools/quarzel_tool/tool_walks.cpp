@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tools/quarzel_tool/tool_walks.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/game_state.h"
+#include "level/level.h"
+#include "sim/player.h"
+#include "sim/replay.h"
+#include "sim/solution_file.h"
+#include "sim/world_step.h"
+#include "tools/quarzel_tool/tool_commands.h"
+#include "tools/quarzel_tool/tool_support.h"
+
+namespace {
+constexpr int WalkSteps = 3000;   // a minute of play
+constexpr int ShortestHold = 10;  // each choice is held for 10 to 59 steps
+constexpr int HoldSpread = 50;
+constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
+constexpr std::array<uint8_t, 5> WalkKeys{HeldKey::None, HeldKey::Up, HeldKey::Down, HeldKey::Left, HeldKey::Right};
+}  // namespace
+
+void loadFresh(const char* levelPath) {
+    releaseCurrentLevel();
+    delete game.player;
+    game.player = new Player;
+    game.level = new Level;
+    game.now = 0;
+    QuietOutput quiet;
+    game.level->loadLevel(levelPath);
+}
+
+void releaseFresh() {
+    releaseCurrentLevel();
+    delete game.player;
+    game.player = nullptr;
+}
+
+bool openGameDataFor(const char* levelPath) {
+    bool ok = false;
+    if (openGameData() != 0) std::printf("cannot read the cell table\n");
+    else if (!levelReadable(levelPath)) std::printf("%s: cannot read level\n", levelPath);
+    else ok = true;
+    if (!ok) closeGameData();
+    return ok;
+}
+
+bool readSolutionFile(const char* path, Solution& solution) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    std::vector<char> text;
+    char chunk[4096];
+    size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && static_cast<long>(text.size()) < MaxSolutionBytes)
+        text.insert(text.end(), chunk, chunk + n);
+    std::fclose(f);
+    int badLine = 0;
+    return parseSolution(text.data(), text.size(), solution, badLine);
+}
+
+WalkEnd randomWalk(const char* levelPath, WalkRandom& random) {
+    loadFresh(levelPath);
+    beginReplay();
+    int steps = 0;
+    while (steps < WalkSteps) {
+        uint8_t keys = WalkKeys[random.next() % WalkKeys.size()];
+        int hold = ShortestHold + static_cast<int>(random.next() % HoldSpread);
+        for (int i = 0; i < hold && steps < WalkSteps; ++i, ++steps) {
+            replayStep(keys);
+            if (playerDied()) return WalkEnd::Dead;
+            if (levelCompleted()) return WalkEnd::Solved;
+        }
+    }
+    return WalkEnd::Alive;
+}
+
+namespace {
+constexpr int ExitNoneSolved = 0;
+constexpr int ExitSomeSolved = 1;
+constexpr int ExitBadInput = 2;
+constexpr int DefaultWalks = 200;
+constexpr uint32_t DefaultSeed = 28;
+}  // namespace
+
+// quarzel-tool walks [--count N] [--seed S] LEVEL...: N random walks of a minute per level,
+// from one fixed seed, so the answer is the same everywhere: "LEVEL solved K dead D of N".
+// Exit status 1 when any walk finishes any level: no cave may be won by chance.
+int toolWalks(int argc, char** argv) {
+    int walks = DefaultWalks;
+    uint32_t seed = DefaultSeed;
+    int first = 0;
+    for (; first + 1 < argc && argv[first][0] == '-'; first += 2) {
+        if (std::strcmp(argv[first], "--count") == 0) walks = std::atoi(argv[first + 1]);
+        else if (std::strcmp(argv[first], "--seed") == 0) seed = static_cast<uint32_t>(std::strtoul(argv[first + 1], nullptr, 10));
+        else walks = -1;
+    }
+    if (first >= argc || walks < 0 || walks > MostWalks) {
+        std::printf("usage: quarzel-tool walks [--count N] [--seed S] LEVEL...\n");
+        return ExitBadInput;
+    }
+    for (int i = first; i < argc; ++i)
+        if (!levelReadable(argv[i])) {
+            std::printf("%s: cannot read level\n", argv[i]);
+            return ExitBadInput;
+        }
+    if (!openGameDataFor(argv[first])) return ExitBadInput;
+    int status = ExitNoneSolved;
+    for (int i = first; i < argc; ++i) {
+        WalkRandom random{seed};
+        int solved = 0, dead = 0;
+        for (int w = 0; w < walks; ++w) {
+            WalkEnd end = randomWalk(argv[i], random);
+            solved += end == WalkEnd::Solved ? 1 : 0;
+            dead += end == WalkEnd::Dead ? 1 : 0;
+        }
+        std::printf("%s solved %d dead %d of %d\n", argv[i], solved, dead, walks);
+        if (solved > 0 && status == ExitNoneSolved) status = ExitSomeSolved;
+    }
+    releaseFresh();
+    closeGameData();
+    return status;
+}

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// No synthesizer in the browser build: the tunes keep their time on the silent output.
+#include <cstdio>
+
+#include "music/midi_output.h"
+
+void setSoundFont(const char*) {}
+
+MidiOutput fluidSynthOutput() {
+    static bool told = false;
+    if (!told) std::printf("Music plays silently in the browser\n");
+    told = true;
+    return silentMidiOutput();
+}
