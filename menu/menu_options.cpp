@@ -60,9 +60,10 @@ int toggleFullScreen(Menu& menu) {
     return MenuResult::Stay;
 }
 
-// Auto, then 1 to 4 times, then auto again; a full-screen picture keeps filling the screen.
+// Auto, then the whole factors that fit the desktop, then auto again; a full-screen picture
+// keeps filling the screen.
 int nextScale(Menu& menu) {
-    game.scale = validWindowScale(game.scale) == MaxWindowScale ? FitTheDesktop : validWindowScale(game.scale) + 1;
+    game.scale = nextWindowScale(game.scale, fittingWholeFactorNow());
     setItemText(menu, OptionItem::Scale, scaleText());
     if (!game.fullscreen) setVideoMode();
     waitMs(ActionWait);
