@@ -20,6 +20,7 @@
 #include "archive/archive.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
+#include "gfx/present.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_draw.h"
@@ -322,6 +323,7 @@ void shutDown() {
 int runGame() {
     if (startUp() != 0) return -1;
     FrameLoopState loop;
+    loop.pacer.beforeSleep = showHeldBackParts;
     while (!game.quit) {
         runFrame(loop);
 #ifndef __EMSCRIPTEN__  // the browser paces the frames by its display refresh
