@@ -16,6 +16,7 @@
 #include "app/keys.h"
 #include "app/notice.h"
 #include "app/quit_request.h"
+#include "app/silence_notice.h"
 #include "app/test_events.h"
 #include "archive/archive.h"
 #include "gfx/animation.h"
@@ -66,16 +67,6 @@ void startSound() {
     game.sound = new SoundSystem();
     game.sound->loadSampleList("data/sound.txt");
     applyVolume();
-}
-
-// Without an audio device the player hears nothing: say so once on screen (standard
-// output alone went unseen).
-bool silenceTold = false;
-
-void tellWhenSilent() {
-    if (silenceTold || !game.sound || game.sound->deviceOpen) return;
-    silenceTold = true;
-    showNotice(game, "No audio device: the game plays silently");
 }
 
 void releaseSound() {
@@ -296,7 +287,8 @@ void runFrame(FrameLoopState& loop) {
     drawMenusAndPointer();
     loadBackdropBehindMainMenu();  // after the menus have run
     drawStatusText(loop);
-    tellWhenSilent();
+    tellWhatIsSilent();
+    drawSilenceLine();
     drawNotice(game);
     flipScreen();
     pollInputAnsweringTests(++loop.frames);

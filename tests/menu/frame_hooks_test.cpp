@@ -9,6 +9,7 @@
 #include "app/input.h"
 #include "app/keys.h"
 #include "app/notice.h"
+#include "app/silence_notice.h"
 #include "app/test_events.h"
 #include "app/main_loop.h"
 #include "level/level.h"
@@ -226,4 +227,14 @@ TEST_F(FrameHookTest, NoAudioDeviceIsToldOnceOnScreen) {
     game.sound = nullptr;
     sound->deviceOpen = wasOpen;
     delete sound;
+}
+
+// The music's silence names its cause: the SoundFont tried (cut at its front to fit the
+// screen), or, the file being there, the missing output.
+TEST_F(FrameHookTest, TheMusicSilenceLineNamesTheSoundFontTried) {
+    EXPECT_EQ(musicSilenceText("/usr/share/sounds/sf2/x.sf2", false), "No SoundFont at /usr/share/sounds/sf2/x.sf2");
+    std::string cut = musicSilenceText("/home/someone/with/a/very/long/folder/name/fonts/piano.sf2", false);
+    EXPECT_EQ(cut, "No SoundFont at ...g/folder/name/fonts/piano.sf2");
+    EXPECT_LE(cut.size(), 48u);
+    EXPECT_EQ(musicSilenceText("/a.sf2", true), "Music is silent: no audio output for it");
 }
