@@ -21,11 +21,13 @@
 #include "app/keys.h"
 #include "app/notice.h"
 #include "app/quit_request.h"
+#include "app/silence_notice.h"
 #include "app/test_events.h"
 #include "archive/archive.h"
 #include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
+#include "gfx/present.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_draw.h"
@@ -278,7 +280,7 @@ void handleHotKeys(FrameLoopState& loop) {
 }
 
 void drawStatusText(FrameLoopState& loop) {
-    drawWatchLabel();
+    drawPlayTexts();
     if (game.showFps) {
         drawText(5, 5, "FPS: %d", game.fps);
     } else if (loop.volumeShownUntil != 0) {
@@ -332,6 +334,8 @@ void runFrame(FrameLoopState& loop) {
     drawMenusAndPointer();
     loadBackdropBehindMainMenu();  // after the menus have run
     drawStatusText(loop);
+    tellWhatIsSilent();
+    drawSilenceLine();
     drawNotice(game);
     flipScreen();
     pollInputAnsweringTests(++loop.frames);
@@ -358,6 +362,7 @@ void shutDown() {
 int runGame() {
     if (startUp() != 0) return -1;
     FrameLoopState loop;
+    loop.pacer.beforeSleep = showHeldBackParts;
     while (!game.quit) {
         runFrame(loop);
         if (!game.quit) loop.pacer.waitForNextFrame(game.fpsLimit);

@@ -149,6 +149,15 @@ int initVideo() {
     }
     std::printf("SDL initialized.\n");
     noteDesktopSize();
+    // The filter is read as SDL starts, and only then is the desktop known: once more, smoothed.
+    if (askForSmoothScalingIfFractional()) {
+        SDL_Quit();
+        if (SDL_Init(InitFlags) < 0) {
+            std::printf("Could not initialize SDL: %s.\n", SDL_GetError());
+            return -1;
+        }
+        noteDesktopSize();
+    }
     // Without a window no key reaches the game, so it could never be quit: give up instead.
     if (fellBackToNoWindow() || setVideoMode() != 0) {
         std::printf("No window could be opened: %s\n", SDL_GetError());
@@ -180,7 +189,7 @@ int setVideoMode() {
     presentAgainNextFrame();  // a new surface: nothing of it is on show yet
     std::printf("Set %dx%d at %d bits-per-pixel mode\n", game.screen->w, game.screen->h,
                 game.screen->format->BitsPerPixel);
-    std::printf("WINDOW_SCALE: %d\n", static_cast<int>(currentWindowFactor()));
+    std::printf("WINDOW_SCALE: %g\n", currentWindowFactor());
     SDL_WM_SetCaption(captionProblem[0] ? captionProblem.data() : WindowCaption, nullptr);
     installIcon();
     char driver[80] = "";

@@ -147,11 +147,12 @@ int confirmInGame(int selected) {
         waitMs(ActionWait);
         return MenuResult::CloseAll;
     case 2: return loadSavedGame() ? helpOrPlay() : MenuResult::Stay;
-    case 3:
-        saveRunningGame();
+    case 3: {
+        bool saved = saveRunningGame();
         click();
         waitMs(ActionWait);
-        return MenuResult::CloseAll;
+        return saved ? MenuResult::CloseAll : MenuResult::Stay;  // asked, or failed: the menu stays
+    }
     case 4:
         click();
         startLevel(game.levelIndex);

@@ -193,6 +193,10 @@ void setSoundFont(const char* path) {
     std::snprintf(fluid.soundFont.data(), fluid.soundFont.size(), "%s", path);
 }
 
+bool musicSilenced() { return fluid.started && fluidSettled(nullptr) && !fluid.synth; }
+
+const char* soundFontTried() { return fluid.soundFont.data(); }
+
 MidiOutput fluidSynthOutput() {
     if (!fluid.started) startSetUp();
     if (fluidSettled(nullptr) && !fluid.synth) return silentMidiOutput();

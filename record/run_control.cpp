@@ -126,6 +126,8 @@ void markPlayUnfair() { run.unfair = true; }
 void markPlayHinted() { run.hinted = true; }
 
 bool keepBestRun() {
+    run.newBest = run.previousBest = 0;  // what the last completion gave, not an older one
+    run.firstSolve = false;
     if (!worthKeeping()) return false;
     char path[RecordPathSize], written[RecordPathSize];
     if (!recordPathOfEntry(run.listIndex, path, sizeof path) ||
@@ -141,8 +143,19 @@ bool keepBestRun() {
     forgetBestTimes();
     run.newBest = run.recording.steps;
     run.previousBest = beaten ? kept.steps : 0;
+    run.firstSolve = state == RecordState::Missing;
     return beaten;
 }
 
 int64_t newBestSteps() { return run.newBest; }
 int64_t previousBestSteps() { return run.previousBest; }
+int64_t playClockSteps() {
+    if (!run.active) return -1;  // a watched run is no play of the player's
+    const Solution& runs = run.recording.runs;
+    int64_t idle = 0;
+    int line = 0;
+    for (; line < runs.lineCount && runs.lines[line].keys == HeldKey::None; ++line) idle += runs.lines[line].count;
+    return line < runs.lineCount ? run.recording.steps - idle : -1;
+}
+
+int64_t firstSolveSteps() { return run.firstSolve ? run.newBest : 0; }

@@ -32,3 +32,8 @@ bool keepBestRun();
 // The steps of the best run just kept and of the one it beat, for the new-record screen.
 int64_t newBestSteps();
 int64_t previousBestSteps();
+// The play's time in steps from its first move (a key held), -1 before it or when no play
+// of the player's own runs (a watched run, the backdrop cave).
+int64_t playClockSteps();
+// The steps of the completion just kept when it was the level's first; 0 otherwise.
+int64_t firstSolveSteps();

@@ -498,6 +498,23 @@ TEST_F(MenuActionTest, TheOptionsMenuOpensShowingTheSettings) {
     EXPECT_STREQ(game.menu->items[1].text, "PLAYER: WOMAN");
     EXPECT_STREQ(game.menu->items[2].text, "MUSIC ON");
     EXPECT_STREQ(game.menu->items[3].text, "FULLSCREEN NO");
+    EXPECT_STREQ(game.menu->items[8].text, "CLOCK OFF");
+}
+
+// The clock in the status line is an option, kept in game.cfg.
+TEST_F(MenuActionTest, TheClockOptionTurnsTheStatusLineClockOnAndOff) {
+    useGameMenus();
+    openMenu(MenuId::Options);
+    game.menu->selected = 8;
+    press(Key::Return);
+    game.menu->act();
+    EXPECT_EQ(game.showClock, 1);
+    EXPECT_STREQ(game.menu->items[8].text, "CLOCK ON");
+    EXPECT_NE(readFile(dir / "game.cfg").find("CLOCK 1\n"), std::string::npos);
+    game.menu->act();
+    release(Key::Return);
+    EXPECT_EQ(game.showClock, 0);
+    EXPECT_STREQ(game.menu->items[8].text, "CLOCK OFF");
 }
 
 TEST_F(MenuActionTest, ScaleGoesAutoThenOneToFourTimesThenAutoAgain) {

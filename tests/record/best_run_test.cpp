@@ -66,19 +66,48 @@ TEST_F(BestRunTest, TheFirstCompletionAndEachFasterOneAreKept) {
     int64_t slow = complete(50);
     EXPECT_FALSE(keepBestRun());  // nothing to beat yet
     EXPECT_EQ(keptSteps(), slow);
+    EXPECT_EQ(firstSolveSteps(), slow);  // the end-of-level screen shows this time
     EXPECT_EQ(bestTimeOf(0).state, RecordState::Kept);
     EXPECT_EQ(bestTimeOf(0).steps, slow);
 
     complete(80);
     EXPECT_FALSE(keepBestRun());
     EXPECT_EQ(keptSteps(), slow);
+    EXPECT_EQ(firstSolveSteps(), 0);  // a slower second solve is nothing to tell
+    EXPECT_EQ(newBestSteps(), 0);
 
     int64_t fast = complete(10);
     EXPECT_TRUE(keepBestRun());
     EXPECT_EQ(keptSteps(), fast);
     EXPECT_EQ(newBestSteps(), fast);
     EXPECT_EQ(previousBestSteps(), slow);
+    EXPECT_EQ(firstSolveSteps(), 0);  // the new-best screen tells this one
     EXPECT_EQ(bestTimeOf(0).steps, fast);
+    complete(0);
+    markPlayUnfair();
+    EXPECT_FALSE(keepBestRun());
+    EXPECT_EQ(newBestSteps(), 0);  // an unfair play leaves no stale time behind
+}
+
+// The status line's clock runs from the first move, not from when the cave appeared.
+TEST_F(BestRunTest, ThePlayClockStartsAtTheFirstMove) {
+    start("data/level/one.dat");
+    for (int i = 0; i < 40; ++i) {
+        hold(HeldKey::None);
+        game.now += StepLength;
+        runPlaySteps();
+    }
+    EXPECT_EQ(playClockSteps(), -1);
+    for (int i = 0; i < 10; ++i) {
+        hold(HeldKey::Right);
+        game.now += StepLength;
+        runPlaySteps();
+    }
+    EXPECT_EQ(playClockSteps(), 10);
+    hold(HeldKey::None);
+    game.now += 3 * StepLength;
+    runPlaySteps();
+    EXPECT_EQ(playClockSteps(), 13);  // once started it runs on while the player rests
 }
 
 TEST_F(BestRunTest, UnfairSavedAndDamagedRunsAreHandledWithoutHarm) {
