@@ -1,6 +1,9 @@
 // The game's spine: start-up in order, one frame loop, shut-down in order.
 #include "app/main_loop.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -8,7 +11,9 @@
 #include "app/config.h"
 #include "app/current_level.h"
 #include "app/doc_opener.h"
+#include "app/game_folder.h"
 #include "app/game_state.h"
+#include "app/hint_hook.h"
 #include "app/gamepad.h"
 #include "app/input.h"
 #include "app/intro.h"
@@ -17,11 +22,14 @@
 #include "app/lost_notice.h"
 #include "app/notice.h"
 #include "app/quit_request.h"
+#include "app/silence_notice.h"
 #include "app/test_events.h"
 #include "archive/archive.h"
+#include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/level_draw.h"
+#include "gfx/present.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_file.h"
@@ -48,13 +56,26 @@ bool held(int key) { return game.keys[key] != 0; }
 // The in-game help screen covers the whole cave, so the cave is not drawn behind it.
 bool caveHidden() { return game.menu && (game.menu->id == MenuId::GameHelp || game.menu->id == MenuId::Help); }
 
+// Data the game cannot show itself without: said in the window's caption, where no font is
+// needed, in a notice and on standard output.
+void tellUnreadable(const char* what) {
+    std::array<char, 4096> folder{};
+    if (!getcwd(folder.data(), folder.size())) folder[0] = '\0';
+    std::array<char, NoticeTextSize> problem{};
+    std::snprintf(problem.data(), problem.size(), "I cannot read %s in %s", what, folder.data());
+    std::printf("%s\n", problem.data());
+    showProblemInCaption(problem.data());
+    showNotice(game, problem.data());
+}
+
 void initGameState() {
     game.quit = 0;
     game.fps = 0;
     game.crystalsCollected = 0;
     game.levelIndex = 0;
     game.scenario = 0;
-    loadCellTable(CellTableFile);
+    // A table that names no picture it could load (garbage, or pictures gone) shows nothing.
+    if (loadCellTable(CellTableFile) != 0 || sheetCount == 0) tellUnreadable(CellTableFile);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
@@ -122,6 +143,13 @@ void openHelpOnF1() {
     openHelpOver();
 }
 
+// H asks for a hint while the cave is played, once per press.
+void hintOnH() {
+    if (!held(Key::H)) return;
+    game.keys[Key::H] = 0;
+    if (!game.menu) requestHint();
+}
+
 // R restarts the running cave; a restart throws away the attempt, so the first press only
 // asks for a second one while its notice shows.
 void restartOnR(FrameLoopState& loop) {
@@ -166,6 +194,7 @@ void runCave() {
     switch (currentOutcome()) {
     case PlayOutcome::Solved:
         testEvent("solved %d", game.levelIndex);
+        markCompletedLevelSolved();
         openMenu(keepBestRun() ? MenuId::NewTopScore : levelEndMenu());
         break;
     case PlayOutcome::Dead:
@@ -234,6 +263,7 @@ void handleHotKeys(FrameLoopState& loop) {
     openHelpOnF1();
     pauseOnKeyOrFocusLoss();
     restartOnR(loop);
+    hintOnH();
     if (!game.menu) rewindOnBackspace();
     if (!game.menu) loadOnControlL();
     if (!game.menu) saveOnControlS();
@@ -251,7 +281,7 @@ void handleHotKeys(FrameLoopState& loop) {
 }
 
 void drawStatusText(FrameLoopState& loop) {
-    drawWatchLabel();
+    drawPlayTexts();
     if (game.showFps) {
         drawText(5, 5, "FPS: %d", game.fps);
     } else if (loop.volumeShownUntil != 0) {
@@ -271,16 +301,20 @@ int startUp() {
     game.showFps = 0;
     readConfig();
     setSoundFont(game.soundFont.data());
-    // Results ignored: a missing archive adds no members. patch.dat first, so it overrides.
-    mountArchive(PatchArchiveFile, WholeFile);
-    mountArchive(GameArchiveFile, WholeFile);
+    // A missing archive adds no members. patch.dat first, so it overrides.
+    const std::array<const char*, 2> archives{PatchArchiveFile, GameArchiveFile};
+    std::array<int, 2> mounted{};
+    for (size_t i = 0; i < archives.size(); ++i) mounted[i] = mountArchive(archives[i], WholeFile);
     if (initVideo() != 0) return -1;
+    for (size_t i = 0; i < archives.size(); ++i)
+        if (archiveUnreadable(archives[i], mounted[i])) tellUnreadable(archives[i]);
     catchQuitSignals();
     startGamepads();
     testEvent("video");
     initGameState();
     startSound();
     if (game.playDemo) runIntro();
+    if (playerFolders().nowhere) showNotice(game, NoPlayerFolderNotice);
     replaceCurrentLevel(MainLevelFile);
     openMenu(MenuId::Main);
     return 0;
@@ -296,10 +330,13 @@ void runFrame(FrameLoopState& loop) {
     completeOnControlN();
     if (!caveHidden()) drawLevel();
     runCave();
+    if (!caveHidden()) showHint();
     runMenus();
     drawMenusAndPointer();
     loadBackdropBehindMainMenu();  // after the menus have run
     drawStatusText(loop);
+    tellWhatIsSilent();
+    drawSilenceLine();
     drawNotice(game);
     flipScreen();
     pollInputAnsweringTests(++loop.frames);
@@ -326,11 +363,10 @@ void shutDown() {
 int runGame() {
     if (startUp() != 0) return -1;
     FrameLoopState loop;
+    loop.pacer.beforeSleep = showHeldBackParts;
     while (!game.quit) {
         runFrame(loop);
-#ifndef __EMSCRIPTEN__  // the browser paces the frames by its display refresh
         if (!game.quit) loop.pacer.waitForNextFrame(game.fpsLimit);
-#endif
     }
     shutDown();
     return 0;

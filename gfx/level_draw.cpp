@@ -23,7 +23,7 @@ namespace Pic {
 constexpr int DeadPlayer = 75;
 constexpr int BackdropPicture = 202;
 constexpr int StatusPlate = 317;
-constexpr int NeededIcons = 312;     // one per crystal kind, in the order of CrystalKinds
+constexpr int NeededIcons = 312;     // one per crystal kind, in the order of commonestCrystal's kinds
 constexpr int CollectedIcons = 332;
 constexpr int ManRight = 300;
 constexpr int ManUp = 303;
@@ -211,4 +211,11 @@ void drawLevel(const Level& level) {
 
 void drawLevel() {
     if (game.level) drawLevel(*game.level);
+}
+
+void drawCaveOnly(const Level& level) {
+    drawObjects(level);
+    drawDecorations(level, DecorationBehind);
+    if (game.monsters) drawMonsters(*game.monsters);
+    drawDecorations(level, DecorationInFront);
 }

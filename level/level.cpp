@@ -2,7 +2,6 @@
 // turn of the whole cave, and tearing a level down again.
 #include "level/level.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -96,13 +95,4 @@ void flipLevel() {
 void Level::freeLevel() {
     objects.clear();
     cells = {};
-}
-
-int commonestCrystal(const Level& level) {
-    std::array<int, CrystalKinds.size()> counts{};
-    for (const Cell& cell : level.cells) {
-        const CaveObject* o = level.objectIn(cell);
-        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += o && o->kind == CrystalKinds[k];
-    }
-    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
 }

@@ -15,8 +15,10 @@ struct PlayRun {
     uint32_t clockOrigin = 0;  // the game clock at which the cave's clock read 0
     bool active = false;       // a play of the player's own (not a backdrop, not watched)
     bool unfair = false;
+    bool hinted = false;  // a hint was asked for during the play
     int64_t newBest = 0;
     int64_t previousBest = 0;
+    bool firstSolve = false;  // the last completion was the level's first kept run
 
     // The cave's clock read against the game clock: the steps owed by now.
     int32_t playTime(uint32_t frameNow) const { return static_cast<int32_t>(frameNow - clockOrigin); }

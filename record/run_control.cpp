@@ -31,7 +31,7 @@ PlayRun run;
 
 void keepStartState() {
     std::vector<uint8_t> bytes = readWholeFile(loadedLevelPath(), MaxLevelBytes);
-    run.startHash = bytes.empty() ? 0 : hashBytes(bytes.data(), bytes.size());
+    run.startHash = bytes.empty() ? 0 : withRuleTimings(hashBytes(bytes.data(), bytes.size()));
     run.listIndex = game.levelIndex;
     auto start = std::make_unique<Cave>();
     copyGameCave(*start);
@@ -47,6 +47,7 @@ void beginPlay() {
     run.unfair = false;
     game.level->stepClock = 0;
     run.alignClock(game.now, 0);
+    run.hinted = false;
     keepStartState();
     upkeepCaveScreen();
 }
@@ -95,7 +96,8 @@ bool worthKeeping() {
 bool writeBestRun(const char* path) {
     char comments[RecordPathSize + 128], date[RecordDateSize];
     currentDate(date, sizeof date);
-    recordComments(run.recording.source.data(), run.startHash, run.recording.steps, date, comments, sizeof comments);
+    recordComments(run.recording.source.data(), run.startHash, run.recording.steps, date, comments, sizeof comments,
+                   run.hinted);
     if (writeRecordFile(path, run.recording, comments)) return true;
     char notice[RecordPathSize + 48];
     std::snprintf(notice, sizeof notice, "I cannot write the best run %s", path);
@@ -122,23 +124,39 @@ PlayFrame runPlaySteps() {
 }
 
 void markPlayUnfair() { run.unfair = true; }
+void markPlayHinted() { run.hinted = true; }
 
 bool keepBestRun() {
+    run.newBest = run.previousBest = 0;  // what the last completion gave, not an older one
+    run.firstSolve = false;
     if (!worthKeeping()) return false;
-    char path[RecordPathSize];
-    if (!recordPathOfEntry(run.listIndex, path, sizeof path)) return false;
+    char path[RecordPathSize], written[RecordPathSize];
+    if (!recordPathOfEntry(run.listIndex, path, sizeof path) ||
+        !recordWritePathOfEntry(run.listIndex, written, sizeof written))
+        return false;
     auto runs = std::make_unique<Solution>();
     RecordHeader kept;
     RecordState state = readRecord(path, run.recording.source.data(), kept, *runs);
     bool beaten = state == RecordState::Kept && run.recording.steps < kept.steps;
     if (state == RecordState::Kept && !beaten) return false;
-    if (!writeBestRun(path)) return false;
-    testEvent("record %s %lld", path, static_cast<long long>(run.recording.steps));
+    if (!writeBestRun(written)) return false;
+    testEvent("record %s %lld", written, static_cast<long long>(run.recording.steps));
     forgetBestTimes();
     run.newBest = run.recording.steps;
     run.previousBest = beaten ? kept.steps : 0;
+    run.firstSolve = state == RecordState::Missing;
     return beaten;
 }
 
 int64_t newBestSteps() { return run.newBest; }
 int64_t previousBestSteps() { return run.previousBest; }
+int64_t playClockSteps() {
+    if (!run.active) return -1;  // a watched run is no play of the player's
+    const Recording& played = run.recording;
+    int64_t idle = 0;
+    int line = 0;
+    for (; line < played.lineCount() && played.line(line).keys == HeldKey::None; ++line) idle += played.line(line).count;
+    return line < played.lineCount() ? played.steps - idle : -1;
+}
+
+int64_t firstSolveSteps() { return run.firstSolve ? run.newBest : 0; }

@@ -23,6 +23,8 @@ const Recording& currentRecording();
 
 // Ctrl+N completed the level: the play is no run to keep.
 void markPlayUnfair();
+// The player asked for a hint: a best run kept from this play says so.
+void markPlayHinted();
 // The level is completed: keeps the play as the level's best run when it is the first or
 // takes fewer steps than the kept one. True when it beat an earlier best run.
 bool keepBestRun();
@@ -30,3 +32,8 @@ bool keepBestRun();
 // The steps of the best run just kept and of the one it beat, for the new-record screen.
 int64_t newBestSteps();
 int64_t previousBestSteps();
+// The play's time in steps from its first move (a key held), -1 before it or when no play
+// of the player's own runs (a watched run, the backdrop cave).
+int64_t playClockSteps();
+// The steps of the completion just kept when it was the level's first; 0 otherwise.
+int64_t firstSolveSteps();

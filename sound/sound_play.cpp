@@ -2,22 +2,22 @@
 // sound system.
 #include "sound/sound_play.h"
 
-#include "sound/sound_system.h"
-
 SoundSystem* gameSound = nullptr;
 
 namespace {
 SampleListener sampleListener = nullptr;
-}
+SamplePlayer samplePlayer = nullptr;
+}  // namespace
 
 void setSampleListener(SampleListener listener) { sampleListener = listener; }
+void setSamplePlayer(SamplePlayer player) { samplePlayer = player; }
 
 void playSample(int sample) {
     if (sampleListener) sampleListener(sample, false);
-    if (gameSound) gameSound->play(sample, 0);
+    if (gameSound && samplePlayer) samplePlayer(*gameSound, sample, false);
 }
 
 void playSampleUnlessPlaying(int sample) {
     if (sampleListener) sampleListener(sample, true);
-    if (gameSound) gameSound->playUnlessPlaying(sample, 0);
+    if (gameSound && samplePlayer) samplePlayer(*gameSound, sample, true);
 }

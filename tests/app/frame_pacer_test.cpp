@@ -96,3 +96,24 @@ TEST_F(FramePacerTest, TheCaveTakesFiftyStepsASecondWhateverTheLimit) {
         EXPECT_EQ(game.now - start, fakeTicks - startTicks) << "the time slept is game time too";
     }
 }
+
+// Work done before the sleep (the video layer showing parts it held back) is measured out
+// of the sleep, not added to it: the frames still come at the limit. Before, the showing
+// happened inside the sleep and frames came 13 and 20 ms apart by turns.
+TEST_F(FramePacerTest, WorkBeforeTheSleepComesOutOfTheSleep) {
+    static uint32_t dueSeen = 0;
+    FramePacer pacer;
+    pacer.beforeSleep = [](uint32_t due) {
+        dueSeen = due;
+        fakeTicks += 6;  // showing a held-back picture at a large window scale
+    };
+    std::vector<uint32_t> ends;
+    for (int i = 0; i < 61; ++i) {
+        fakeTicks += 3;
+        pacer.waitForNextFrame(60);
+        EXPECT_EQ(dueSeen, fakeTicks) << "frame " << i;  // told when the frame is due, and not run past it
+        ends.push_back(fakeTicks);
+    }
+    EXPECT_EQ(ends.back() - ends.front(), 1000u);
+    for (size_t i = 1; i < ends.size(); ++i) EXPECT_LE(ends[i] - ends[i - 1], 17u) << "frame " << i;
+}

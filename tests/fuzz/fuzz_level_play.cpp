@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "app/current_level.h"
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "gfx/animation.h"
 #include "gfx/effects.h"

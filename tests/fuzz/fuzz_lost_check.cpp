@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/current_level.h"
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "gfx/animation.h"
 #include "level/level.h"

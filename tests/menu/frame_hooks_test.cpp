@@ -10,11 +10,15 @@
 #include "app/input.h"
 #include "app/keys.h"
 #include "app/main_loop.h"
+#include "app/notice.h"
+#include "app/silence_notice.h"
 #include "app/test_events.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "sound/sound_play.h"
+#include "sound/sound_system.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace menutest;
@@ -203,4 +207,36 @@ TEST_F(FrameHookTest, ControlNFinishesACaveOnlyUnderTheTestSwitch) {
     }
     unsetenv("QZ_TEST_EVENTS");
     initTestEvents();
+}
+
+// Without an audio device the player is told once on screen, not only on standard output.
+TEST_F(FrameHookTest, NoAudioDeviceIsToldOnceOnScreen) {
+    game.screen = nullptr;
+    play(0);
+    SoundSystem* sound = new SoundSystem();
+    bool wasOpen = sound->deviceOpen;
+    sound->deviceOpen = false;
+    gameSound = sound;
+    clearNotice();
+    testing::internal::CaptureStdout();
+    runFrame(loop);
+    ASSERT_NE(currentNotice(game), nullptr);
+    EXPECT_STREQ(currentNotice(game), "No audio device: the game plays silently");
+    clearNotice();
+    runFrame(loop);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(currentNotice(game), nullptr);  // once
+    gameSound = nullptr;
+    sound->deviceOpen = wasOpen;
+    delete sound;
+}
+
+// The music's silence names its cause: the SoundFont tried (cut at its front to fit the
+// screen), or, the file being there, the missing output.
+TEST_F(FrameHookTest, TheMusicSilenceLineNamesTheSoundFontTried) {
+    EXPECT_EQ(musicSilenceText("/usr/share/sounds/sf2/x.sf2", false), "No SoundFont at /usr/share/sounds/sf2/x.sf2");
+    std::string cut = musicSilenceText("/home/someone/with/a/very/long/folder/name/fonts/piano.sf2", false);
+    EXPECT_EQ(cut, "No SoundFont at ...g/folder/name/fonts/piano.sf2");
+    EXPECT_LE(cut.size(), 48u);
+    EXPECT_EQ(musicSilenceText("/a.sf2", true), "Music is silent: no audio output for it");
 }

@@ -67,6 +67,7 @@ struct MenuTest : ::testing::Test {
         setTickSource(stepTicks);
         samplesPlayed.clear();
         clearNotice();
+        forgetSaveOverQuestion();
         setSampleListener([](int sample, bool) { samplesPlayed.push_back(sample); });
     }
 

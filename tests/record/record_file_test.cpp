@@ -90,9 +90,13 @@ TEST_F(RecordFileTest, EachLevelHasItsRecordInAFolderOfItsPack) {
         const char* level;
         const char* path;  // null: none
     } cases[] = {
-        {"data/levels_easy.txt", "data/level/easy01.dat", "data/records/easy/easy01.txt"},
-        {"data/levels_custom.txt", "data/level/custom/My Cave.v2.dat", "data/records/custom/My_Cave_v2.txt"},
-        {"data/levels_pack1.txt", "../../x", "data/records/pack1/x.txt"},
+        {"data/levels_easy.txt", "data/level/easy01.dat", "data/records/easy/data/level/easy01.txt"},
+        {"data/levels_custom.txt", "data/level/custom/My Cave.v2.dat",
+         "data/records/custom/data/level/custom/My_Cave_v2.txt"},
+        // Keyed by the path the list names, not the file name alone, which two levels may share.
+        {"data/levels_pack1.txt", "data/level/a/cave.dat", "data/records/pack1/data/level/a/cave.txt"},
+        {"data/levels_pack1.txt", "data/level/b/cave.dat", "data/records/pack1/data/level/b/cave.txt"},
+        {"data/levels_pack1.txt", "../../x", nullptr},  // climbs out of the records folder
         {"data/levels_easy.txt", "data/level/.dat", nullptr},
         {"", "data/level/a.dat", nullptr},
     };

@@ -167,7 +167,7 @@ bool anythingLooseMoving() {
 
 // Breadth-first from the player over enterable cells to the nearest free crystal; the
 // answer is the first move of the way there, or -1 when no crystal can be reached.
-int firstMoveToNearestCrystal(const std::array<bool, CellCount>& refused) {
+int firstMoveToNearestCrystal() {
     std::array<int, CellCount> firstMove;
     firstMove.fill(Unreached);
     std::vector<int> queue;
@@ -182,7 +182,7 @@ int firstMoveToNearestCrystal(const std::array<bool, CellCount>& refused) {
             int c = col + Moves[m].dc, r = row + Moves[m].dr;
             if (!insideGrid(c, r)) continue;
             int next = c + GridColumns * r;
-            if (firstMove[next] != Unreached || refused[next] || !enterable(c, r, col, row)) continue;
+            if (firstMove[next] != Unreached || !enterable(c, r, col, row)) continue;
             firstMove[next] = cell == start ? m : firstMove[cell];
             queue.push_back(next);
         }
@@ -248,10 +248,9 @@ Route planRoute() {
         replayStep(HeldKey::None);
         route.keys.push_back(HeldKey::None);
     }
-    std::array<bool, CellCount> refused{};
     pendingDrop = -1;
     for (int moves = 0; moves < MaxMoves && currentOutcome() == PlayOutcome::Running && !route.moved; ++moves) {
-        int m = firstMoveToNearestCrystal(refused);
+        int m = firstMoveToNearestCrystal();
         if (m == Unreached) break;
         LooseMap before = looseObjects();
         int dropped = pendingDrop;

@@ -66,8 +66,8 @@ int toolMeasure(int argc, char** argv) {
         return ExitBadInput;
     }
     auto solution = std::make_unique<Solution>();
-    if (!readSolutionFile(argv[1], *solution)) {
-        std::printf("%s: cannot read solution\n", argv[1]);
+    if (const char* problem = readSolutionFile(argv[1], *solution)) {
+        std::printf("%s: %s\n", argv[1], problem);
         return ExitBadInput;
     }
     if (!openGameDataFor(argv[0])) return ExitBadInput;

@@ -140,8 +140,9 @@ int toolOrders(int argc, char** argv) {
     }
     auto shipped = std::make_unique<Solution>();
     std::vector<WrongOrder> entries;
-    if (!readSolutionFile(argv[1], *shipped) || !readEntries(argv[1], *shipped, entries)) {
-        std::printf("%s: cannot read solution\n", argv[1]);
+    const char* problem = readSolutionFile(argv[1], *shipped);
+    if (problem || !readEntries(argv[1], *shipped, entries)) {
+        std::printf("%s: %s\n", argv[1], problem ? problem : "cannot read solution");
         return ExitBadInput;
     }
     if (!openGameDataFor(argv[0])) return ExitBadInput;

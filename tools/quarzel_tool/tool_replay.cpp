@@ -20,7 +20,6 @@ namespace {
 constexpr int ExitSolved = 0;
 constexpr int ExitNotSolved = 1;
 constexpr int ExitBadInput = 2;
-constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
 
 struct ReplayArgs {
     const char* level = nullptr;
@@ -45,28 +44,6 @@ bool parseArgs(int argc, char** argv, ReplayArgs& args) {
         }
     }
     return positional == 2;
-}
-
-bool readTextFile(const char* path, std::vector<char>& text) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (static_cast<long>(text.size() + n) > MaxSolutionBytes) break;
-        text.insert(text.end(), chunk, chunk + n);
-    }
-    bool ok = !std::ferror(f) && std::feof(f);
-    std::fclose(f);
-    return ok;
-}
-
-// Asked before playing, so a replay never runs for nothing; an existing file is left as it is.
-bool saveWritable(const char* path) {
-    FILE* f = std::fopen(path, "ab");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
 }
 
 int reportBadInput(const char* path, int line, const char* what) {
@@ -112,7 +89,7 @@ int toolReplay(int argc, char** argv) {
         return ExitBadInput;
     }
     std::vector<char> text;
-    if (!readTextFile(args.solution, text)) return reportBadInput(args.solution, 0, "cannot read solution");
+    if (const char* problem = readSolutionText(args.solution, text)) return reportBadInput(args.solution, 0, problem);
     auto solution = std::make_unique<Solution>();
     int badLine = 0;
     if (!parseSolution(text.data(), text.size(), *solution, badLine)) {
@@ -122,7 +99,7 @@ int toolReplay(int argc, char** argv) {
     int status = ExitBadInput;
     if (cellTable != 0) status = reportBadInput(CellTableFile, 0, "cannot read cell table");
     else if (!levelReadable(args.level)) status = reportBadInput(args.level, 0, "cannot read level");
-    else if (args.saveTo && !saveWritable(args.saveTo)) status = reportBadInput(args.saveTo, 0, "cannot write");
+    else if (args.saveTo && !fileWritable(args.saveTo)) status = reportBadInput(args.saveTo, 0, "cannot write");
     else status = replayLevel(args, *solution);
     closeGameData();
     return status;

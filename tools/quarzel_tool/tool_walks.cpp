@@ -17,7 +17,6 @@ namespace {
 constexpr int WalkSteps = 3000;   // a minute of play
 constexpr int ShortestHold = 10;  // each choice is held for 10 to 59 steps
 constexpr int HoldSpread = 50;
-constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
 constexpr std::array<uint8_t, 5> WalkKeys{HeldKey::None, HeldKey::Up, HeldKey::Down, HeldKey::Left, HeldKey::Right};
 }  // namespace
 
@@ -35,17 +34,11 @@ bool openGameDataFor(const char* levelPath) {
     return ok;
 }
 
-bool readSolutionFile(const char* path, Solution& solution) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+const char* readSolutionFile(const char* path, Solution& solution) {
     std::vector<char> text;
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && static_cast<long>(text.size()) < MaxSolutionBytes)
-        text.insert(text.end(), chunk, chunk + n);
-    std::fclose(f);
+    if (const char* problem = readSolutionText(path, text)) return problem;
     int badLine = 0;
-    return parseSolution(text.data(), text.size(), solution, badLine);
+    return parseSolution(text.data(), text.size(), solution, badLine) ? nullptr : "cannot read solution";
 }
 
 WalkEnd randomWalk(Cave& cave, const char* levelPath, WalkRandom& random) {

@@ -12,8 +12,9 @@ void loadFresh(Cave& cave, const char* levelPath);
 // Mounts the game data and checks the level can be read; on failure prints the one-line
 // answer and answers false (the game data is then closed again).
 bool openGameDataFor(const char* levelPath);
-// Reads and parses a solution file; false when it cannot be read or a line is malformed.
-bool readSolutionFile(const char* path, Solution& solution);
+// Reads and parses a solution file; null when read, else what was wrong as the tools print
+// it (unreadable, over 4 MiB as replay refuses it, or a malformed line).
+const char* readSolutionFile(const char* path, Solution& solution);
 
 // A small generator of its own, so every machine walks the same walks.
 struct WalkRandom {
