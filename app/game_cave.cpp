@@ -66,7 +66,7 @@ void presentEvent(const StepEvent& event) {
         else playSample(event.value);
         return;
     case StepEventKind::Effect:
-        addEffect(event.value, event.duration, event.x, event.y);
+        addEffect(event.value, event.duration, event.x, event.y, game.now);
         return;
     case StepEventKind::PuffRestart:
         animations[Kind::Puff].frame = 0;
@@ -120,7 +120,7 @@ void upkeepCaveScreen() {
     if (!level) return;
     // Music keep-alive: a level with music starts its piece again when it has ended.
     if (game.musicOn && level->hasMusic == 1 && !isMusicPlaying()) playMusic(nullptr);
-    pruneEffects();
+    pruneEffects(game.now);
     for (int i = 0; i < level->decorationCount && i < DecorationSlots; ++i)
         advanceAnimation(level->decorations[i].animation);
 }

@@ -111,7 +111,7 @@ struct FullCave {
         monsters.count = MaxMonsters;
         for (int i = 0; i < MaxDecorations; ++i) level.decorations[i] = Decoration{(i * 61) % 760, (i * 43) % 560, 190, i % 2};
         level.decorationCount = MaxDecorations;
-        for (int i = 0; i < 20; ++i) addEffect(BlastAnimation, 1 << 30, (i * 131) % 760, (i * 29) % 560);
+        for (int i = 0; i < 20; ++i) addEffect(BlastAnimation, 1 << 30, (i * 131) % 760, (i * 29) % 560, game.now);
         std::snprintf(level.title.data(), level.title.size(), "%s", "The Deep Vault\n");
         level.crystalsNeeded = 12;
         game.crystalsCollected = 5;

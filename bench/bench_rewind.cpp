@@ -1,6 +1,7 @@
-// Rewind at the end of the longest shipped solution: 100 steps back means loading the
-// level again and replaying every step before them, so its floor is that replay itself,
-// measured here too (the level loaded from memory and the same steps played).
+// Rewind at the end of the longest shipped solution through the game's own hook: 100 steps
+// back take the play's last checkpoint before them and replay the steps after it. Beside it,
+// what a rewind by replaying the whole play from its start would cost (the level loaded
+// from memory and the same steps played).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

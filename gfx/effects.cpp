@@ -4,14 +4,11 @@
 
 #include <new>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
 
 TimedEffect* effectList = nullptr;
 
 namespace {
-int32_t clockNow() { return static_cast<int32_t>(game.now); }
-
 // Signed difference, so a clock past 2^31 ms still orders its deadlines.
 bool expiredBefore(const TimedEffect& e, int32_t now) {
     return static_cast<int32_t>(static_cast<uint32_t>(e.expiresAt) - static_cast<uint32_t>(now)) < 0;
@@ -33,22 +30,22 @@ void destroyEffectList() {
     effectList = nullptr;
 }
 
-void addEffect(int animation, int duration, int x, int y) {
+void addEffect(int animation, int duration, int x, int y, uint32_t now) {
     if (!effectList) return;
     TimedEffect* e = new (std::nothrow) TimedEffect{};
     if (!e) return;  // out of memory: the picture is simply not shown
     e->x = x;
     e->y = y;
-    e->expiresAt = static_cast<int32_t>(game.now + static_cast<uint32_t>(duration));
+    e->expiresAt = static_cast<int32_t>(now + static_cast<uint32_t>(duration));
     e->animation = animation;
     TimedEffect* last = effectList;
     while (last->next) last = last->next;
     last->next = e;
 }
 
-void pruneEffects() {
+void pruneEffects(uint32_t clock) {
     if (!effectList) return;
-    int32_t now = clockNow();
+    int32_t now = static_cast<int32_t>(clock);
     TimedEffect* prev = effectList;
     while (TimedEffect* e = prev->next) {
         if (expiredBefore(*e, now)) {

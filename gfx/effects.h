@@ -18,10 +18,11 @@ extern TimedEffect* effectList;
 void createEffectList();
 // Frees every node, head included (freeLevel).
 void destroyEffectList();
-// Appends an effect that lasts `duration` ms from now; does nothing without a list.
-void addEffect(int animation, int duration, int x, int y);
-// Removes every effect whose time ran out before now; the others keep their order (world step).
-void pruneEffects();
+// Appends an effect that lasts `duration` ms from `now` (the game clock); does nothing
+// without a list.
+void addEffect(int animation, int duration, int x, int y, uint32_t now);
+// Removes every effect whose time ran out before `now`; the others keep their order.
+void pruneEffects(uint32_t now);
 // Steps and draws every effect in the order they were added.
 void drawEffects();
 // Number of effects in the list, head not counted.

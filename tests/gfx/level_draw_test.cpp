@@ -269,7 +269,7 @@ TEST_F(DrawTest, BackdropCaveShowsTheTitlePictureAndBothFiguresButNoStatusLine) 
     loadRecords({202, 300, 301, 329, 330, NeedIcon, 36}, "ANIM 300 2 100\n0\n301\nANIM 329 2 100\n0\n330\n");
     level->demo = 1;
     level->crystalsNeeded = 3;
-    addEffect(36, 400, 400, 400);
+    addEffect(36, 400, 400, 400, game.now);
     drawLevel();
     EXPECT_EQ(pixelAt(170, 100), shows(202));
     EXPECT_EQ(pixelAt(165, 45), shows(301)) << "the man stands at frame 1";
@@ -281,22 +281,22 @@ TEST_F(DrawTest, BackdropCaveShowsTheTitlePictureAndBothFiguresButNoStatusLine) 
 
 TEST_F(DrawTest, EffectsLastTheirTimeAndKeepTheirOrder) {
     game.now = 1000;
-    addEffect(36, 400, 0, 0);
-    addEffect(37, 100, 40, 0);
-    addEffect(38, 400, 80, 0);
+    addEffect(36, 400, 0, 0, game.now);
+    addEffect(37, 100, 40, 0, game.now);
+    addEffect(38, 400, 80, 0, game.now);
     game.now = 1100;
-    pruneEffects();
+    pruneEffects(game.now);
     EXPECT_EQ(effectCount(), 3) << "an effect is still shown at exactly its end";
     game.now = 1101;
-    pruneEffects();
+    pruneEffects(game.now);
     ASSERT_EQ(effectCount(), 2);
     EXPECT_EQ(effectList->next->animation, 36);
     EXPECT_EQ(effectList->next->next->animation, 38);
     game.now = 1400;
-    pruneEffects();
+    pruneEffects(game.now);
     EXPECT_EQ(effectCount(), 2);
     game.now = 1401;
-    pruneEffects();
+    pruneEffects(game.now);
     EXPECT_EQ(effectCount(), 0);
     EXPECT_NE(effectList, nullptr) << "the head node stays";
 }
@@ -304,8 +304,8 @@ TEST_F(DrawTest, EffectsLastTheirTimeAndKeepTheirOrder) {
 TEST_F(DrawTest, EffectsOfOneRecordShareItsFrame) {
     loadRecords({36, 37, 38}, "ANIM 36 3 60\n0\n37\n38\n");
     game.now = 500;
-    addEffect(36, 400, 0, 0);
-    addEffect(36, 400, 100, 0);
+    addEffect(36, 400, 0, 0, game.now);
+    addEffect(36, 400, 100, 0, game.now);
     drawLevel();
     EXPECT_EQ(animations[36].frame, 1) << "one step per due time, however many effects show it";
     EXPECT_EQ(pixelAt(20, 20), shows(37));
@@ -314,8 +314,8 @@ TEST_F(DrawTest, EffectsOfOneRecordShareItsFrame) {
 
 TEST_F(DrawTest, EffectsNeedAList) {
     destroyEffectList();
-    addEffect(36, 400, 0, 0);
-    pruneEffects();
+    addEffect(36, 400, 0, 0, game.now);
+    pruneEffects(game.now);
     drawEffects();
     EXPECT_EQ(effectCount(), 0);
     EXPECT_EQ(effectList, nullptr);
