@@ -63,9 +63,12 @@ struct NumberKey {
     int32_t (*valid)(int32_t value);  // the value kept for what the file says
 };
 
-constexpr std::array<NumberKey, 2> NumberKeys{{
+int32_t onOrOff(int32_t value) { return value == 1 ? 1 : 0; }
+
+constexpr std::array<NumberKey, 3> NumberKeys{{
     {"FPS_LIMIT", &GameState::fpsLimit, validFpsLimit},
     {"SCALE", &GameState::scale, validWindowScale},
+    {"CLOCK", &GameState::showClock, onOrOff},
 }};
 constexpr const char* SoundFontKey = "SOUNDFONT";
 

@@ -145,10 +145,10 @@ void syncFolderOf(const std::string& path) {
     close(fd);
 }
 
-void (*playerFileWritten)() = nullptr;
+void (*playerFileWritten)(const char* path) = nullptr;
 }  // namespace
 
-void setPlayerFileWrittenHook(void (*written)()) { playerFileWritten = written; }
+void setPlayerFileWrittenHook(void (*written)(const char* path)) { playerFileWritten = written; }
 
 bool ReplacingFile::commit() {
     if (!file) return false;
@@ -159,7 +159,7 @@ bool ReplacingFile::commit() {
     // The old file is the player's progress: it is only replaced by a complete new one.
     if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
         syncFolderOf(target);
-        if (playerFileWritten) playerFileWritten();
+        if (playerFileWritten) playerFileWritten(target.c_str());
         return true;
     }
     std::remove(temporary.c_str());

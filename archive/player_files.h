@@ -62,6 +62,6 @@ struct ReplacingFile {
     bool commit();
 };
 
-// Called after each player file is replaced, where a copy must be taken elsewhere (the
-// browser keeps the files in memory until they are handed to its storage).
-void setPlayerFileWrittenHook(void (*written)());
+// Called with its path after each player file is replaced, where a copy must be taken
+// elsewhere (the browser keeps the files in memory until they are handed to its storage).
+void setPlayerFileWrittenHook(void (*written)(const char* path));

@@ -126,7 +126,7 @@ start_xvfb() {
 stop_xvfb() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
 
 keys() {  # the game's window has the focus for each key
-  local w; w=$(xdotool search --name "Quarzel 1.8" | head -n 1)
+  local w; w=$(xdotool search --name "^Quarzel [0-9.]*$" | head -n 1)
   for k in "$@"; do
     xdotool windowfocus --sync "$w" 2>/dev/null; xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.25
   done

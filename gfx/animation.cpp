@@ -2,8 +2,6 @@
 // ANIMATION and ANIM lines turn cells into frame lists; drawing and stepping them.
 #include "gfx/animation.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +9,6 @@
 #include "app/diagnostics.h"
 #include "app/game_state.h"
 #include "archive/file_functions.h"
-#include "gfx/video.h"
 
 std::array<Animation, AnimationCount> animations;
 std::array<SheetBitmap, SheetCapacity> sheetBitmaps;
@@ -55,9 +52,7 @@ void resetRecords() {
     }
 }
 
-void drawSheetPart(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy) {
-    blit(src, sx, sy, w, h, dx, dy, game.screen);
-}
+SheetPictures pictures;
 
 bool startsWithNumber(const char* word) {
     if (*word == '-' || *word == '+') ++word;
@@ -211,6 +206,8 @@ const SheetBitmap* sheetOf(const Animation& a) {
 }
 }  // namespace
 
+void setSheetPictures(const SheetPictures& p) { pictures = p; }
+
 int loadCellTable(const char* path) {
     LineSource src;
     src.file = packOpen(path, "r");
@@ -239,16 +236,16 @@ int findOrLoadSheet(const char* name) {
     SheetBitmap& s = sheetBitmaps[sheetCount];
     // A directory opens like a file on this system but is no picture; don't hand it to the loader.
     std::error_code error;
-    s.surface = std::filesystem::is_directory(name, error) ? nullptr : loadBitmap(name);
-    s.width = s.surface ? s.surface->w : 0;
-    s.height = s.surface ? s.surface->h : 0;
+    if (pictures.load && !std::filesystem::is_directory(name, error)) s.surface = pictures.load(name);
+    s.width = s.surface ? pictures.width(s.surface) : 0;
+    s.height = s.surface ? pictures.height(s.surface) : 0;
     copyName(s.name, name);
     return sheetCount++;
 }
 
 void freeCellBitmaps() {
     for (int i = 0; i < sheetCount; ++i) {
-        if (sheetBitmaps[i].surface) SDL_FreeSurface(sheetBitmaps[i].surface);
+        if (sheetBitmaps[i].surface) pictures.free(sheetBitmaps[i].surface);
         sheetBitmaps[i] = SheetBitmap{};
     }
     sheetCount = 0;
@@ -257,7 +254,7 @@ void freeCellBitmaps() {
 void Animation::drawCell(int x, int y) const {
     const SheetBitmap* s = sheetOf(*this);
     if (!s || !s->surface) return;
-    drawSheetPart(s->surface, srcX, srcY, width, height, x, y);
+    pictures.draw(s->surface, srcX, srcY, width, height, x, y);
 }
 
 void Animation::drawAnimation(int x, int y, int frameIndex) const {

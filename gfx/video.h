@@ -3,9 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "app/version.h"
+
 struct SDL_Surface;
 
-constexpr const char* WindowCaption = "Quarzel 1.8";
+constexpr const char* WindowCaption = GameNameAndVersion;
 constexpr const char* IconFile = "qz_icon.bmp";
 
 int initVideo();

@@ -312,11 +312,14 @@ void readNumberInto(const char* line, const char* pattern, int32_t* field) {
 
 // Crystal counts from a file (any level may carry GOTCRYSTALS) are kept within what play can
 // reach, so sums and differences of them never overflow; more than that is as unreachable.
-void readCrystalCountInto(const char* line, const char* pattern, int32_t* field) {
-    if (!field) return;
-    int32_t value = *field;
+void readCrystalCountInto(const char* line, const char* pattern, int32_t& field) {
+    int32_t value = field;
     readNumberInto(line, pattern, value);
-    *field = value < 0 ? 0 : value > UnreachableCrystals ? UnreachableCrystals : value;
+    field = value < 0 ? 0 : value > UnreachableCrystals ? UnreachableCrystals : value;
+}
+
+void readCrystalCountInto(const char* line, const char* pattern, int32_t* field) {
+    if (field) readCrystalCountInto(line, pattern, *field);
 }
 
 void readLevelIndex(KeywordContext& k) { readNumberInto(k.line, "LEVEL %d", caveContext().levelIndex); }

@@ -19,6 +19,9 @@ void prepareMenu(Menu& menu);
 void startLevel(int index);
 // Starts the running level of the list afresh, as retrying after a death does.
 void restartLevel();
+// A watched best run is over: the backdrop cave comes back behind the level selection,
+// with its cursor on entry `cursor`.
+void returnToLevelSelection(int cursor);
 
 // Escape on the game-over menu gives no result: it retries the level instead.
 constexpr int EscapeRetries = -2;

@@ -193,8 +193,16 @@ void setSoundFont(const char* path) {
     std::snprintf(fluid.soundFont.data(), fluid.soundFont.size(), "%s", path);
 }
 
+bool musicSilenced() { return fluid.started && fluidSettled(nullptr) && !fluid.synth; }
+
+const char* soundFontTried() { return fluid.soundFont.data(); }
+
 MidiOutput fluidSynthOutput() {
     if (!fluid.started) startSetUp();
     if (fluidSettled(nullptr) && !fluid.synth) return silentMidiOutput();
     return MidiOutput{&fluid, sendToSynth, setSynthVolume, fluidSettled};
 }
+
+namespace {
+const bool fluidSynthInPlace = (setDefaultMidiOutput(fluidSynthOutput), true);
+}  // namespace

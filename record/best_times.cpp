@@ -31,6 +31,7 @@ void readBestTimes() {
         RecordHeader header;
         entry.state = readRecord(path, levelList.entries[i].file, header, *runs);
         entry.steps = header.steps;
+        entry.hinted = header.hinted;
     }
     std::memcpy(table.listFile.data(), levelList.fileName, table.listFile.size());
     table.levelCount = game.levelCount;

@@ -8,6 +8,7 @@
 struct BestTime {
     RecordState state = RecordState::Missing;
     int64_t steps = 0;
+    bool hinted = false;  // the kept run asked for a hint
 };
 
 // Entry `index` of the level list; Missing outside it.

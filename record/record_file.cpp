@@ -100,6 +100,7 @@ void readHeaderLine(Line line, RecordHeader& header, bool& hasHash) {
     else if (commentValue(line, "hash", value, sizeof value)) hasHash = parseHash(value, header.hash);
     else if (commentValue(line, "steps", value, sizeof value) && !parseSteps(value, header.steps)) header.steps = -1;
     else if (commentValue(line, "date", value, RecordDateSize)) std::memcpy(header.date.data(), value, RecordDateSize);
+    else if (commentValue(line, "hint", value, sizeof value)) header.hinted = std::strcmp(value, "used") == 0;
 }
 
 }  // namespace
@@ -221,9 +222,9 @@ RecordState readRecord(const char* recordPath, const char* levelFile, RecordHead
 }
 
 void recordComments(const char* levelFile, uint64_t hash, int64_t steps, const char* date, char* out,
-                    std::size_t capacity) {
-    std::snprintf(out, capacity, "# level %s\n# hash %016" PRIx64 "\n# steps %" PRId64 "\n# date %s\n", levelFile,
-                  hash, steps, date);
+                    std::size_t capacity, bool hinted) {
+    std::snprintf(out, capacity, "# level %s\n# hash %016" PRIx64 "\n# steps %" PRId64 "\n# date %s\n%s", levelFile,
+                  hash, steps, date, hinted ? "# hint used\n" : "");
 }
 
 bool writeRecordFile(const char* path, const Recording& recording, const char* comments) {

@@ -29,6 +29,7 @@ struct RecordHeader {
     uint64_t hash = 0;                              // of the level file's bytes and the rule timings
     int64_t steps = -1;
     std::array<char, RecordDateSize> date{};
+    bool hinted = false;  // the play asked for a hint ("# hint used")
 };
 
 // data/records/<pack>/<level path as the list names it, without its extension>.txt, the
@@ -56,9 +57,9 @@ RecordState parseRecord(const char* text, std::size_t size, RecordHeader& header
 // A record file checked against the level file it belongs to.
 RecordState readRecord(const char* recordPath, const char* levelFile, RecordHeader& header, Solution& runs);
 
-// The comment lines a best run is written with.
+// The comment lines a best run is written with; a play that asked for a hint says so.
 void recordComments(const char* levelFile, uint64_t hash, int64_t steps, const char* date, char* out,
-                    std::size_t capacity);
+                    std::size_t capacity, bool hinted = false);
 // Writes the recording to a new file beside the player's `path` and renames it over the old
 // one, making the folders on the way; a failure leaves any old record as it was.
 bool writeRecordFile(const char* path, const Recording& recording, const char* comments);

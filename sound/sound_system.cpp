@@ -15,6 +15,7 @@
 
 #include "archive/file_functions.h"
 #include "music/music_player.h"
+#include "sound/sound_play.h"
 #include "sound/wav_image.h"
 
 namespace {
@@ -71,6 +72,12 @@ void closeAudioDevice() { alutExit(); }
 int audioError() { return alutGetError(); }
 #endif
 
+
+void playOnSoundSystem(SoundSystem& sound, int sample, bool unlessPlaying) {
+    if (unlessPlaying) sound.playUnlessPlaying(sample, 0);
+    else sound.play(sample, 0);
+}
+const bool samplePlayerInPlace = (setSamplePlayer(playOnSoundSystem), true);
 }  // namespace
 
 SoundSystem::SoundSystem() {
@@ -102,7 +109,11 @@ SoundSystem::~SoundSystem() {
 
 void SoundSystem::releaseVoicesAndBuffers() {
     // Voices first: a buffer still attached to a voice cannot be deleted.
+#ifdef __EMSCRIPTEN__
+    for (ALuint voice : voices) alSourceStop(voice);  // the browser's alSourceStopv takes ids for sources
+#else
     alSourceStopv(voiceCount, voices.data());
+#endif
     alDeleteSources(voiceCount, voices.data());
     reportAlError("alDeleteSources : ");
     alDeleteBuffers(bufferCount, buffers.data());

@@ -87,13 +87,13 @@ TEST_F(ConfigTest, MissingFileStartsWithSoundAndMusicOnAndSaysSo) {
 
 TEST_F(ConfigTest, WritesTheSevenLinesThenTheAddedOnesThatReadBack) {
     game.fullscreen = 1, game.playerFigure = 1, game.musicOn = 1, game.volume = 73;
-    game.fpsLimit = 0, game.scale = 3;
+    game.fpsLimit = 0, game.scale = 3, game.showClock = 1;
     std::snprintf(game.soundFont.data(), game.soundFont.size(), "/home/me/My Fonts/piano.sf2");
     keyBindings = defaultBindings();
     ASSERT_TRUE(writeConfig(path.c_str()));
     EXPECT_EQ(read(),
               "FULLSCREEN 1\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 1\nMUSIC 1\nVOLUME 73\n"
-              "FPS_LIMIT 0\nSCALE 3\nSOUNDFONT /home/me/My Fonts/piano.sf2\n"
+              "FPS_LIMIT 0\nSCALE 3\nCLOCK 1\nSOUNDFONT /home/me/My Fonts/piano.sf2\n"
               "KEY_UP 273 1025\nKEY_DOWN 274 1039\nKEY_LEFT 276 1038\nKEY_RIGHT 275 1040\n"
               "KEY_RESTART 1027 0\nKEY_HELP 282 0\n");
     EXPECT_FALSE(fs::exists(path + ".new"));
@@ -103,6 +103,7 @@ TEST_F(ConfigTest, WritesTheSevenLinesThenTheAddedOnesThatReadBack) {
     EXPECT_EQ(game.musicOn, 1);
     EXPECT_EQ(game.fpsLimit, 0);
     EXPECT_EQ(game.scale, 3);
+    EXPECT_EQ(game.showClock, 1);
     EXPECT_STREQ(game.soundFont.data(), "/home/me/My Fonts/piano.sf2");
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The level editor end to end: from the main menu's EDITOR item a new cave is made with
 # the mouse and the keys (a start, earth, three crystals, CRYSTALS 3), saved, test-played
-# to completion with the keys and so proven; MY CAVES shows it proven, the linter and the
+# to completion with the keys and so proven, then proven by SOLVE; MY CAVES shows it proven, the linter and the
 # replay tool accept the files, and after a restart the cave is played from MY CAVES.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,6 +55,10 @@ qz_focus; xdotool keydown Right
 qz_await 'test-play completed' 60
 xdotool keyup Right
 [ -f "$qz_dir/data/level/custom/cave01.txt" ] || qz_fail "no proof beside the cave"
+# SOLVE proves it again with the route search's own route, which replaces the proof.
+qz_key v
+qz_await 'solve solved [0-9]+' 60
+grep -q '^# proven by the solver' "$qz_dir/data/level/custom/cave01.txt" || qz_fail "the solver wrote no proof"
 qz_key Escape
 qz_await 'editor-page mycaves'
 qz_drawn; qz_shot mycaves_proven

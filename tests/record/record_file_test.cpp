@@ -143,9 +143,9 @@ TEST_F(RecordFileTest, ARecordingWritesItsRunsAndReadsBackTheSame) {
     // Truncating inside a run keeps that run's first steps.
     recording->truncate(20);
     EXPECT_EQ(recording->steps, 20);
-    EXPECT_EQ(recording->runs.totalSteps(), 20);
+    EXPECT_EQ(recording->totalSteps(), 20);
     recording->addStep(HeldKey::Up);
-    EXPECT_EQ(recording->runs.totalSteps(), 21);
+    EXPECT_EQ(recording->totalSteps(), 21);
 
     // Where the folder cannot be made, the write fails and the old record stays.
     writeFile("data/records/q", "a file where a folder should be");
@@ -161,6 +161,9 @@ TEST_F(RecordFileTest, ARecordingOfMoreKeyChangesThanAFileHoldsSaysItIsFull) {
     for (int i = 0; i <= MaxSolutionLines; ++i) recording->addStep(i % 2 ? HeldKey::Up : HeldKey::Down);
     EXPECT_TRUE(recording->full);
     EXPECT_EQ(recording->steps, MaxSolutionLines + 1);
+    EXPECT_EQ(recording->lineCount(), MaxSolutionLines + 1) << "kept all the same, so the play still rewinds";
+    EXPECT_FALSE(recording->capped);
+    EXPECT_EQ(recording->totalSteps(), recording->steps);
     recording->truncate(MaxSolutionLines);
     EXPECT_FALSE(recording->full);
 }

@@ -9,14 +9,15 @@
 #include <cstring>
 #include <vector>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "gfx/animation.h"
 #include "level/level.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
-#include "sim/replay.h"
 #include "sim/solution_file.h"
 #include "sim/world_step.h"
 #include "tools/quarzel_tool/tool_commands.h"
@@ -247,7 +248,7 @@ Route planRoute() {
         route.keys.push_back(HeldKey::None);
     }
     pendingDrop = -1;
-    for (int moves = 0; moves < MaxMoves && !levelCompleted() && !playerDied() && !route.moved; ++moves) {
+    for (int moves = 0; moves < MaxMoves && currentOutcome() == PlayOutcome::Running && !route.moved; ++moves) {
         int m = firstMoveToNearestCrystal();
         if (m == Unreached) break;
         LooseMap before = looseObjects();
@@ -286,7 +287,7 @@ int runBypass(const char* levelPath, const char* routePath) {
     }
     int needed = game.level->crystalsNeeded;
     Route route = planRoute();
-    bool solved = levelCompleted() && !playerDied();
+    bool solved = currentOutcome() == PlayOutcome::Solved;
     int status = solved ? ExitSolved : ExitNotSolved;
     if (route.moved) std::printf("moved %zu\n", route.keys.size());
     else if (solved) std::printf("solved %zu\n", route.keys.size());

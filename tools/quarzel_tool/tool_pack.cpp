@@ -175,7 +175,7 @@ int toolPack(int argc, char** argv) {
             "the paths as given, upper case with backslashes (data/cells.txt is DATA\\CELLS.TXT),\n"
             "so run it from the game folder. --store keeps every block uncompressed; --exclude\n"
             "leaves out paths matching a shell pattern (case ignored, * also matches /).\n");
-        return argc < 1 ? Usage : Ok;
+        return wantsHelp(argc, argv) ? Ok : Usage;
     }
     bool compress = true;
     std::vector<const char*> exclude;
@@ -214,7 +214,7 @@ bool mountOnly(const char* command, const char* archive) {
 int toolList(int argc, char** argv) {
     if (wantsHelp(argc, argv) || argc != 1) {
         std::printf("usage: quarzel-tool list ARCHIVE\nPrints one line per member: its name and its unpacked size in bytes.\n");
-        return argc != 1 ? Usage : Ok;
+        return wantsHelp(argc, argv) ? Ok : Usage;
     }
     if (!mountOnly("list", argv[0])) return Failed;
     for (int e = 0; e < packEntryCount(); ++e) std::printf("%s %u\n", packEntry(e).name.get(), packEntry(e).size);
@@ -228,7 +228,7 @@ int toolCat(int argc, char** argv) {
             "usage: quarzel-tool cat ARCHIVE NAME\n"
             "Writes a member's bytes to standard output. NAME is looked up as the game does:\n"
             "any letter case, / or \\ as separators (data/cells.txt).\n");
-        return argc != 2 ? Usage : Ok;
+        return wantsHelp(argc, argv) ? Ok : Usage;
     }
     if (!mountOnly("cat", argv[0])) return Failed;
     char name[MemberPathCapacity];

@@ -75,3 +75,10 @@ const char* readSolutionText(const char* path, std::vector<char>& text) {
     if (tooLarge) return "solution larger than 4 MiB, refused";
     return read ? nullptr : "cannot read solution";
 }
+
+bool fileWritable(const char* path) {
+    FILE* f = std::fopen(path, "ab");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}

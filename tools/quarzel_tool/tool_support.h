@@ -31,3 +31,7 @@ bool levelReadable(const char* path);
 constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
 // Null when read; else what was wrong, as the tools print it.
 const char* readSolutionText(const char* path, std::vector<char>& text);
+
+// Whether `path` can be written; an existing file is left as it is. Asked before the work,
+// so a command never runs for nothing.
+bool fileWritable(const char* path);
