@@ -57,15 +57,8 @@ struct KeptLines {
 };
 KeptLines kept;
 
-struct NumberKey {
-    const char* name;
-    int32_t GameState::*field;
-    int32_t (*valid)(int32_t value);  // the value kept for what the file says
-};
-
-int32_t onOrOff(int32_t value) { return value == 1 ? 1 : 0; }
-
-constexpr std::array<NumberKey, 3> NumberKeys{{
+// Keys added since the first seven, written after them.
+constexpr std::array<ConfigKey, 3> NumberKeys{{
     {"FPS_LIMIT", &GameState::fpsLimit, validFpsLimit},
     {"SCALE", &GameState::scale, validWindowScale},
     {"CLOCK", &GameState::showClock, onOrOff},
@@ -88,7 +81,7 @@ bool parseNumber(const char* text, int32_t& value) {
     return true;
 }
 
-void readNumber(const NumberKey& key, const char* text) {
+void readNumber(const ConfigKey& key, const char* text) {
     int32_t value = -1;
     if (!parseNumber(text, value)) value = -1;
     game.*key.field = key.valid(value);
@@ -107,7 +100,7 @@ bool readFirstKey(const char* line) {
 }
 
 bool isKnownLine(const char* line) {
-    for (const NumberKey& key : NumberKeys)
+    for (const ConfigKey& key : NumberKeys)
         if (valueOf(line, key.name)) return true;
     return valueOf(line, SoundFontKey) || std::strncmp(line, "KEY_", 4) == 0;
 }
@@ -126,7 +119,7 @@ void readSoundFont(const char* text) {
 }
 
 void readAddedKey(const char* line) {
-    for (const NumberKey& key : NumberKeys) {
+    for (const ConfigKey& key : NumberKeys) {
         if (const char* text = valueOf(line, key.name)) readNumber(key, text);
     }
     if (const char* text = valueOf(line, SoundFontKey)) readSoundFont(text);
@@ -167,7 +160,7 @@ void readLines(FILE* f) {
 
 bool writeAddedKeys(FILE* f) {
     bool ok = true;
-    for (const NumberKey& key : NumberKeys) ok = std::fprintf(f, "%s %d\n", key.name, game.*key.field) > 0 && ok;
+    for (const ConfigKey& key : NumberKeys) ok = std::fprintf(f, "%s %d\n", key.name, game.*key.field) > 0 && ok;
     ok = std::fprintf(f, "%s %s\n", SoundFontKey, game.soundFont.data()) > 0 && ok;
     writeBindingLines(f);
     for (int i = 0; i < kept.count; ++i) ok = std::fprintf(f, "%s\n", kept.lines[i].data()) > 0 && ok;

@@ -151,11 +151,11 @@ int64_t newBestSteps() { return run.newBest; }
 int64_t previousBestSteps() { return run.previousBest; }
 int64_t playClockSteps() {
     if (!run.active) return -1;  // a watched run is no play of the player's
-    const Solution& runs = run.recording.runs;
+    const Recording& played = run.recording;
     int64_t idle = 0;
     int line = 0;
-    for (; line < runs.lineCount && runs.lines[line].keys == HeldKey::None; ++line) idle += runs.lines[line].count;
-    return line < runs.lineCount ? run.recording.steps - idle : -1;
+    for (; line < played.lineCount() && played.line(line).keys == HeldKey::None; ++line) idle += played.line(line).count;
+    return line < played.lineCount() ? played.steps - idle : -1;
 }
 
 int64_t firstSolveSteps() { return run.firstSolve ? run.newBest : 0; }
