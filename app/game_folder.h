@@ -16,7 +16,11 @@ struct GameFolder {
 // that holds it.
 GameFolder findGameFolder(const std::string& programDir, std::initializer_list<const char*> compiledIn);
 
+// Said at start when the player's files have nowhere to go.
+constexpr const char* NoPlayerFolderNotice = "NO HOME FOLDER: NOTHING YOU DO IS SAVED";
+
 // Makes the game folder the working directory and sends the player's files to the XDG
-// folders when the game is installed or its folder is not writable. False when the game
+// folders when the game is installed or its folder is not writable (or nowhere, when there
+// is no home folder: then nothing is written). False when the game
 // folder was found but could not be entered.
 bool enterGameFolder();

@@ -4,11 +4,15 @@
 
 #include "app/game_folder.h"
 #include "app/main_loop.h"
+#include "app/quit_request.h"
 #include "editor/editor.h"
 #include "menu/editor_hook.h"
+#include "solve/hint.h"
 
 int main(int, char**) {
+    catchQuitSignals();  // before anything else: a signal during start-up still ends the game cleanly
     if (!enterGameFolder()) return 1;
     setEditorEntry(runEditor);
+    installHints();
     return runGame();
 }

@@ -8,14 +8,16 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
-#include "editor/headless_level.h"
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/crystal_reach.h"
 #include "sim/monsters.h"
+#include "sim/replay.h"
 
 namespace {
 constexpr size_t LineReadSize = 80;                 // a line read takes 79 characters, line feed included
@@ -331,8 +333,9 @@ void Checker::checkCrystals(const ReadLine& line) {
 
 // The judgement the game makes while it is played, made on the cave as it starts.
 int Checker::crystalsEverCollectable() const {
-    HeadlessLevel level(text, size);
-    return crystalsStillReachable();
+    auto cave = std::make_unique<Cave>();
+    loadCaveFromText(*cave, text, size);
+    return caveCrystalsStillReachable(*cave);
 }
 
 void Checker::checkCaveAsAWhole(int lastGridLine) {

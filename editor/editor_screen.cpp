@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/keys.h"
@@ -15,6 +16,8 @@
 #include "editor/editor.h"
 #include "editor/editor_draw.h"
 #include "editor/editor_session.h"
+#include "editor/test_play.h"
+#include "editor/editor_solve.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_draw.h"
@@ -26,7 +29,6 @@
 #include "music/music_player.h"
 #include "record/recording.h"
 #include "sim/player.h"
-#include "sim/world_step.h"
 
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
@@ -59,15 +61,6 @@ void stepPalette(EditorSession& s, int step) {
 
 constexpr const char* ProofComment = "# proven by a test-play in the editor\n";
 constexpr std::size_t ProofTextSize = 512 * 1024;  // a full recording's runs fit
-
-uint8_t heldArrowKeys() {
-    uint8_t keys = HeldKey::None;
-    if (game.keys[Key::Up]) keys |= HeldKey::Up;
-    if (game.keys[Key::Down]) keys |= HeldKey::Down;
-    if (game.keys[Key::Left]) keys |= HeldKey::Left;
-    if (game.keys[Key::Right]) keys |= HeldKey::Right;
-    return keys;
-}
 
 void testPlayCompleted(EditorSession& s, const std::string& played, const Recording& recording) {
     std::string text(ProofTextSize, '\0');
@@ -110,16 +103,10 @@ void runTestPlay(EditorSession& s) {
     static Recording recording;  // large; one test-play at a time
     s.keepAutosave();
     std::string text = s.testPlayText();
-    delete game.player;
-    game.player = new Player();
-    releaseCurrentLevel();
-    game.level = new Level;
-    loadLevelFromText(text.data(), text.size());
-    game.crystalsCollected = 0;
+    startTestPlay(text);
     const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
     recording.begin(file, false);
     testEvent("test-play start");
-    updateLevel();  // the first frame starts the step clock and runs no step
     uint32_t last = currentTicks();
     for (;;) {
         if (testPlayEvents()) {
@@ -127,16 +114,14 @@ void runTestPlay(EditorSession& s) {
             break;
         }
         waitForNextStep(last);
-        game.now += StepLength;
-        recording.addStep(heldArrowKeys());
-        updateLevel();
+        PlayOutcome outcome = testPlayStep(recording, heldKeyBits());
         drawTestPlayFrame();
-        if (levelCompleted()) {
+        if (outcome == PlayOutcome::Solved) {
             testPlayCompleted(s, text, recording);
             testEvent("test-play completed");  // once the proof is on the disk
             break;
         }
-        if (playerDied()) {
+        if (outcome == PlayOutcome::Dead) {
             testEvent("test-play died");
             s.say("THE MINER DIED: TRY AGAIN");
             break;
@@ -277,6 +262,7 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_o: s.page = EditorPage::Settings; break;
     case SDLK_c: s.showFindings = !s.showFindings; break;
     case SDLK_t: runTestPlay(s); break;
+    case SDLK_v: solveEditedCave(s); break;
     case SDLK_ESCAPE: leaveDrawPage(s); break;
     default: break;
     }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +121,15 @@ void copyKeyed16(SDL_Surface* src, int64_t sx, int64_t sy, int64_t w, int64_t h,
 
 }  // namespace
 
+namespace {
+std::array<char, 256> captionProblem{};  // empty: the plain caption
+}  // namespace
+
+void showProblemInCaption(const char* problem) {
+    std::snprintf(captionProblem.data(), captionProblem.size(), "%s: %s", WindowCaption, problem);
+    if (SDL_GetVideoSurface()) SDL_WM_SetCaption(captionProblem.data(), nullptr);
+}
+
 int initVideo() {
     askForVerticalSync();
     askForSharpScaling();
@@ -170,7 +180,7 @@ int setVideoMode() {
     std::printf("Set %dx%d at %d bits-per-pixel mode\n", game.screen->w, game.screen->h,
                 game.screen->format->BitsPerPixel);
     std::printf("WINDOW_SCALE: %g\n", currentWindowFactor());
-    SDL_WM_SetCaption(WindowCaption, nullptr);
+    SDL_WM_SetCaption(captionProblem[0] ? captionProblem.data() : WindowCaption, nullptr);
     installIcon();
     char driver[80] = "";
     SDL_VideoDriverName(driver, sizeof driver);

@@ -73,7 +73,7 @@ struct KeyLine {
 constexpr std::array<KeyLine, 12> KeyLines = {{
     {"MOVE", nullptr, Action::Up},
     {"RESTART", nullptr, Action::Restart},
-    {"REWIND", "BACKSPACE, HOLD FOR MORE", 0},
+    {"REWIND, HINT", "BACKSPACE, HOLD FOR MORE; H", 0},
     {"SAVE, LOAD", "CTRL+S, CTRL+L", 0},
     {"WATCH BEST RUN", "V IN LEVEL SELECTION", 0},
     {"BEST TIMES", "T IN LEVEL SELECTION", 0},

@@ -11,11 +11,13 @@
 #include "menu/menu_screens.h"
 #include "record/best_times.h"
 #include "record/run_control.h"
+#include "record/watch.h"
 
 namespace {
 constexpr int TextFont = 1;
 constexpr int HeadFont = 2;
 constexpr int TimeSize = 24;
+constexpr const char* HintedMark = " HINT";  // after the time of a best run that asked for a hint
 constexpr int SelectionTimeX = 600;
 
 constexpr int LevelsPerPage = 10;
@@ -37,7 +39,10 @@ int pageStart = 0;
 // Outdated and unreadable records say so in place of a time.
 void describe(const BestTime& best, char* out, std::size_t capacity) {
     switch (best.state) {
-    case RecordState::Kept: formatRunTime(best.steps, out, capacity); break;
+    case RecordState::Kept:
+        formatRunTime(best.steps, out, capacity);
+        if (best.hinted) std::strncat(out, HintedMark, capacity - std::strlen(out) - 1);
+        break;
     case RecordState::Outdated: std::snprintf(out, capacity, "OUTDATED"); break;
     case RecordState::Unreadable: std::snprintf(out, capacity, "UNREADABLE"); break;
     default: std::snprintf(out, capacity, "-"); break;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <cstring>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "archive/player_files.h"
@@ -299,6 +300,7 @@ TEST(EditorCheck, FindingsForBrokenCavesNameTheCell) {
         cave.paint(1, 1, 'S');
         cave.paint(2, 2, '1');
         cave.paint(3, 3, 'E');  // an egg gives a crystal too
+        cave.paint(3, 1, '*');  // once the boulder cracks it: a crystal is taken, never pushed onto it
         cave.crystals = 2;
         EXPECT_FALSE(checkCave(cave).any()) << c.name << ": the sound cave has findings";
         c.edit(cave);

@@ -94,7 +94,7 @@ TEST_F(FrameHookTest, FinishingOrLosingALevelOpensItsMenus) {
         {0, true, false, {MenuId::EndOfLevel}},
         {1, true, false, {MenuId::EndOfGame}},
         {0, false, true, {MenuId::GameOver}},
-        {0, true, true, {MenuId::EndOfLevel, MenuId::GameOver}},  // only the first takes input
+        {0, true, true, {MenuId::GameOver}},  // finished by a dead player: a death, as every driver says
         {0, false, false, {}},
     };
     for (const Case& c : cases) {

@@ -14,6 +14,8 @@ static const ToolEntry Commands[] = {
     {"shot", "draw the first frame of a level into a BMP picture", toolShot},
     {"measure", "measure how hard a level is: solution, reactions, random deaths", toolMeasure},
     {"lint", "report what makes level files broken", toolLint},
+    {"solve", "search for a route through a level, optionally without a mechanism", toolSolve},
+    {"needs", "tell which mechanisms a level's solution really needs", toolNeeds},
     {"twins", "find caves that share blocks of their drawing", toolTwins},
     {"walks", "count the random walks that finish or die in levels", toolWalks},
     {"orders", "play the wrong orders a solution names and check each is told", toolOrders},

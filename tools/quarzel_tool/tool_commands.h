@@ -19,6 +19,8 @@ int toolBypass(int argc, char** argv);    // tool_bypass.cpp
 int toolShot(int argc, char** argv);      // tool_shot.cpp
 int toolMeasure(int argc, char** argv);   // tool_measure.cpp
 int toolVerifyRecords(int argc, char** argv);  // tool_records.cpp
+int toolSolve(int argc, char** argv);          // tool_solve.cpp
+int toolNeeds(int argc, char** argv);          // tool_solve.cpp
 int toolTwins(int argc, char** argv);   // tool_twins.cpp
 int toolWalks(int argc, char** argv);   // tool_walks.cpp
 int toolOrders(int argc, char** argv);  // tool_orders.cpp
