@@ -58,7 +58,7 @@ TEST(SharedCheck, TheEditorAndLintFindTheSameAtTheSameLines) {
         {"a walled-in crystal", cave({"XS-----------------X", "X---------XXX------X", "X---------X1X------X",
                                       "X---------XXX------X"},
                                      "", 1),
-         "17: needs 1 crystals, only 0 can ever be collected", NoCell, NoCell},
+         "5: crystal at 11 3 is walled in", 11, 3},
         {"a help line of 59", cave({start}, "HELP " + std::string(59, 'A') + "\n", 1),
          "17: help text longer than 58 characters", NoCell, NoCell},
         {"a title past the list", cave({start}, "", 1, std::string(31, 'T')),
