@@ -66,7 +66,13 @@ bool enterGameFolder(const GameFolder& folder) {
         std::printf("I cannot enter the game folder %s\n", folder.path.c_str());
         return false;
     }
-    // An installed game's folder belongs to the system even where this user could write it.
-    if (folder.installed || access(".", W_OK) != 0) usePlayerFolders(xdgPlayerFolders());
+    // An installed game's folder belongs to the system even where this user could write it:
+    // without a home to write in, nothing of the player's is written at all.
+    if (folder.installed || access(".", W_OK) != 0) {
+        PlayerFolders folders = xdgPlayerFolders();
+        folders.nowhere = !folders.inUse();
+        if (folders.nowhere) std::printf("%s\n", NoPlayerFolderNotice);
+        usePlayerFolders(folders);
+    }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/game_folder.h"
 #include "app/main_loop.h"
+#include "app/quit_request.h"
 #include "archive/archive.h"
 #include "gfx/animation.h"
 #include "editor/editor.h"
@@ -19,6 +20,7 @@
 #include "editor/cave_share.h"
 #endif
 #include "menu/editor_hook.h"
+#include "solve/hint.h"
 
 namespace {
 constexpr int ExitFailed = 1;
@@ -51,6 +53,7 @@ bool importCave(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    catchQuitSignals();  // before anything else: a signal during start-up still ends the game cleanly
     CommandLine line = parseCommandLine(argc, argv);
     switch (line.request) {
     case StartRequest::PrintHelp: printUsage(false); return 0;
@@ -67,5 +70,6 @@ int main(int argc, char** argv) {
     if (!enterGameFolder()) return ExitFailed;
     if (!cave.empty() && !importCave(cave)) return ExitFailed;
     setEditorEntry(runEditor);
+    installHints();
     return runGame();
 }

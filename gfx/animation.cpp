@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/diagnostics.h"
 #include "app/game_state.h"
 #include "archive/file_functions.h"
 
@@ -83,7 +84,7 @@ void cutSheet(int n, int sheet, int cellW, int cellH, int count) {
                 return;
             }
             giveCell(record, sheet, col * cellW, row * cellH, cellW, cellH);
-            std::printf("... added cell %d\n", record);
+            diagnostic("... added cell %d\n", record);
             ++given;
         }
     }
@@ -104,7 +105,7 @@ void readPictureLine(const char* line) {
     Animation& a = animations[n];
     copyName(a.sheetName, name);
     a.bitmap = findOrLoadSheet(name);
-    std::printf("New bitmap loaded %d ( %s )\n", n, name);
+    diagnostic("New bitmap loaded %d ( %s )\n", n, name);
     if (cellW == 0 || cellH == 0) {
         giveCell(n, a.bitmap, 0, 0, sheetBitmaps[a.bitmap].width, sheetBitmaps[a.bitmap].height);
         return;
@@ -114,7 +115,7 @@ void readPictureLine(const char* line) {
 }
 
 int capFrameCount(int a, int f) {
-    std::printf("Readed animation %d with %d frames\n", a, f);
+    diagnostic("Readed animation %d with %d frames\n", a, f);
     if (f > MaxFrames) {
         std::printf("ERROR: more animation frames than you can get in cell %d (%d frames)!\n", a, f);
         return MaxFrames;

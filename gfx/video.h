@@ -12,6 +12,9 @@ constexpr const char* IconFile = "qz_icon.bmp";
 
 int initVideo();
 int setVideoMode();
+// The window's caption says what went wrong, from now on: seen even when the pictures and
+// fonts that would show it in the window could not be read.
+void showProblemInCaption(const char* problem);
 SDL_Surface* loadBitmap(const char* path);
 int blit(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy, SDL_Surface* dst);
 void clearScreen();

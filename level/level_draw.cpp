@@ -212,3 +212,10 @@ void drawLevel(const Level& level) {
 void drawLevel() {
     if (game.level) drawLevel(*game.level);
 }
+
+void drawCaveOnly(const Level& level) {
+    drawObjects(level);
+    drawDecorations(level, DecorationBehind);
+    if (game.monsters) drawMonsters(*game.monsters);
+    drawDecorations(level, DecorationInFront);
+}

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/input.h"
 #include "app/keys.h"
 #include "app/notice.h"
 #include "archive/file_functions.h"
@@ -266,10 +267,50 @@ bool loadSavedGame() {
     return true;
 }
 
+namespace {
+// A saved game from an earlier session is not thrown away by one stray press: the first
+// save over it asks, and a second press while the question shows saves. Once this
+// session has saved, its own save is replaced without asking.
+struct SaveOverQuestion {
+    bool savedThisSession = false;
+    bool asked = false;
+    uint32_t askedAt = 0;
+    uint32_t pressesAtAsk = 0;
+};
+SaveOverQuestion saveOver;
+
+bool savedGameExists() {
+    PackFile probe = packOpen(SavedGameFile, "r");
+    bool exists = static_cast<bool>(probe);
+    packClose(probe);
+    return exists;
+}
+
+// True when the save may go ahead; otherwise it asks (once per question shown).
+bool mayReplaceSavedGame() {
+    if (saveOver.savedThisSession || !savedGameExists()) return true;
+    bool answered = saveOver.asked && currentTicks() - saveOver.askedAt < NoticeShownFor &&
+                    keyPressCount() != saveOver.pressesAtAsk;
+    if (answered) return true;
+    saveOver.asked = true;
+    saveOver.askedAt = currentTicks();
+    saveOver.pressesAtAsk = keyPressCount();
+    showNotice(game, "Save again to replace the saved game");
+    return false;
+}
+}  // namespace
+
+void forgetSaveOverQuestion() { saveOver = SaveOverQuestion{}; }
+
 bool saveRunningGame() {
     if (!game.level) return false;
+    if (!mayReplaceSavedGame()) return false;
     bool saved = game.level->saveLevel(SavedGameFile);
-    if (saved) showNotice(game, "Game saved");
+    if (saved) {
+        showNotice(game, "Game saved");
+        saveOver.savedThisSession = true;
+        saveOver.asked = false;
+    }
     else showWriteFailure(game, "save the game", SavedGameFile);
     return saved;
 }

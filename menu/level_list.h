@@ -96,5 +96,9 @@ bool isLevelOpen(int index);
 // Restores data/save.dat with its scenario, level index, crystals and list. When the file
 // cannot be read the running game stays as it was and the result is false.
 bool loadSavedGame();
-// Saves the running cave to data/save.dat and tells the player on screen how it went.
+// Saves the running cave to data/save.dat and tells the player on screen how it went. A
+// saved game from before this session is replaced only at a second press while the
+// question shows (false, with the question, at the first).
 bool saveRunningGame();
+// A new session as far as that question goes (tests).
+void forgetSaveOverQuestion();

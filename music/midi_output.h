@@ -26,6 +26,10 @@ MidiOutput fluidSynthOutput();
 void setDefaultMidiOutput(MidiOutput (*make)());
 // The SoundFont the synthesizer loads; the Debian General MIDI one unless set before the first piece.
 void setSoundFont(const char* path);
+// True once the synth's set-up has ended without a synth (no SoundFont, no audio output):
+// the music plays silently. The SoundFont it tried, for telling the player.
+bool musicSilenced();
+const char* soundFontTried();
 // True when `path` names a plain file: a pipe, device or folder would never load or block.
 bool isPlainSoundFontFile(const char* path);
 

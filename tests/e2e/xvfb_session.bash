@@ -241,3 +241,31 @@ qz_wait_exit() {
   wait "$qz_game"; qz_status=$?
   qz_game=
 }
+
+# From the main menu into the first level of the easy pack, past its help, drawn.
+qz_play_first_easy_level() {
+  xdotool mousemove --window "$qz_window" 400 252   # rests on PLAY
+  qz_drawn
+  local first
+  first=$(head -n 1 "$qz_dir/data/levels_easy.txt" | cut -d' ' -f2)
+  qz_key Return; qz_await 'menu 5'                  # PLAY
+  qz_key Return; qz_await 'menu 15'                 # EASY
+  qz_key Return; qz_await "level $first [0-9-]+"    # the first level
+  if grep -q '^HELP' "$qz_dir/$first"; then
+    qz_await 'menu 18'
+    qz_key Return; qz_await 'choose 18 [0-9]+'      # past its help
+  fi
+  qz_drawn
+}
+
+# From the cave through the game menu to the main menu and out, checking the game ended in order.
+qz_leave_cave_and_quit() {
+  qz_key Escape; qz_await 'menu 7'
+  qz_key Down Down Down Down Return; qz_await 'choose 7 5'   # LEAVE GAME
+  qz_await 'menu 1'
+  qz_key Up Return; qz_await 'menu 2'                       # QUIT
+  qz_key Down Return                                        # YES
+  qz_wait_exit
+  [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
+  [ "$(tail -n 1 "$qz_log")" = "Quiting...." ] || qz_fail "the game did not shut down in order"
+}

@@ -25,10 +25,16 @@ constexpr ToolEntry Commands[] = {
     {"measure", "measure how hard a level is: solution, reactions, random deaths", toolMeasure,
      "LEVEL SOLUTION [WALKS]", true},
     {"lint", "report what makes level files broken", toolLint, "LEVEL...", true},
+    {"solve", "search for a route through a level, optionally without a mechanism", toolSolve,
+     nullptr, true},  // its own --help names the mechanisms
+    {"needs", "tell which mechanisms a level's solution really needs", toolNeeds, "LEVEL SOLUTION", true},
     {"twins", "find caves that share blocks of their drawing", toolTwins, "LEVEL LEVEL...", true},
     {"walks", "count the random walks that finish or die in levels", toolWalks, "[--count N] [--seed S] LEVEL...", true},
     {"orders", "play the wrong orders a solution names and check each is told", toolOrders, "LEVEL SOLUTION", true},
     {"verify-records", "replay every record of a folder against its level", toolVerifyRecords, "FOLDER", true},
+    {"export", "write a level and its solution as one shared cave file", toolExport,
+     "LEVEL [SOLUTION] OUT.qzcave", true},
+    {"import", "add a shared cave file to MY CAVES", toolImport, "FILE", true},
 };
 
 bool isHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }

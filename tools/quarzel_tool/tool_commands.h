@@ -22,6 +22,10 @@ int toolShot(int argc, char** argv);      // tool_shot.cpp, in quarzel-tool-draw
 int toolShotProgram(int argc, char** argv);  // tool_draw_program.cpp: runs quarzel-tool-draw
 int toolMeasure(int argc, char** argv);   // tool_measure.cpp
 int toolVerifyRecords(int argc, char** argv);  // tool_records.cpp
+int toolSolve(int argc, char** argv);          // tool_solve.cpp
+int toolNeeds(int argc, char** argv);          // tool_solve.cpp
 int toolTwins(int argc, char** argv);   // tool_twins.cpp
 int toolWalks(int argc, char** argv);   // tool_walks.cpp
 int toolOrders(int argc, char** argv);  // tool_orders.cpp
+int toolExport(int argc, char** argv);  // tool_share.cpp
+int toolImport(int argc, char** argv);  // tool_share.cpp

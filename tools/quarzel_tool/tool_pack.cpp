@@ -1,6 +1,7 @@
 // quarzel-tool pack, list and cat: building archives from files and folders, and looking
 // into them through the same mounting and member reading the game uses.
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,8 +94,13 @@ bool createFileBeside(const char* out, std::string& created) {
     created = std::string(out) + ".XXXXXX";
     int fd = mkstemp(created.data());
     if (fd < 0) return false;
+    // mkstemp makes the file the owner's alone; an archive gets the mode of any new file
+    // (0644 under the usual umask), or every other user's game shows nothing.
+    mode_t mask = umask(0);
+    umask(mask);
+    bool opened = fchmod(fd, 0666 & ~mask) == 0;
     close(fd);
-    return true;
+    return opened;
 }
 
 bool packInputs(const char* out, const std::vector<PackInput>& inputs, bool compress) {

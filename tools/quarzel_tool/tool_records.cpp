@@ -74,7 +74,7 @@ bool verifyRecord(const std::string& path) {
         std::printf("%s: level %s cannot be read\n", name, header.level.data());
         return false;
     }
-    if (hash != header.hash) {
+    if (!recordHashMatches(header.hash, header.level.data())) {
         std::printf("%s: outdated, %s has changed since\n", name, header.level.data());
         return false;
     }
