@@ -10,6 +10,7 @@ constexpr int Space = 32;
 constexpr int Plus = 43;    // a '+' key of its own, on layouts that have one
 constexpr int Minus = 45;
 constexpr int Equals = 61;  // '+' with Shift on US-style keyboards: read as plus unshifted too
+constexpr int H = 104;
 constexpr int L = 108;
 constexpr int R = 114;
 constexpr int N = 110;

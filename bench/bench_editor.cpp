@@ -51,6 +51,23 @@ void BM_EditorCaveFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorCaveFrame)->Unit(benchmark::kMicrosecond);
 
+// The same with every overlay up: the findings list, a message across the strip.
+void BM_EditorCaveFrameWithOverlays(benchmark::State& state) {
+    EditorSession* s = fullCaveSession();
+    if (!s) return state.SkipWithError("no screen, fonts or pictures");
+    s->showFindings = true;
+    s->say("UNSAVED! CTRL+S SAVES, QUIT AGAIN TO LEAVE");
+    s->messageUntil = ~0u;
+    for (auto _ : state) {
+        clearScreen();
+        drawDrawPage(*s);
+        benchmark::ClobberMemory();
+    }
+    s->showFindings = false;
+    s->messageUntil = 0;
+}
+BENCHMARK(BM_EditorCaveFrameWithOverlays)->Unit(benchmark::kMicrosecond);
+
 void BM_EditorPaletteFrame(benchmark::State& state) {
     EditorSession* s = fullCaveSession();
     if (!s) return state.SkipWithError("no screen, fonts or pictures");

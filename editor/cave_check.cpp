@@ -8,14 +8,16 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
-#include "editor/headless_level.h"
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/crystal_reach.h"
 #include "sim/monsters.h"
+#include "sim/replay.h"
 
 namespace {
 constexpr size_t LineReadSize = 80;                 // a line read takes 79 characters, line feed included
@@ -117,6 +119,7 @@ private:
     std::array<int16_t, CellCount> burstCells{};
     int burstCount = 0;
     int startCells = 0;
+    int startCol = NoCell, startRow = NoCell, startLine = 0;  // the last start read
     int monsters = 0;
     int decorations = 0;
     int helpLines = 0;
@@ -142,6 +145,8 @@ void Checker::checkTitle(const ReadLine& line) {
     if (line.bodyLength() == 0) out.add(line.number, NoCell, NoCell, "the title line is empty");
     if ((line.cut && line.length >= LineReadSize - 1) || line.bodyLength() > LongestTitle)
         out.add(line.number, NoCell, NoCell, "title longer than %zu characters", LongestTitle);
+    else if (line.bodyLength() > static_cast<size_t>(LongestShownTitle))
+        out.add(line.number, NoCell, NoCell, "title longer than the %d characters the level list shows", LongestShownTitle);
 }
 
 void Checker::checkGridCell(int col, int row, uint8_t byte, int lineNumber) {
@@ -154,7 +159,13 @@ void Checker::checkGridCell(int col, int row, uint8_t byte, int lineNumber) {
         if (givesCrystal(entry.value)) ++out.crystalsAvailable;
         break;
     case GridRole::PlayerStart:
-        if (++startCells == 2) out.add(lineNumber, col, row, "a second start cell 'S'");
+        // The game places the player on the last start it reads: the earlier ones are passed over.
+        if (++startCells > 1)
+            out.add(startLine, startCol, startRow, "start cell 'S' at %d %d is not used: the last one is", startCol,
+                    startRow);
+        startCol = col;
+        startRow = row;
+        startLine = lineNumber;
         break;
     case GridRole::Monster:
         if (++monsters == MaxMonsters + 1) out.add(lineNumber, col, row, "more than %d monsters", MaxMonsters);
@@ -331,8 +342,9 @@ void Checker::checkCrystals(const ReadLine& line) {
 
 // The judgement the game makes while it is played, made on the cave as it starts.
 int Checker::crystalsEverCollectable() const {
-    HeadlessLevel level(text, size);
-    return crystalsStillReachable();
+    auto cave = std::make_unique<Cave>();
+    loadCaveFromText(*cave, text, size);
+    return caveCrystalsStillReachable(*cave);
 }
 
 void Checker::checkCaveAsAWhole(int lastGridLine) {

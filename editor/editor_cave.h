@@ -16,6 +16,11 @@ constexpr int KeptTextSize = 12 * 1024;
 constexpr int TailTextSize = 4 * 1024;  // whatever follows the CRYSTALS line
 constexpr int KeptLineSize = 80;
 constexpr int EditorTitleSize = TitleSize - 1;  // the title's line feed is the writer's
+// What the game shows of a text, so a level maker types no more: the level list shows 35
+// characters from its title column, "200. " before the title; the help screen is 50 of
+// its 16-pixel characters wide.
+constexpr int LongestShownTitle = 30;
+constexpr int LongestShownHelp = 50;
 constexpr uint8_t EmptyCellChar = ' ';
 constexpr uint8_t StartCellChar = 'S';
 constexpr uint8_t TeleporterChar = 'P';

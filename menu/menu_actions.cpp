@@ -6,11 +6,13 @@
 
 #include "app/doc_opener.h"
 #include "app/game_state.h"
+#include "app/hint_hook.h"
 #include "app/keys.h"
 #include "app/notice.h"
 #include "app/test_events.h"
 #include "gfx/video.h"
 #include "level/level.h"
+#include "level/level_file.h"
 #include "menu/editor_hook.h"
 #include "menu/help_seen.h"
 #include "menu/level_list.h"
@@ -19,7 +21,8 @@
 #include "menu/menu_controls.h"
 #include "menu/menu_options.h"
 #include "record/record_screens.h"
-#include "record/run_control.h"
+#include "record/rewind.h"
+#include "record/watch.h"
 #include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
@@ -30,9 +33,10 @@ constexpr int LevelStartItem = 3;
 constexpr int WatchItem = 4;       // level selection: watch the best run
 constexpr int BestTimesItem = 5;   // level selection: the pack's best times
 constexpr int InGameRewindItem = 6;
+constexpr int InGameHintItem = 7;
 constexpr int GameOverRewindItem = 4;
 constexpr int BackItem = 9;        // the "back" item of the scenario and options menus
-constexpr int ScenarioItems = 6;   // scenario items 1 to 6 each name a level pack
+constexpr int ScenarioItems = Scenario::MyCaves;  // items 1 to 7 each name a level pack, the last the player's own
 
 // Escape by menu id (index); ids past the table close the chain.
 constexpr std::array<int, 19> EscapeResults = {
@@ -143,11 +147,12 @@ int confirmInGame(int selected) {
         waitMs(ActionWait);
         return MenuResult::CloseAll;
     case 2: return loadSavedGame() ? helpOrPlay() : MenuResult::Stay;
-    case 3:
-        saveRunningGame();
+    case 3: {
+        bool saved = saveRunningGame();
         click();
         waitMs(ActionWait);
-        return MenuResult::CloseAll;
+        return saved ? MenuResult::CloseAll : MenuResult::Stay;  // asked, or failed: the menu stays
+    }
     case 4:
         click();
         startLevel(game.levelIndex);
@@ -160,6 +165,11 @@ int confirmInGame(int selected) {
         waitMs(ActionWait);
         return MenuId::Main;
     case InGameRewindItem: return rewindFromMenu();
+    case InGameHintItem:
+        click();
+        requestHint();
+        waitMs(ActionWait);
+        return MenuResult::CloseAll;
     default: return MenuResult::Stay;
     }
 }
@@ -185,6 +195,15 @@ int confirmGameOver(int selected) {
 void markCurrentLevelSolved() {
     if (isListedLevel(game.levelIndex)) levelList.entries[game.levelIndex].solved = 1;
 }
+}  // namespace
+
+void markCompletedLevelSolved() {
+    if (!isListedLevel(game.levelIndex) || levelList.entries[game.levelIndex].solved) return;
+    markCurrentLevelSolved();
+    saveLevelList();
+}
+
+namespace {
 
 int confirmEndOfLevel() {
     click();
@@ -361,6 +380,16 @@ void restartLevel() {
     startLevel(game.levelIndex);
     stopPlayer();
     if (game.player) game.player->dead = 0;
+}
+
+void returnToLevelSelection(int cursor) {
+    replaceCurrentLevel(MainLevelFile);
+    delete game.player;
+    game.player = nullptr;
+    game.keys.fill(0);
+    game.mouseLeftDown = 0;
+    openMenu(MenuId::SelectLevel);
+    if (isListedLevel(cursor)) levelList.cursor = cursor;
 }
 
 void startLevel(int index) {

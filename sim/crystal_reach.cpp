@@ -268,9 +268,10 @@ struct Reach {
 
     void findBlasterWalks() {
         blasters.fill(0);
-        if (!caveContext().monsters) return;
-        for (int i = 0; i < caveContext().monsters->count && i < MonsterSlots; ++i) {
-            const Monster& m = caveContext().monsters->slots[i];
+        const MonsterSet* monsters = caveContext().monsters;
+        if (!monsters) return;
+        for (int i = 0; i < monsters->count && i < MonsterSlots; ++i) {
+            const Monster& m = monsters->slots[i];
             if (m.alive && m.type == MonsterType::Blaster && open(m.col, m.row))
                 floodOpen(m.col, m.row, blasters, [](int, int) { return false; });
         }

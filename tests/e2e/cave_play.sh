@@ -15,17 +15,7 @@ top_rows_diff() {
 }
 
 qz_start_at_main_menu
-xdotool mousemove --window "$qz_window" 400 252   # rests on PLAY
-qz_drawn
-first=$(head -n 1 "$qz_dir/data/levels_easy.txt" | cut -d' ' -f2)
-qz_key Return; qz_await 'menu 5'                  # PLAY
-qz_key Return; qz_await 'menu 15'                 # EASY
-qz_key Return; qz_await "level $first [0-9-]+"    # the first level
-if grep -q '^HELP' "$qz_dir/$first"; then
-  qz_await 'menu 18'
-  qz_key Return; qz_await 'choose 18 [0-9]+'      # past its help
-fi
-qz_drawn
+qz_play_first_easy_level
 qz_shot before
 # The player digs right while the key is held: hold it until the top rows show the way dug.
 qz_focus
@@ -41,12 +31,5 @@ done
 xdotool keyup Right
 qz_sync
 [ "${changed%.*}" -gt 3000 ] 2>/dev/null || qz_fail "the player did not dig along the top row ($changed pixels changed)"
-qz_key Escape; qz_await 'menu 7'
-qz_key Down Down Down Down Return; qz_await 'choose 7 5'   # LEAVE GAME
-qz_await 'menu 1'
-qz_key Up Return; qz_await 'menu 2'                       # QUIT
-qz_key Down Return                                        # YES
-qz_wait_exit
-[ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
-[ "$(tail -n 1 "$qz_log")" = "Quiting...." ] || qz_fail "the game did not shut down in order"
+qz_leave_cave_and_quit
 echo "cave play: ok ($changed pixels changed along the player's way)"

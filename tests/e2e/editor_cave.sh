@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The level editor end to end: from the main menu's EDITOR item a new cave is made with
 # the mouse and the keys (a start, earth, three crystals, CRYSTALS 3), saved, test-played
-# to completion with the keys and so proven; MY CAVES shows it proven, the linter and the
+# to completion with the keys and so proven, then proven by SOLVE; MY CAVES shows it proven, the linter and the
 # replay tool accept the files, and after a restart the cave is played from MY CAVES.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +14,10 @@ repeat_key() { local n=$1 k=$2; for _ in $(seq "$n"); do qz_key "$k"; done; }
 open_editor() {
   qz_start_at_main_menu
   xdotool mousemove --window "$qz_window" 420 382; qz_drawn   # over EDITOR, the fifth item
-  qz_key Return
+  # The editor reads the key-up of this Return in its own loop, which reports no key
+  # events: wait for its page, not for the key-up (that wait once took 30 s each time).
+  qz_focus
+  xdotool key --delay 0 Return
   qz_await 'editor-page mycaves'
 }
 
@@ -52,6 +55,10 @@ qz_focus; xdotool keydown Right
 qz_await 'test-play completed' 60
 xdotool keyup Right
 [ -f "$qz_dir/data/level/custom/cave01.txt" ] || qz_fail "no proof beside the cave"
+# SOLVE proves it again with the route search's own route, which replaces the proof.
+qz_key v
+qz_await 'solve solved [0-9]+' 60
+grep -q '^# proven by the solver' "$qz_dir/data/level/custom/cave01.txt" || qz_fail "the solver wrote no proof"
 qz_key Escape
 qz_await 'editor-page mycaves'
 qz_drawn; qz_shot mycaves_proven

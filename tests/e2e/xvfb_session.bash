@@ -143,6 +143,8 @@ qz_drawn() { qz_sync && qz_sync; }
 qz_start() {
   # Xvfb keeps its pointer at the centre of the screen, over the middle of the game's window,
   # and the game sees it arrive there: a menu item under it is hovered from the start.
+  # The caption carries the version, asked of the program itself rather than written here.
+  local caption; caption="Quarzel $(cd "$qz_dir" && ./quarzel --version | cut -d' ' -f2)"
   for attempt in 1 2 3; do
     : >"$qz_log"
     qz_open_readers
@@ -151,7 +153,7 @@ qz_start() {
     qz_window=
     if qz_wait_event video 60; then
       for _ in $(seq 100); do
-        qz_window=$(xdotool search --name "Quarzel 1.8" 2>/dev/null | head -n 1)
+        qz_window=$(xdotool search --name "^$caption" 2>/dev/null | head -n 1)
         [ -n "$qz_window" ] && break
         kill -0 "$qz_game" 2>/dev/null || break
         sleep 0.1
@@ -163,7 +165,7 @@ qz_start() {
     kill "$qz_xvfb" 2>/dev/null; wait "$qz_xvfb" 2>/dev/null
     qz_start_xvfb || qz_fail "no X display could be started again"
   done
-  qz_fail "no window captioned 'Quarzel 1.8'"
+  qz_fail "no window captioned '$caption'"
 }
 
 # Starts the game and waits until the main menu is open and drawn.
@@ -238,4 +240,32 @@ qz_wait_exit() {
   kill -0 "$qz_game" 2>/dev/null && qz_fail "the game did not quit"
   wait "$qz_game"; qz_status=$?
   qz_game=
+}
+
+# From the main menu into the first level of the easy pack, past its help, drawn.
+qz_play_first_easy_level() {
+  xdotool mousemove --window "$qz_window" 400 252   # rests on PLAY
+  qz_drawn
+  local first
+  first=$(head -n 1 "$qz_dir/data/levels_easy.txt" | cut -d' ' -f2)
+  qz_key Return; qz_await 'menu 5'                  # PLAY
+  qz_key Return; qz_await 'menu 15'                 # EASY
+  qz_key Return; qz_await "level $first [0-9-]+"    # the first level
+  if grep -q '^HELP' "$qz_dir/$first"; then
+    qz_await 'menu 18'
+    qz_key Return; qz_await 'choose 18 [0-9]+'      # past its help
+  fi
+  qz_drawn
+}
+
+# From the cave through the game menu to the main menu and out, checking the game ended in order.
+qz_leave_cave_and_quit() {
+  qz_key Escape; qz_await 'menu 7'
+  qz_key Down Down Down Down Return; qz_await 'choose 7 5'   # LEAVE GAME
+  qz_await 'menu 1'
+  qz_key Up Return; qz_await 'menu 2'                       # QUIT
+  qz_key Down Return                                        # YES
+  qz_wait_exit
+  [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
+  [ "$(tail -n 1 "$qz_log")" = "Quiting...." ] || qz_fail "the game did not shut down in order"
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <cstring>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "archive/player_files.h"
@@ -280,7 +281,7 @@ TEST(EditorCheck, FindingsForBrokenCavesNameTheCell) {
         int col, row;
     } cases[] = {
         {"no start", [](EditorCave& c) { c.paint(1, 1, ' '); }, "no start cell 'S' in the grid", NoCell, NoCell},
-        {"two starts", [](EditorCave& c) { c.paint(4, 4, 'S'); }, "a second start cell 'S'", 4, 4},
+        {"two starts", [](EditorCave& c) { c.paint(4, 4, 'S'); }, "start cell 'S' at 1 1 is not used: the last one is", 1, 1},
         {"border gap", [](EditorCave& c) { c.paint(0, 6, '-'); }, "gap in the border at 0 6", 0, 6},
         {"more crystals than the cave gives", [](EditorCave& c) { c.crystals = 3; }, "needs 3 crystals, the cave can give at most 2",
          NoCell, NoCell},
@@ -299,6 +300,7 @@ TEST(EditorCheck, FindingsForBrokenCavesNameTheCell) {
         cave.paint(1, 1, 'S');
         cave.paint(2, 2, '1');
         cave.paint(3, 3, 'E');  // an egg gives a crystal too
+        cave.paint(3, 1, '*');  // once the boulder cracks it: a crystal is taken, never pushed onto it
         cave.crystals = 2;
         EXPECT_FALSE(checkCave(cave).any()) << c.name << ": the sound cave has findings";
         c.edit(cave);

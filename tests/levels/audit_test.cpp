@@ -45,9 +45,9 @@ bool hasWrongOrders(const std::string& solution) {
 // Pairs (in name order) that still share a block, each to be mended: the list may only shrink. A pair that
 // no longer shares one must leave it, and no other pair may join.
 const std::set<std::string> TwinsStillToMend = {
-    "easy02 easy08",     "easy07 medium13",   "easy09 medium07",   "easy10 medium06",   "easy10 medium12",
-    "easy11 medium10",   "hard13 medium11",   "medium07 medium10", "medium06 medium12", "medium06 pack1_13",
-    "hard14 medium02",   "hard16 hard17",     "pack1_16 pack1_17", "pack1_15 pack1_16", "pack1_11 pack1_12",
+    "easy07 medium13",   "easy09 medium07",   "easy10 medium06",   
+    "easy11 medium10",   "hard13 medium11",   "medium07 medium10", "medium06 pack1_13",
+    "hard14 medium02",   "pack1_11 pack1_12",
     "pack1_15 pack1_17", "pack2_15 pack2_17", "pack2_11 pack2_20",
 };
 }  // namespace

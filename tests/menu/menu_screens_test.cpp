@@ -200,6 +200,21 @@ TEST_F(MenuScreenTest, LaterEntriesShowLockedUntilTheOneBeforeIsSolved) {
     EXPECT_EQ(pixelAt(201, 441), glyphColour(1, '<'));  // entry 3
 }
 
+// A long name is cut with ".." before what stands right of it: on the upper rows the WATCH
+// and BEST TIMES items (from x 560), lower down the panel's edge; it never ran into them.
+TEST_F(MenuScreenTest, LongLevelNamesAreCutBeforeWhatStandsBesideThem) {
+    menu->id = MenuId::SelectLevel;
+    listOf(6);
+    for (int i = 0; i < 6; ++i)
+        std::snprintf(levelList.entries[i].title, LevelTitleSize, "A VERY LONG NAME FOR A CAVE OF ROCKS\n");
+    levelList.cursor = 2;
+    drawMenus();
+    for (int x = 560; x < 720; ++x) EXPECT_EQ(pixelAt(x, 221), 0u) << x;  // entry 6, the top row
+    EXPECT_EQ(textAt(240, 220, 1, 19), "6. A VERY LONG NA..");
+    EXPECT_EQ(textAt(240, 396, 1, 29), "2. A VERY LONG NAME FOR A C..");  // a lower row, to the panel's edge
+    for (int x = 720; x < 800; ++x) EXPECT_EQ(pixelAt(x, 397), 0u) << x;
+}
+
 TEST_F(MenuScreenTest, HelpLinesStandCentredAroundTheMiddle) {
     giveIconAPicture();
     game.level = new Level();

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The hint's search thread and its trail. The cave is copied on the frame loop's thread
+// when the hint is asked for; from then on the search touches only its own copy.
+#include "solve/hint.h"
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "app/game_state.h"
+#include "app/hint_hook.h"
+#include "app/notice.h"
+#include "app/test_events.h"
+#include "gfx/video.h"
+#include "level/level.h"
+#include "record/run_control.h"
+#include "sim/cave.h"
+#include "solve/search_cave.h"
+#include "solve/solver.h"
+
+namespace {
+constexpr int64_t HintMemory = 128ll << 20;
+constexpr int ArrowLength = 14;  // pixels from the arrow's base to its tip
+constexpr int ArrowHalfWidth = 10;
+constexpr uint8_t ArrowRed = 255, ArrowGreen = 216, ArrowBlue = 0;
+
+class HintSearch {
+public:
+    ~HintSearch() { stopAndJoin(); }
+    bool running() const { return worker.joinable(); }
+    bool finished() const { return done.load(std::memory_order_acquire); }
+
+    void start(const Cave& cave) {
+        *from = cave;
+        stop = false;
+        done = false;
+        found = false;
+        trail = HintTrail{};
+        worker = std::thread([this] { run(); });
+    }
+    // After finished(): joins and answers whether a route was found, with its trail.
+    bool collect(HintTrail& out) {
+        worker.join();
+        out = trail;
+        return found;
+    }
+    void stopAndJoin() {
+        stop = true;
+        if (worker.joinable()) worker.join();
+    }
+
+private:
+    static bool keepGoing(const SolveProgress&, void* user) { return !static_cast<HintSearch*>(user)->stop.load(); }
+
+    void run() {
+        SolveLimits limits;
+        limits.seconds = HintSeconds;
+        limits.memoryBytes = HintMemory;
+        SolveResult r = solveCave(*bench, *from, limits, keepGoing, this);
+        found = r.solved;
+        if (found) traceTrail(r);
+        done.store(true, std::memory_order_release);
+    }
+
+    // The cells the route's first moves walk through, from the player's cell on.
+    void traceTrail(const SolveResult& r) {
+        Cave& cave = *from;
+        auto cellStep = [](const Player& p) {
+            HintTrail::Step s;
+            s.col = static_cast<int16_t>(p.col);
+            s.row = static_cast<int16_t>(p.row);
+            return s;
+        };
+        trail.steps[0] = cellStep(cave.player);
+        trail.count = 1;
+        for (uint8_t keys : r.keys) {
+            if (trail.count > HintArrows) break;
+            HintTrail::Step& last = trail.steps[trail.count - 1];
+            stepCave(cave, keys);
+            if (cave.player.col == last.col && cave.player.row == last.row) continue;
+            last.dc = static_cast<int8_t>(cave.player.col - last.col);
+            last.dr = static_cast<int8_t>(cave.player.row - last.row);
+            trail.steps[trail.count++] = cellStep(cave.player);
+        }
+    }
+
+    std::thread worker;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> done{false};
+    bool found = false;
+    HintTrail trail;
+    std::unique_ptr<CaveBench> bench = std::make_unique<CaveBench>();
+    std::unique_ptr<Cave> from = std::make_unique<Cave>();
+};
+
+HintSearch search;
+HintTrail shown;
+HintState state = HintState::Idle;
+int32_t askedInLevel = -1, askedInScenario = -1;  // the trail belongs to that level only
+
+// The cave being played, as a record of its own.
+bool copyGameCave(Cave& cave) {
+    if (!game.level || !game.player || game.level->demo || game.player->dead) return false;
+    cave = Cave{};
+    cave.level = *game.level;
+    if (game.monsters) cave.monsters = *game.monsters;
+    cave.player = *game.player;
+    cave.hasPlayer = 1;
+    cave.crystalsCollected = game.crystalsCollected;
+    cave.now = static_cast<int32_t>(game.now);
+    cave.levelIndex = game.levelIndex;
+    cave.scenario = game.scenario;
+    return true;
+}
+
+// An arrow head in the middle of the cell, pointing the way out of it.
+void drawArrow(const HintTrail::Step& s) {
+    int cx = s.col * CellSize + CellSize / 2, cy = s.row * CellSize + CellSize / 2;
+    for (int k = 0; k < ArrowLength; ++k) {
+        int half = ArrowHalfWidth * (ArrowLength - k) / ArrowLength;
+        int along = k - ArrowLength / 2;
+        if (s.dc != 0) fillScreenRect(cx + s.dc * along, cy - half, 1, 2 * half + 1, ArrowRed, ArrowGreen, ArrowBlue);
+        else fillScreenRect(cx - half, cy + s.dr * along, 2 * half + 1, 1, ArrowRed, ArrowGreen, ArrowBlue);
+    }
+}
+
+void takeFinishedSearch() {
+    HintTrail trail;
+    bool found = search.collect(trail);
+    if (!found) {
+        state = HintState::Idle;
+        showNotice(game, NoWayNotice);
+        return;
+    }
+    shown = trail;
+    state = HintState::Shown;
+    testEvent("hint %d", shown.count - 1);
+}
+}  // namespace
+
+int HintTrail::stepAt(int col, int row) const {
+    for (int i = 0; i < count; ++i)
+        if (steps[i].col == col && steps[i].row == row) return i;
+    return -1;
+}
+
+void installHints() { setHintHooks({requestGameHint, hintFrame}); }
+
+void requestGameHint() {
+    if (search.running()) return;
+    auto cave = std::make_unique<Cave>();
+    if (!copyGameCave(*cave)) return;
+    shown = HintTrail{};
+    state = HintState::Searching;
+    askedInLevel = game.levelIndex;
+    askedInScenario = game.scenario;
+    markPlayHinted();
+    testEvent("hint searching");
+    search.start(*cave);
+}
+
+void hintFrame() {
+    if (state == HintState::Searching && search.finished()) takeFinishedSearch();
+    if (state != HintState::Shown) return;
+    // The trail holds while the player follows it; leaving it, or reaching its end, ends it.
+    bool sameLevel = game.levelIndex == askedInLevel && game.scenario == askedInScenario;
+    int at = sameLevel && game.player && game.level ? shown.stepAt(game.player->col, game.player->row) : -1;
+    if (at < 0 || at >= shown.count - 1) {
+        shown = HintTrail{};
+        state = HintState::Idle;
+        return;
+    }
+    if (game.menu) return;
+    for (int i = at + 1; i < shown.count - 1; ++i) drawArrow(shown.steps[i]);  // the player shows the first
+}
+
+HintState hintState() { return state; }
+const HintTrail& shownHintTrail() { return shown; }
+
+void resetHints() {
+    search.stopAndJoin();
+    shown = HintTrail{};
+    state = HintState::Idle;
+}

@@ -1,0 +1,456 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Best-first search over moves. A cave waiting to be expanded is kept packed against the
+// start; the way to it is a chain of moves back to the start, so a found route costs
+// nothing to keep until it is found.
+#include "solve/solver.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <queue>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "sim/solution_file.h"
+#include "solve/packed_cave.h"
+
+namespace {
+constexpr int StepsPerCell = CellSize / MoveSpeed;
+constexpr int MaxStepsPerMove = 2 * StepsPerCell;  // a move ends in one cell's time; this bounds a fault
+constexpr int NoCrystalInReach = 80;
+constexpr int ProgressEvery = 4096;  // expansions between progress reports
+constexpr uint32_t NoParent = 0xffffffffu;
+
+struct Action {
+    uint8_t keys;
+    int dc, dr;
+};
+constexpr std::array<Action, 5> Actions{{
+    {HeldKey::Down, 0, 1},
+    {HeldKey::Up, 0, -1},
+    {HeldKey::Left, -1, 0},
+    {HeldKey::Right, 1, 0},
+    {HeldKey::None, 0, 0},  // wait
+}};
+
+// One move of a route: its keys held for the first step, then nothing for the rest.
+struct TrailEntry {
+    uint32_t parent;
+    uint8_t keys;
+    uint16_t steps;
+};
+
+struct OpenNode {
+    int64_t priority;
+    int64_t order;  // later first among equals: deeper caves
+    uint32_t trail;
+    uint32_t slot;
+    int32_t steps;
+    bool operator<(const OpenNode& o) const {
+        return priority != o.priority ? priority > o.priority : order < o.order;
+    }
+};
+
+// What bumping can change: a brittle block shatters, a lever turns the cave.
+bool bumpMatters(int kind) {
+    return kind == Kind::BrittleBlock || kind == Kind::GravityLever || kind == Kind::GravityLeverFlipped;
+}
+
+// Whether holding the move's key can do anything but bump a wall.
+bool worthTrying(const CaveBench& bench, const Action& a) {
+    if (a.keys == HeldKey::None) return true;
+    const Player& p = bench.player();
+    int col = p.col + a.dc, row = p.row + a.dr;
+    if (!insideGrid(col, row)) return false;
+    int category = bench.categoryAt(col, row);
+    if (category == Category::Fixed) return bench.kindAt(col, row) == Kind::Crate || bumpMatters(bench.kindAt(col, row));
+    if (category == Category::Boulder || category == Category::Reactive)
+        return a.dr == 0 || bumpMatters(bench.kindAt(col, row));
+    return true;
+}
+
+// The cost of the player's way through a cell, for the estimate; 0 = no way.
+int wayCost(const CaveBench& bench, int col, int row) {
+    int category = bench.categoryAt(col, row);
+    switch (category) {
+    case Category::None:
+    case Category::Earth:
+    case Category::Crystal: return 1;
+    case Category::Boulder:
+    case Category::Reactive: return 3;
+    default: break;
+    }
+    switch (bench.kindAt(col, row)) {
+    case Kind::Crate: return 3;
+    case Kind::FragileBlock:
+    case Kind::ErasableWall:
+    case Kind::CrystalEgg: return 6;
+    default: return 0;
+    }
+}
+
+bool isCrystalTarget(const CaveBench& bench, int col, int row) {
+    return bench.categoryAt(col, row) == Category::Crystal || bench.kindAt(col, row) == Kind::CrystalEgg;
+}
+
+// The cheapest way, in cells, from the player to a crystal (or an egg that may hatch one):
+// Dijkstra over cells with a ring of buckets, one per cost still ahead.
+int nearestCrystal(const CaveBench& bench) {
+    constexpr int MaxCost = 8;
+    constexpr int Buckets = MaxCost + 1;
+    struct Bucket {
+        std::array<int16_t, 4 * CellCount> cells;  // a cell enters once per cheaper way found
+        int size = 0;
+    };
+    std::array<Bucket, Buckets> ring;
+    std::array<int, CellCount> best;
+    best.fill(1 << 30);
+    std::array<bool, CellCount> done{};
+    const Player& p = bench.player();
+    int start = cellIndex(p.col, p.row);
+    ring[0].cells[ring[0].size++] = static_cast<int16_t>(start);
+    best[start] = 0;
+    int pending = 1;
+    for (int d = 0; pending > 0; ++d) {
+        Bucket& bucket = ring[d % Buckets];
+        while (bucket.size > 0) {
+            int cell = bucket.cells[--bucket.size];
+            --pending;
+            if (done[cell] || best[cell] != d) continue;
+            done[cell] = true;
+            int col = cell % GridColumns, row = cell / GridColumns;
+            if (cell != start && isCrystalTarget(bench, col, row)) return d;
+            constexpr std::array<std::array<int, 2>, 4> Steps{{{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
+            for (const auto& [dc, dr] : Steps) {
+                int c = col + dc, r = row + dr;
+                if (!insideGrid(c, r)) continue;
+                int next = cellIndex(c, r);
+                int cost = wayCost(bench, c, r);
+                if (cost == 0 || done[next] || d + cost >= best[next]) continue;
+                Bucket& into = ring[(d + cost) % Buckets];
+                if (into.size >= static_cast<int>(into.cells.size())) continue;
+                best[next] = d + cost;
+                into.cells[into.size++] = static_cast<int16_t>(next);
+                ++pending;
+            }
+        }
+    }
+    return NoCrystalInReach;
+}
+
+// Which facts about a cave some cave reached before already showed: what a cell holds and
+// how far along its move or reaction is, where the player stands, where each monster is.
+// The facts are kept apart by the cave's progress (crystals taken, and the eggs, bombs,
+// blocks, monsters and lever turns still as they were), so a cave that has set off a
+// mechanism starts a fresh table. A cave that shows a new fact is tried before those that
+// only recombine old ones.
+class NoveltyTable {
+public:
+    bool markNew(const CaveBench& bench) {
+        Progress progress;
+        uint64_t* table = nullptr;
+        for (int pass = 0; pass < 2; ++pass) {
+            bool fresh = false;
+            for (int cell = 0; cell < CellCount; ++cell) {
+                int col = cell % GridColumns, row = cell / GridColumns;
+                int kind = bench.kindAt(col, row);
+                if (pass == 0) {
+                    progress.count(kind);
+                    continue;
+                }
+                int kindClass = (kind + 1) % KindClasses;
+                fresh |= mark(table, (cell * KindClasses + kindClass) * PhasesPerKind + bench.phaseAt(col, row));
+            }
+            if (pass == 0) {
+                for (int i = 0; i < MonsterSlots; ++i) progress.monsters += bench.monsterCell(i) >= 0;
+                progress.collected = bench.collected();
+                table = tableFor(progress.key());
+                continue;
+            }
+            const Player& p = bench.player();
+            fresh |= mark(table, PlayerBase + cellIndex(p.col, p.row));
+            for (int i = 0; i < MonsterSlots; ++i) {
+                int at = bench.monsterCell(i);
+                if (at >= 0) fresh |= mark(table, MonsterBase + i * CellCount + at);
+            }
+            return fresh;
+        }
+        return false;
+    }
+
+private:
+    struct Progress {
+        int collected = 0, eggs = 0, bombs = 0, blocks = 0, monsters = 0, levers = 0;
+        void count(int kind) {
+            eggs += kind == Kind::CrystalEgg;
+            bombs += kind == Kind::Bomb;
+            blocks += kind == Kind::FragileBlock || kind == Kind::BrittleBlock || kind == Kind::ErasableWall;
+            levers += kind == Kind::GravityLeverFlipped;
+        }
+        uint64_t key() const {
+            auto field = [](int v, int shift) { return static_cast<uint64_t>(v & 0x3ff) << shift; };
+            return field(collected, 0) | field(eggs, 10) | field(bombs, 20) | field(blocks, 30) | field(monsters, 40) |
+                   field(levers, 50);
+        }
+    };
+    static constexpr int KindClasses = 61;  // kinds fold onto a prime number of classes
+    static constexpr int PhasesPerKind = 8;
+    static constexpr int PlayerBase = CellCount * KindClasses * PhasesPerKind;
+    static constexpr int MonsterBase = PlayerBase + CellCount;
+    static constexpr int Atoms = MonsterBase + MonsterSlots * CellCount;
+    static constexpr size_t WordsPerTable = (Atoms + 63) / 64;
+
+    uint64_t* tableFor(uint64_t key) {
+        std::unique_ptr<uint64_t[]>& t = tables[key];
+        if (!t) t = std::make_unique<uint64_t[]>(WordsPerTable);
+        return t.get();
+    }
+    static bool mark(uint64_t* table, int atom) {
+        uint64_t bit = 1ull << (atom & 63);
+        uint64_t& word = table[atom >> 6];
+        bool fresh = (word & bit) == 0;
+        word |= bit;
+        return fresh;
+    }
+    std::unordered_map<uint64_t, std::unique_ptr<uint64_t[]>> tables;
+};
+
+// Fewer crystals missing first, then caves that show something new, then the nearer
+// crystal, then the shorter way.
+int64_t priorityOf(const CaveBench& bench, bool novel, int32_t steps) {
+    constexpr int64_t PerDistance = 1 << 20;
+    constexpr int64_t PerCrystal = PerDistance * 128;
+    constexpr int64_t PerNovelty = PerCrystal * 1024;
+    int missing = std::max(0, bench.needed() - bench.collected());
+    int distance = std::min(NoCrystalInReach, nearestCrystal(bench));
+    return missing * PerCrystal + (novel ? 0 : PerNovelty) + distance * PerDistance + steps;
+}
+
+std::vector<uint8_t> routeTo(const std::vector<TrailEntry>& trail, uint32_t last) {
+    std::vector<uint32_t> chain;
+    for (uint32_t t = last; t != NoParent; t = trail[t].parent) chain.push_back(t);
+    std::vector<uint8_t> keys;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const TrailEntry& e = trail[*it];
+        if (e.steps == 0) continue;  // the start
+        keys.push_back(e.keys);
+        keys.insert(keys.end(), e.steps - 1, HeldKey::None);
+    }
+    return keys;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Adds the time until it goes out of scope to `total`, when profiling.
+class ProfileSpan {
+public:
+    ProfileSpan(bool on, double& total) : total(on ? &total : nullptr) {
+        if (on) began = std::chrono::steady_clock::now();
+    }
+    ~ProfileSpan() {
+        if (total) *total += secondsSince(began);
+    }
+    ProfileSpan(const ProfileSpan&) = delete;
+    ProfileSpan& operator=(const ProfileSpan&) = delete;
+
+private:
+    double* total;
+    std::chrono::steady_clock::time_point began;
+};
+
+// The caves waiting to be expanded, best first, within a memory budget.
+class OpenList {
+public:
+    explicit OpenList(int64_t budget) : budgetBytes(budget) {}
+    bool empty() const { return heap.empty(); }
+    void push(OpenNode node, PackedCave&& cave) {
+        uint32_t slot;
+        if (!freeSlots.empty()) {
+            slot = freeSlots.back();
+            freeSlots.pop_back();
+            caves[slot] = std::move(cave);
+        } else {
+            slot = static_cast<uint32_t>(caves.size());
+            caves.push_back(std::move(cave));
+        }
+        bytes += bytesOf(caves[slot]);
+        node.slot = slot;
+        heap.push(node);
+        if (bytes > budgetBytes) dropWorseHalf();
+    }
+    OpenNode pop(PackedCave& cave) {
+        OpenNode node = heap.top();
+        heap.pop();
+        bytes -= bytesOf(caves[node.slot]);
+        cave.swap(caves[node.slot]);
+        PackedCave().swap(caves[node.slot]);
+        freeSlots.push_back(node.slot);
+        return node;
+    }
+
+private:
+    static int64_t bytesOf(const PackedCave& c) { return static_cast<int64_t>(c.capacity() * sizeof(uint32_t)) + 64; }
+    void dropWorseHalf() {
+        std::vector<OpenNode> nodes;
+        nodes.reserve(heap.size());
+        while (!heap.empty()) {
+            nodes.push_back(heap.top());
+            heap.pop();
+        }
+        size_t keep = nodes.size() / 2;
+        for (size_t i = keep; i < nodes.size(); ++i) {
+            bytes -= bytesOf(caves[nodes[i].slot]);
+            PackedCave().swap(caves[nodes[i].slot]);
+            freeSlots.push_back(nodes[i].slot);
+        }
+        nodes.resize(keep);
+        heap = std::priority_queue<OpenNode>(nodes.begin(), nodes.end());
+    }
+
+    int64_t budgetBytes;
+    int64_t bytes = 0;
+    std::priority_queue<OpenNode> heap;
+    std::vector<PackedCave> caves;
+    std::vector<uint32_t> freeSlots;
+};
+
+// Plays one move from the cave on the bench; false when it is not to be kept.
+struct MoveOutcome {
+    bool keep = false;
+    bool solved = false;
+    int steps = 0;
+};
+
+MoveOutcome playMove(CaveBench& bench, const Action& a, const SolveLimits& limits, int64_t& worldSteps) {
+    MoveOutcome out;
+    const int before = cellIndex(bench.player().col, bench.player().row);
+    const int targetKind = bench.kindAt(bench.player().col + a.dc, bench.player().row + a.dr);
+    MechanismSet seen = Mechanism::None;
+    int total = a.keys == HeldKey::None ? limits.waitSteps : MaxStepsPerMove;
+    for (int s = 0; s < total; ++s) {
+        seen |= bench.step(s == 0 ? a.keys : HeldKey::None, limits.forbid);
+        ++worldSteps;
+        ++out.steps;
+        if ((seen & limits.forbid) != 0) return out;
+        CaveResult r = bench.result();
+        if (r == CaveResult::Solved) {
+            out.keep = out.solved = true;
+            return out;
+        }
+        if (r == CaveResult::Dead) return out;
+        if (s == 0 && a.keys != HeldKey::None && cellIndex(bench.player().col, bench.player().row) == before &&
+            !bumpMatters(targetKind))
+            return out;  // a bump that changes nothing
+        if (a.keys != HeldKey::None && bench.readsKeysNextStep()) break;
+    }
+    out.keep = true;
+    return out;
+}
+}  // namespace
+
+SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimits& limits, SolveProgressFn progress,
+                      void* user) {
+    const auto began = std::chrono::steady_clock::now();
+    SolveResult result;
+    std::vector<TrailEntry> trail;
+    std::unordered_set<uint64_t> seen;
+    OpenList open(limits.memoryBytes);
+    NoveltyTable novelty;
+    SearchCave cave = start;
+    SearchCave child = start;
+    PackedCave packed;
+
+    bench.enter(start);
+    result.needed = bench.needed();
+    result.bestCrystals = bench.collected();
+    if (bench.result() == CaveResult::Solved) {
+        result.solved = true;
+        return result;
+    }
+    seen.insert(bench.hash());
+    trail.push_back({NoParent, HeldKey::None, 0});
+    packCave(start, start, packed);
+    open.push({priorityOf(bench, novelty.markNew(bench), 0), 0, 0, 0, 0}, std::move(packed));
+    int64_t order = 1;
+
+    while (!open.empty()) {
+        if (result.expansions >= limits.expansions) break;
+        if ((result.expansions & 63) == 0 && secondsSince(began) >= limits.seconds) break;
+        if (progress && result.expansions % ProgressEvery == 0 && result.expansions > 0) {
+            SolveProgress p{result.expansions, result.bestCrystals, result.needed, secondsSince(began)};
+            if (!progress(p, user)) {
+                result.stopped = true;
+                break;
+            }
+        }
+        PackedCave node;
+        OpenNode current = open.pop(node);
+        ++result.expansions;
+        {
+            ProfileSpan span(limits.profile, result.copySeconds);
+            unpackCave(start, node, cave);
+            bench.enter(cave);
+        }
+        // Judged here rather than when the cave was reached: most caves reached are never expanded.
+        if (limits.pruneLost && current.steps > 0 && bench.lost()) continue;
+        std::array<bool, Actions.size()> tryIt{};
+        for (size_t i = 0; i < Actions.size(); ++i) tryIt[i] = worthTrying(bench, Actions[i]);
+        bool entered = true;
+        for (size_t i = 0; i < Actions.size(); ++i) {
+            if (!tryIt[i]) continue;
+            if (!entered) {
+                ProfileSpan span(limits.profile, result.copySeconds);
+                bench.enter(cave);
+            }
+            entered = false;
+            MoveOutcome move = playMove(bench, Actions[i], limits, result.worldSteps);
+            if (!move.keep) continue;
+            trail.push_back({current.trail, Actions[i].keys, static_cast<uint16_t>(move.steps)});
+            uint32_t here = static_cast<uint32_t>(trail.size() - 1);
+            result.bestCrystals = std::max(result.bestCrystals, bench.collected());
+            if (move.solved) {
+                result.solved = true;
+                result.keys = routeTo(trail, here);
+                result.seconds = secondsSince(began);
+                return result;
+            }
+            uint64_t hash;
+            {
+                ProfileSpan span(limits.profile, result.hashSeconds);
+                hash = bench.hash();
+            }
+            if (!seen.insert(hash).second) {
+                ++result.duplicates;
+                continue;
+            }
+            ++result.generated;
+            int32_t steps = current.steps + move.steps;
+            int64_t priority = priorityOf(bench, novelty.markNew(bench), steps);
+            PackedCave packedChild;
+            {
+                ProfileSpan span(limits.profile, result.copySeconds);
+                bench.capture(child);
+                packCave(start, child, packedChild);
+            }
+            open.push({priority, order++, here, 0, steps}, std::move(packedChild));
+        }
+    }
+    result.seconds = secondsSince(began);
+    return result;
+}
+
+RouteCheck checkRoute(CaveBench& bench, const SearchCave& start, const std::vector<uint8_t>& keys) {
+    constexpr MechanismSet Every = (1 << Mechanism::Count) - 1;
+    RouteCheck check;
+    bench.enter(start);
+    for (uint8_t k : keys) {
+        check.used |= bench.step(k, Every);
+        ++check.steps;
+        check.result = bench.result();
+        if (check.result != CaveResult::Running) break;
+    }
+    return check;
+}

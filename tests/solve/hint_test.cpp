@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A hint is the search run from wherever the player stands: from points along the shipped
+// solution of every easy level it finds a way on within two seconds, and that way plays
+// to the level's end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "app/notice.h"
+#include "gfx/animation.h"
+#include "level/level.h"
+#include "sim/cave.h"
+#include "sim/player.h"
+#include "sim/solution_file.h"
+#include "solve/hint.h"
+#include "solve/search_cave.h"
+#include "solve/solver.h"
+
+namespace {
+constexpr double AnswerSeconds = 2.0;  // an easy level answers well within the game's limit
+constexpr int SamplePoints = 3;  // a quarter, half and three quarters of the way
+
+std::vector<std::string> easyLevels() {
+    std::ifstream in(std::string(QZ_GAME_DIR) + "/data/levels_easy.txt");
+    std::vector<std::string> levels;
+    std::string code, level;
+    while (in >> code && code != "END" && in >> level) {
+        levels.push_back(level);
+        std::string rest;
+        std::getline(in, rest);
+    }
+    return levels;
+}
+
+std::vector<uint8_t> shippedKeys(const std::string& level) {
+    std::string name = level.substr(level.rfind('/') + 1);
+    name = name.substr(0, name.rfind('.'));
+    std::ifstream in(std::string(QZ_SOURCE_DIR) + "/data/solutions/" + name + ".txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string s = text.str();
+    auto solution = std::make_unique<Solution>();
+    int badLine = 0;
+    std::vector<uint8_t> keys;
+    if (!parseSolution(s.data(), s.size(), *solution, badLine)) return keys;
+    for (int i = 0; i < solution->lineCount; ++i) keys.insert(keys.end(), solution->lines[i].count, solution->lines[i].keys);
+    return keys;
+}
+
+class Hint : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The cell table sets how long the reactions take, as in play.
+        ASSERT_EQ(chdir(QZ_GAME_DIR), 0);
+        ASSERT_EQ(loadCellTable(CellTableFile), 0);
+    }
+};
+}  // namespace
+
+TEST_F(Hint, FromPointsOfEveryEasySolutionAWayOnIsFoundInTwoSeconds) {
+    std::vector<std::string> levels = easyLevels();
+    ASSERT_GE(levels.size(), 10u);
+    auto bench = std::make_unique<CaveBench>();
+    auto start = std::make_unique<SearchCave>();
+    auto point = std::make_unique<SearchCave>();
+    for (const std::string& level : levels) {
+        std::vector<uint8_t> keys = shippedKeys(level);
+        ASSERT_FALSE(keys.empty()) << level;
+        ASSERT_TRUE(bench->load(level.c_str(), *start)) << level;
+        for (int p = 1; p <= SamplePoints; ++p) {
+            size_t at = keys.size() * p / (SamplePoints + 1);
+            *point = *start;
+            for (size_t i = 0; i < at; ++i) stepCave(*point, keys[i]);
+            ASSERT_EQ(playOutcome(*point), PlayOutcome::Running) << level << " at " << at;
+            SolveLimits limits;
+            limits.seconds = AnswerSeconds;
+            SolveResult r = solveCave(*bench, *point, limits);
+            EXPECT_TRUE(r.solved) << level << " from step " << at << ": best " << r.bestCrystals << " of " << r.needed
+                                  << " after " << r.expansions << " expansions";
+            if (!r.solved) continue;
+            RouteCheck check = checkRoute(*bench, *point, r.keys);
+            EXPECT_EQ(check.result, CaveResult::Solved) << level << " from step " << at;
+        }
+    }
+}
+
+namespace {
+// The game's own cave, as a level from the level selection would leave it.
+class GameHint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetHints();
+        clearNotice();
+        game.player = new Player;
+    }
+    void TearDown() override {
+        resetHints();
+        releaseCurrentLevel();
+        delete game.player;
+        game.player = nullptr;
+    }
+    static void load(const char* fixture) {
+        ASSERT_EQ(replaceCurrentLevel((std::string(QZ_TEST_DATA) + "/solve/" + fixture).c_str()), 0);
+    }
+    // The frame loop's calls until the search has answered; the search runs a few seconds at most.
+    static void framesUntilAnswered() {
+        for (int frame = 0; frame < 2000 && hintState() == HintState::Searching; ++frame) {
+            hintFrame();
+            usleep(5000);
+        }
+    }
+};
+}  // namespace
+
+TEST_F(GameHint, ShowsTheWayOnAsATrailWhileThePlayerFollowsIt) {
+    load("push.dat");
+    requestGameHint();
+    EXPECT_EQ(hintState(), HintState::Searching) << "the answer is taken by a later frame";
+    framesUntilAnswered();
+    ASSERT_EQ(hintState(), HintState::Shown);
+    const HintTrail& trail = shownHintTrail();
+    ASSERT_EQ(trail.count, 4) << "push, then two cells to the crystal";
+    for (int i = 0; i < trail.count; ++i) {
+        EXPECT_EQ(trail.steps[i].col, 1 + i);
+        EXPECT_EQ(trail.steps[i].row, 1);
+    }
+    EXPECT_EQ(trail.steps[0].dc, 1);
+    EXPECT_EQ(trail.steps[0].dr, 0);
+    game.player->placeAt(2, 1);  // along the trail: it stays
+    hintFrame();
+    EXPECT_EQ(hintState(), HintState::Shown);
+    game.player->placeAt(2, 2);  // off it: it goes
+    hintFrame();
+    EXPECT_EQ(hintState(), HintState::Idle);
+    EXPECT_EQ(shownHintTrail().count, 0);
+}
+
+TEST_F(GameHint, NoWayFoundTellsThePlayerToRewindOrRestart) {
+    load("no_route.dat");
+    requestGameHint();
+    framesUntilAnswered();
+    EXPECT_EQ(hintState(), HintState::Idle);
+    ASSERT_NE(currentNotice(game), nullptr);
+    EXPECT_STREQ(currentNotice(game), NoWayNotice);
+}
