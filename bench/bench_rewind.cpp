@@ -19,6 +19,7 @@
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "record/play_history.h"
 #include "record/recording.h"
 #include "record/rewind.h"
 #include "record/run_control.h"
@@ -106,7 +107,8 @@ void BM_RewindAtTheEndOfTheLongestSolution(benchmark::State& state) {
         playTo(*longest.solution, end);
         state.ResumeTiming();
     }
-    state.counters["steps_replayed"] = static_cast<double>(end - RewindSteps);
+    state.counters["steps_before"] = static_cast<double>(end - RewindSteps);
+    state.counters["steps_replayed"] = static_cast<double>((end - RewindSteps) % PlayHistory::DefaultSpacing);
     state.SetLabel(longest.level);
 }
 BENCHMARK(BM_RewindAtTheEndOfTheLongestSolution)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
-// Speed of the world step: updateLevel on a busy cave (150 falling and rolling objects,
-// 31 monsters, a walking player) against an idle cave of 300 resting objects; and the
-// frame loop's lost-cave check on top of the busy cave, where the cave changes every step.
+// Speed of the world step: the game's cave stepped through stepCave (copied out and back)
+// on a busy cave (150 falling and rolling objects, 31 monsters, a walking player) against
+// an idle cave of 300 resting objects; and the frame loop's lost-cave check on top of the
+// busy cave, where the cave changes every step.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
