@@ -151,3 +151,27 @@ TEST_F(RewindTest, ARewindKeepsThePictureSetTheLevelDrewAtRandom) {
         }
     }
 }
+
+TEST_F(RewindTest, APlayOfMoreKeyChangesThanABestRunFileHoldsStillRewinds) {
+    // Up and nothing in turn, every step: a new run each step, the player bumping the wall.
+    auto keysOf = [](int64_t step) { return step % 2 ? HeldKey::Up : HeldKey::None; };
+    auto playFor = [&](int64_t steps) {
+        start("data/level/small.dat");
+        while (currentRecording().steps < steps && !playerDied()) {
+            hold(keysOf(currentRecording().steps));
+            game.now += StepLength;
+            runPlaySteps();
+        }
+        hold(HeldKey::None);
+    };
+    const int64_t steps = MaxSolutionLines + 150;
+    playFor(steps - RewindSteps);
+    ASSERT_FALSE(playerDied());
+    const std::string earlier = savedCave();
+    playFor(steps);
+    ASSERT_FALSE(playerDied());
+    ASSERT_TRUE(currentRecording().full) << "more runs than a solution file holds";
+    ASSERT_TRUE(rewindPlay(RewindSteps));
+    EXPECT_EQ(currentRecording().steps, steps - RewindSteps);
+    EXPECT_EQ(savedCave(), earlier);
+}
