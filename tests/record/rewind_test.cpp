@@ -93,12 +93,18 @@ TEST_F(RewindTest, BackspaceOnTheGameOverScreenRewinds) {
     ASSERT_TRUE(playerDied());
     testing::internal::CaptureStdout();
     openMenu(MenuId::GameOver);
+    game.now += 5000;  // the player looks at the menu a while first
     game.keys[Key::Backspace] = 1;
     runMenus();
     game.keys[Key::Backspace] = 0;
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(headMenuId(), 0);
     EXPECT_FALSE(playerDied());
+    // Play goes on at once from the rewound step: the next frame runs the next step.
+    int64_t rewound = currentRecording().steps;
+    game.now += StepLength;
+    runPlaySteps();
+    EXPECT_EQ(currentRecording().steps, rewound + 1);
 }
 
 TEST_F(RewindTest, APlayFromALoadedSaveRewindsToTheSaveAtMost) {
