@@ -2,15 +2,7 @@
 // while the game is meant to run.
 #include "app/game_state.h"
 
-#include "app/game_cave.h"
-
 #include <SDL.h>
-
-GameState game;
-// The rules work on the game's cave unless a step of a Cave record says otherwise.
-namespace {
-[[maybe_unused]] const bool gameCaveInstalled = installGameCave();
-}  // namespace
 
 namespace {
 uint32_t sdlTicks() { return SDL_GetTicks(); }

@@ -23,7 +23,12 @@ void FramePacer::waitForNextFrame(int32_t fpsLimit) {
         frames = 0;
     }
     ++frames;
-    auto early = static_cast<int32_t>(dueAfter(start, frames, limit) - now);
+    const uint32_t due = dueAfter(start, frames, limit);
+    if (beforeSleep && static_cast<int32_t>(due - now) > 0) {
+        beforeSleep(due);
+        now = currentTicks();
+    }
+    auto early = static_cast<int32_t>(due - now);
     if (early > 0) {
         sleepMs(static_cast<uint32_t>(early));
     } else if (-early > static_cast<int32_t>(MsPerSecond / limit)) {

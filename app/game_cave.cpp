@@ -1,14 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The game's cave is stepped as a Cave record: copied out, stepped by stepCave, put back,
+// so every driver of the game runs the one step function.
 #include "app/game_cave.h"
 
+#include <array>
+#include <memory>
+
 #include "app/game_state.h"
+#include "app/keys.h"
 #include "gfx/animation.h"
 #include "level/effects.h"
+#include "music/music_player.h"
+#include "sim/cave.h"
 #include "sim/cave_context.h"
 #include "sim/cave_object.h"
 #include "sim/replay.h"
+#include "sim/solution_file.h"
 #include "sim/step_events.h"
+#include "sim/world_step.h"
 #include "sound/sound_play.h"
+
+namespace {
+struct KeyBit {
+    uint8_t bit;
+    int key;
+};
+constexpr std::array<KeyBit, 4> ArrowKeys{{
+    {HeldKey::Up, Key::Up},
+    {HeldKey::Down, Key::Down},
+    {HeldKey::Left, Key::Left},
+    {HeldKey::Right, Key::Right},
+}};
+
+// The record the game's cave is stepped in; large, so it lives on the heap once.
+Cave& steppingCave() {
+    static const std::unique_ptr<Cave> cave = std::make_unique<Cave>();
+    return *cave;
+}
+}  // namespace
+
+uint8_t heldKeyBits() {
+    uint8_t keys = HeldKey::None;
+    for (const KeyBit& k : ArrowKeys)
+        if (game.keys[k.key] != 0) keys |= k.bit;
+    return keys;
+}
 
 CaveContext gameCaveContext() {
     CaveContext context;
@@ -48,4 +84,65 @@ bool installGameCave() {
     setDefaultContextSource(gameCaveContext);
     setImmediatePresenter(presentEvent);
     return true;
+}
+
+void copyGameCave(Cave& out) {
+    out.level = game.level ? *game.level : Level{};
+    out.monsters = game.monsters ? *game.monsters : MonsterSet{};
+    out.hasPlayer = game.player ? 1 : 0;
+    out.player = game.player ? *game.player : Player{};
+    out.crystalsCollected = game.crystalsCollected;
+    out.now = out.level.stepClock;
+    out.levelIndex = game.levelIndex;
+    out.scenario = game.scenario;
+    out.steps = 0;
+}
+
+void storeGameCave(const Cave& cave) {
+    if (game.level) *game.level = cave.level;
+    if (game.monsters) *game.monsters = cave.monsters;
+    if (game.player && cave.hasPlayer) *game.player = cave.player;
+    game.crystalsCollected = cave.crystalsCollected;
+}
+
+StepEvents stepGameCave(uint8_t keys) {
+    if (!game.level) return StepEvents{};
+    Cave& cave = steppingCave();
+    copyGameCave(cave);
+    StepEvents events = stepCave(cave, keys);
+    storeGameCave(cave);
+    presentStepEvents(events);
+    return events;
+}
+
+void upkeepCaveScreen() {
+    Level* level = game.level;
+    if (!level) return;
+    // Music keep-alive: a level with music starts its piece again when it has ended.
+    if (game.musicOn && level->hasMusic == 1 && !isMusicPlaying()) playMusic(nullptr);
+    pruneEffects();
+    for (int i = 0; i < level->decorationCount && i < DecorationSlots; ++i)
+        advanceAnimation(level->decorations[i].animation);
+}
+
+void beginReplay() {
+    if (game.level && game.level->stepClock == StepClockNotStarted)
+        game.level->stepClock = static_cast<int32_t>(game.now);
+    upkeepCaveScreen();
+}
+
+void replayStep(uint8_t keys) {
+    game.now += StepLength;
+    upkeepCaveScreen();
+    stepGameCave(keys);
+}
+
+ReplayResult replaySolution(const Solution& solution) {
+    beginReplay();
+    auto cave = std::make_unique<Cave>();
+    copyGameCave(*cave);
+    ReplayResult result = replayCave(*cave, solution);
+    storeGameCave(*cave);
+    game.now = static_cast<uint32_t>(cave->now);
+    return result;
 }

@@ -28,13 +28,7 @@ bool isFile(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
-
-bool holdsGame(const std::string& folder) {
-    if (folder.empty()) return false;
-    for (const char* mark : GameFolderMarks)
-        if (isFile(folder + mark)) return true;
-    return false;
-}
+}  // namespace
 
 std::string programFolder() {
     std::array<char, 4096> exe{};
@@ -44,7 +38,13 @@ std::string programFolder() {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
-}  // namespace
+
+bool holdsGame(const std::string& folder) {
+    if (folder.empty()) return false;
+    for (const char* mark : GameFolderMarks)
+        if (isFile(folder + mark)) return true;
+    return false;
+}
 
 GameFolder findGameFolder(const std::string& programDir, std::initializer_list<const char*> compiledIn) {
     if (holdsGame(programDir)) return {programDir, false};
@@ -55,13 +55,24 @@ GameFolder findGameFolder(const std::string& programDir, std::initializer_list<c
     return {};
 }
 
-bool enterGameFolder() {
-    GameFolder folder = findGameFolder(programFolder(), {QZ_INSTALLED_DATA_DIR, QZ_PACKAGED_DATA_DIR});
+GameFolder locateGameFolder() {
+    return findGameFolder(programFolder(), {QZ_INSTALLED_DATA_DIR, QZ_PACKAGED_DATA_DIR});
+}
+
+bool enterGameFolder() { return enterGameFolder(locateGameFolder()); }
+
+bool enterGameFolder(const GameFolder& folder) {
     if (!folder.path.empty() && chdir(folder.path.c_str()) != 0) {
         std::printf("I cannot enter the game folder %s\n", folder.path.c_str());
         return false;
     }
-    // An installed game's folder belongs to the system even where this user could write it.
-    if (folder.installed || access(".", W_OK) != 0) usePlayerFolders(xdgPlayerFolders());
+    // An installed game's folder belongs to the system even where this user could write it:
+    // without a home to write in, nothing of the player's is written at all.
+    if (folder.installed || access(".", W_OK) != 0) {
+        PlayerFolders folders = xdgPlayerFolders();
+        folders.nowhere = !folders.inUse();
+        if (folders.nowhere) std::printf("%s\n", NoPlayerFolderNotice);
+        usePlayerFolders(folders);
+    }
     return true;
 }

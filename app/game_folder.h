@@ -16,7 +16,19 @@ struct GameFolder {
 // that holds it.
 GameFolder findGameFolder(const std::string& programDir, std::initializer_list<const char*> compiledIn);
 
+// Said at start when the player's files have nowhere to go.
+constexpr const char* NoPlayerFolderNotice = "NO HOME FOLDER: NOTHING YOU DO IS SAVED";
+
+// The folder the running program lies in; empty where the system cannot tell (no /proc).
+std::string programFolder();
+// True when `folder` holds the game's data, packed or loose.
+bool holdsGame(const std::string& folder);
+// The game folder of this program, as findGameFolder finds it from where the program lies.
+GameFolder locateGameFolder();
+
 // Makes the game folder the working directory and sends the player's files to the XDG
-// folders when the game is installed or its folder is not writable. False when the game
+// folders when the game is installed or its folder is not writable (or nowhere, when there
+// is no home folder: then nothing is written). False when the game
 // folder was found but could not be entered.
 bool enterGameFolder();
+bool enterGameFolder(const GameFolder& folder);

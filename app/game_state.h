@@ -50,6 +50,7 @@ struct GameState {
     int32_t mouseLeftDown = 0;
     int32_t fpsLimit = DefaultFramesPerSecond;  // 0: as many frames as the machine draws
     int32_t scale = FitTheDesktop;              // the window's whole-number enlargement
+    int32_t showClock = 0;                      // 1: the status line shows the play's time
     std::array<char, SoundFontPathSize> soundFont = defaultSoundFont();
 
     static std::array<char, SoundFontPathSize> defaultSoundFont() {

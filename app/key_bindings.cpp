@@ -80,8 +80,10 @@ bool hasFixedJob(int sym) {
     return false;
 }
 
+// The codes the controls page can give, and NoKey: game.cfg may hold no other.
 bool isValidCode(int32_t code) {
     if (code == NoKey) return true;
+    if (code >= FirstUnbindable && code <= LastUnbindable) return false;
     if (code > PositionBase && code <= PositionBase + MaxScancode && hasFixedJob(letterAt(code - PositionBase)))
         return false;
     if (hasFixedJob(code)) return false;

@@ -1,12 +1,16 @@
 // The game's spine: start-up in order, one frame loop, shut-down in order.
 #include "app/main_loop.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "app/config.h"
 #include "app/doc_opener.h"
+#include "app/game_folder.h"
 #include "app/game_state.h"
 #include "app/hint_hook.h"
 #include "app/gamepad.h"
@@ -17,10 +21,13 @@
 #include "app/keys.h"
 #include "app/notice.h"
 #include "app/quit_request.h"
+#include "app/silence_notice.h"
 #include "app/test_events.h"
 #include "archive/archive.h"
+#include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
+#include "gfx/present.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_draw.h"
@@ -33,9 +40,11 @@
 #include "menu/menu_screens.h"
 #include "music/midi_output.h"
 #include "record/record_screens.h"
+#include "record/rewind.h"
 #include "record/run_control.h"
+#include "record/watch.h"
+#include "sim/cave.h"
 #include "sim/player.h"
-#include "sim/world_step.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 #include "sound/sound_system.h"
@@ -46,13 +55,26 @@ bool held(int key) { return game.keys[key] != 0; }
 // The in-game help screen covers the whole cave, so the cave is not drawn behind it.
 bool caveHidden() { return game.menu && (game.menu->id == MenuId::GameHelp || game.menu->id == MenuId::Help); }
 
+// Data the game cannot show itself without: said in the window's caption, where no font is
+// needed, in a notice and on standard output.
+void tellUnreadable(const char* what) {
+    std::array<char, 4096> folder{};
+    if (!getcwd(folder.data(), folder.size())) folder[0] = '\0';
+    std::array<char, NoticeTextSize> problem{};
+    std::snprintf(problem.data(), problem.size(), "I cannot read %s in %s", what, folder.data());
+    std::printf("%s\n", problem.data());
+    showProblemInCaption(problem.data());
+    showNotice(game, problem.data());
+}
+
 void initGameState() {
     game.quit = 0;
     game.fps = 0;
     game.crystalsCollected = 0;
     game.levelIndex = 0;
     game.scenario = 0;
-    loadCellTable(CellTableFile);
+    // A table that names no picture it could load (garbage, or pictures gone) shows nothing.
+    if (loadCellTable(CellTableFile) != 0 || sheetCount == 0) tellUnreadable(CellTableFile);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 }
 
@@ -154,20 +176,33 @@ void loadOnControlL() {
     waitMs(HotKeyWait);
 }
 
+void endWatchedRun() {
+    finishWatch();
+    returnToLevelSelection(watchedEntry());
+}
+
 // While no menu is open the cave runs (recorded, or a best run watched); finishing it or
-// dying opens the menu that follows. Both checks run, so a level finished in the step that
-// killed the player chains both menus. A new best time is shown before the end of level.
+// dying opens the menu that follows. The verdict is the one every driver gives: a level
+// finished in the step that killed the player is a death. A new best time is shown
+// before the end of level.
 void runCave() {
     if (!game.level || game.menu) return;
-    if (!runPlaySteps()) return;
-    if (levelCompleted()) {
+    PlayFrame frame = runPlaySteps();
+    if (frame == PlayFrame::WatchOver) endWatchedRun();
+    if (frame != PlayFrame::Played) return;
+    switch (currentOutcome()) {
+    case PlayOutcome::Solved:
         testEvent("solved %d", game.levelIndex);
+        markCompletedLevelSolved();
         openMenu(keepBestRun() ? MenuId::NewTopScore : levelEndMenu());
-    }
-    if (playerDied()) {
+        break;
+    case PlayOutcome::Dead:
         testEvent("dead %d", game.levelIndex);
         playSample(Sample::PlayerDead);
         openMenu(MenuId::GameOver);
+        break;
+    case PlayOutcome::Running:
+        break;
     }
     if (!game.menu) warnWhenBeyondCompletion();
 }
@@ -223,7 +258,7 @@ void measureFrameRate(FrameLoopState& loop) {
 void handleHotKeys(FrameLoopState& loop) {
     // Control keys act only while the cave is played; Ctrl+L (load the saved game) goes first.
     // A watched best run takes no keys: the first one ends it.
-    stopWatchingOnKey();
+    if (stopWatchingOnKey()) endWatchedRun();
     openHelpOnF1();
     pauseOnKeyOrFocusLoss();
     restartOnR(loop);
@@ -245,7 +280,7 @@ void handleHotKeys(FrameLoopState& loop) {
 }
 
 void drawStatusText(FrameLoopState& loop) {
-    drawWatchLabel();
+    drawPlayTexts();
     if (game.showFps) {
         drawText(5, 5, "FPS: %d", game.fps);
     } else if (loop.volumeShownUntil != 0) {
@@ -265,16 +300,20 @@ int startUp() {
     game.showFps = 0;
     readConfig();
     setSoundFont(game.soundFont.data());
-    // Results ignored: a missing archive adds no members. patch.dat first, so it overrides.
-    mountArchive(PatchArchiveFile, WholeFile);
-    mountArchive(GameArchiveFile, WholeFile);
+    // A missing archive adds no members. patch.dat first, so it overrides.
+    const std::array<const char*, 2> archives{PatchArchiveFile, GameArchiveFile};
+    std::array<int, 2> mounted{};
+    for (size_t i = 0; i < archives.size(); ++i) mounted[i] = mountArchive(archives[i], WholeFile);
     if (initVideo() != 0) return -1;
+    for (size_t i = 0; i < archives.size(); ++i)
+        if (archiveUnreadable(archives[i], mounted[i])) tellUnreadable(archives[i]);
     catchQuitSignals();
     startGamepads();
     testEvent("video");
     initGameState();
     startSound();
     if (game.playDemo) runIntro();
+    if (playerFolders().nowhere) showNotice(game, NoPlayerFolderNotice);
     replaceCurrentLevel(MainLevelFile);
     openMenu(MenuId::Main);
     return 0;
@@ -295,6 +334,8 @@ void runFrame(FrameLoopState& loop) {
     drawMenusAndPointer();
     loadBackdropBehindMainMenu();  // after the menus have run
     drawStatusText(loop);
+    tellWhatIsSilent();
+    drawSilenceLine();
     drawNotice(game);
     flipScreen();
     pollInputAnsweringTests(++loop.frames);
@@ -321,11 +362,10 @@ void shutDown() {
 int runGame() {
     if (startUp() != 0) return -1;
     FrameLoopState loop;
+    loop.pacer.beforeSleep = showHeldBackParts;
     while (!game.quit) {
         runFrame(loop);
-#ifndef __EMSCRIPTEN__  // the browser paces the frames by its display refresh
         if (!game.quit) loop.pacer.waitForNextFrame(game.fpsLimit);
-#endif
     }
     shutDown();
     return 0;

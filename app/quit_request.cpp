@@ -2,13 +2,30 @@
 // as nothing else is safe to do inside one.
 #include "app/quit_request.h"
 
+#include <array>
 #include <csignal>
-#include <initializer_list>
+#include <cstddef>
 
 namespace {
 volatile std::sig_atomic_t quitFlag = 0;
 
 extern "C" void onQuitSignal(int) { quitFlag = 1; }
+
+constexpr std::array<int, 3> QuitSignals{SIGTERM, SIGINT, SIGHUP};
+
+// Which of them the starting process left ignored (a background start ignores SIGINT,
+// nohup SIGHUP), seen at the first call, before anything of ours changed them.
+const std::array<bool, QuitSignals.size()>& ignoredAtStart() {
+    static const std::array<bool, QuitSignals.size()> ignored = [] {
+        std::array<bool, QuitSignals.size()> found{};
+        for (size_t i = 0; i < QuitSignals.size(); ++i) {
+            struct sigaction now {};
+            found[i] = sigaction(QuitSignals[i], nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+        }
+        return found;
+    }();
+    return ignored;
+}
 }  // namespace
 
 void catchQuitSignals() {
@@ -16,7 +33,8 @@ void catchQuitSignals() {
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // a sleep or a read in progress carries on; the loop looks next frame
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (size_t i = 0; i < QuitSignals.size(); ++i)
+        if (!ignoredAtStart()[i]) sigaction(QuitSignals[i], &action, nullptr);
 }
 
 void requestQuit() { quitFlag = 1; }

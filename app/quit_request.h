@@ -3,8 +3,10 @@
 // through the shut-down order that writes game.cfg.
 #pragma once
 
-// Catches SIGTERM, SIGINT and SIGHUP from now on. Called once SDL has started, so these
-// replace the handlers the SDL layer put in.
+// Catches SIGTERM, SIGINT and SIGHUP from now on, except those the starting process left
+// ignored, which stay ignored as shells expect. Called first thing, so a signal in the
+// first milliseconds still ends the game through its shut-down, and again once SDL has
+// started, so these replace the handlers the SDL layer put in.
 void catchQuitSignals();
 void requestQuit();
 bool quitRequested();

@@ -3,6 +3,8 @@
 // before it has been checked against the file's length.
 #include "archive/archive.h"
 
+#include <sys/stat.h>
+
 #ifndef __EMSCRIPTEN__
 #include <lzo/lzo1x.h>
 #endif
@@ -162,6 +164,11 @@ int mountArchive(const char* path, long base) {
     // The checked count is bounded by the file length over MinEntrySize, far below INT_MAX
     // for any archive a u32 offset can address.
     return appendToDirectory(std::move(entries), static_cast<int>(count));
+}
+
+bool archiveUnreadable(const char* path, int result) {
+    struct stat st {};
+    return result != MountResult::Mounted && path && stat(path, &st) == 0;
 }
 
 void unmountArchives() {

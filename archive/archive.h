@@ -67,6 +67,9 @@ struct PackEntry {
 // Mounts the archive at `path`, beginning at `base` (-1 for the whole file). Adds its
 // members after those already mounted; returns a MountResult.
 int mountArchive(const char* path, long base);
+// True when an archive is there at `path` but its mount gave `result` other than Mounted:
+// damaged, or not readable by this user. A missing archive is no fault.
+bool archiveUnreadable(const char* path, int result);
 // Closes every member stream and archive file and forgets the directory.
 void unmountArchives();
 

@@ -134,41 +134,23 @@ std::vector<uint8_t> readWholeFile(const char* path, long maxBytes) {
     return bytes;
 }
 
-namespace {
-constexpr int FolderPermissions = 0755;
-constexpr size_t LongestPlayerPath = 512;
-
-// Makes every folder on the way to `path` that is not there yet.
-void makeFoldersFor(const char* path) {
-    char folder[LongestPlayerPath];
-    size_t length = std::strlen(path);
-    if (length >= sizeof folder) return;
-    std::memcpy(folder, path, length + 1);
-    for (char* p = folder + 1; *p; ++p) {
-        if (*p != '/') continue;
-        *p = '\0';
-        mkdir(folder, FolderPermissions);
-        *p = '/';
-    }
-}
-}  // namespace
-
 // Through the player's place for the path, so the player's folders take these files too.
 bool writeWholeFileAtomically(const char* path, const void* bytes, size_t size) {
-    makeFoldersFor(playerFilePath(path, PlayerFileUse::Write).c_str());
+    makeFoldersFor(playerFilePath(path, PlayerFileUse::Write));
     ReplacingFile out(path, "wb");
     if (!out) return false;
     bool written = size == 0 || std::fwrite(bytes, 1, size, out.file) == size;
     return written && out.commit();  // a short write leaves the old file: the new one is dropped
 }
 
-// The player's copy goes, and the game folder's as well where it may be removed, so an
-// older copy beside the game does not come back in its place.
+// Only the player's copy goes: a file of an installed game folder belongs to every user of
+// the machine (and to its package), never to this player.
 bool removePlayerFile(const char* path) {
     std::string place = playerFilePath(path, PlayerFileUse::Write);
+    if (place.empty()) return false;
     std::remove(place.c_str());
-    if (place != path) std::remove(path);
-    return !diskFileExists(path);
+    struct stat st;
+    return stat(place.c_str(), &st) != 0;
 }
 
 bool diskFileExists(const char* path) {

@@ -1,7 +1,10 @@
 // The player's files: which game-folder paths they are, and where they are read and written.
 #include "archive/player_files.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -38,13 +41,21 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-// An XDG base folder: the variable when it names an absolute folder, else HOME/fallback.
+// HOME, else the user's home in the password database; empty when neither is absolute.
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    const passwd* user = getpwuid(getuid());
+    if (user && user->pw_dir && user->pw_dir[0] == '/') return user->pw_dir;
+    return {};
+}
+
+// An XDG base folder: the variable when it names an absolute folder, else home/fallback.
 std::string baseFolder(const char* variable, const char* fallback) {
     const char* value = std::getenv(variable);
     if (value && value[0] == '/') return value;
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') return {};
-    return std::string(home) + "/" + fallback;
+    std::string home = homeFolder();
+    return home.empty() ? home : home + "/" + fallback;
 }
 
 std::string playerPlaceOf(std::string_view path) {
@@ -52,11 +63,15 @@ std::string playerPlaceOf(std::string_view path) {
     return folders.data + "/" + std::string(path);
 }
 
-void makeParentFolders(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-}
 }  // namespace
+
+bool makeFoldersFor(const std::string& path) {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (parent.empty()) return true;
+    std::error_code error;
+    std::filesystem::create_directories(parent, error);
+    return std::filesystem::is_directory(parent, error);
+}
 
 PlayerFolders xdgPlayerFolders() {
     std::string config = baseFolder("XDG_CONFIG_HOME", ".config");
@@ -65,7 +80,10 @@ PlayerFolders xdgPlayerFolders() {
     return {config + "/" + GameName, data + "/" + GameName};
 }
 
-void usePlayerFolders(const PlayerFolders& f) { folders = f.inUse() ? f : PlayerFolders{}; }
+void usePlayerFolders(const PlayerFolders& f) {
+    folders = f.inUse() ? f : PlayerFolders{};
+    folders.nowhere = f.nowhere && !f.inUse();
+}
 
 const PlayerFolders& playerFolders() { return folders; }
 
@@ -90,10 +108,11 @@ bool holdsOnlySolvedMarks(const char* path) {
 
 std::string playerFilePath(const char* path, PlayerFileUse use) {
     if (!path) return {};
+    if (folders.nowhere && isPlayerFile(path)) return use == PlayerFileUse::Write ? std::string() : path;
     if (!folders.inUse() || !isPlayerFile(path)) return path;
     std::string place = playerPlaceOf(path);
     if (use == PlayerFileUse::Write) {
-        makeParentFolders(place);
+        makeFoldersFor(place);
         return place;
     }
     return exists(place) ? place : std::string(path);
@@ -117,19 +136,40 @@ ReplacingFile::~ReplacingFile() {
 }
 
 namespace {
-void (*playerFileWritten)() = nullptr;
+// On the disk. The browser's fsync would hand its whole storage folder over, taking away
+// what another tab wrote meanwhile; there the written hook stores each file by itself.
+bool syncToDisk(int fd) {
+#ifdef __EMSCRIPTEN__
+    return fd >= 0;
+#else
+    return fsync(fd) == 0;
+#endif
+}
+
+// The rename itself lives in the folder: synced too, so it survives a power cut.
+void syncFolderOf(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    syncToDisk(fd);
+    close(fd);
+}
+
+void (*playerFileWritten)(const char* path) = nullptr;
 }  // namespace
 
-void setPlayerFileWrittenHook(void (*written)()) { playerFileWritten = written; }
+void setPlayerFileWrittenHook(void (*written)(const char* path)) { playerFileWritten = written; }
 
 bool ReplacingFile::commit() {
     if (!file) return false;
-    bool ok = std::fflush(file) == 0 && !std::ferror(file);
+    // Synced before the rename: a power cut must never leave an empty save, list or game.cfg.
+    bool ok = std::fflush(file) == 0 && !std::ferror(file) && syncToDisk(fileno(file));
     ok = std::fclose(file) == 0 && ok;
     file = nullptr;
     // The old file is the player's progress: it is only replaced by a complete new one.
     if (ok && std::rename(temporary.c_str(), target.c_str()) == 0) {
-        if (playerFileWritten) playerFileWritten();
+        syncFolderOf(target);
+        if (playerFileWritten) playerFileWritten(target.c_str());
         return true;
     }
     std::remove(temporary.c_str());

@@ -12,11 +12,13 @@ enum class PlayerFileUse { Read, Write };
 struct PlayerFolders {
     std::string config;  // game.cfg
     std::string data;    // everything else, under its game-folder path
+    bool nowhere = false;  // no folder of the player's at all: player files are read, never written
     bool inUse() const { return !config.empty() && !data.empty(); }
 };
 
-// $XDG_CONFIG_HOME/quarzel and $XDG_DATA_HOME/quarzel, with the XDG defaults under $HOME;
-// empty when there is no home to put them in.
+// $XDG_CONFIG_HOME/quarzel and $XDG_DATA_HOME/quarzel, with the XDG defaults under the home
+// folder ($HOME, else the user's entry in the password database, as for root started
+// without HOME); empty when there is no home to put them in.
 PlayerFolders xdgPlayerFolders();
 // From now on the player's files go to these folders (empty folders: to the game folder).
 void usePlayerFolders(const PlayerFolders& folders);
@@ -31,9 +33,14 @@ bool holdsOnlySolvedMarks(const char* path);
 
 // Where the player file `path` (a game-folder path such as "data/save.dat") is read or
 // written. Reading takes the player's copy when there is one, else the game folder's;
-// writing always goes to the player's folder, whose folders are made on the way. Any other
-// path, and every path while the game folder holds the player's files, comes back as it is.
+// writing always goes to the player's folder, whose folders are made on the way, and with
+// the player's folders `nowhere` to no place at all (empty). Any other path, and every path
+// while the game folder holds the player's files, comes back as it is.
 std::string playerFilePath(const char* path, PlayerFileUse use);
+
+// Makes every folder on the way to the file `path` that is not there yet; false when one
+// could not be made. The one maker of folders for every writer of the player's files.
+bool makeFoldersFor(const std::string& path);
 
 // The player's own copy of `path` when it exists apart from the game folder's, else empty.
 std::string playerCopyOf(const char* path);
@@ -55,6 +62,6 @@ struct ReplacingFile {
     bool commit();
 };
 
-// Called after each player file is replaced, where a copy must be taken elsewhere (the
-// browser keeps the files in memory until they are handed to its storage).
-void setPlayerFileWrittenHook(void (*written)());
+// Called with its path after each player file is replaced, where a copy must be taken
+// elsewhere (the browser keeps the files in memory until they are handed to its storage).
+void setPlayerFileWrittenHook(void (*written)(const char* path));

@@ -70,12 +70,12 @@ struct Fixture {
         size_t blocks = (big.size + BlockSize - 1) / BlockSize;
         std::vector<uint8_t> table(blocks * BlockRecordSize);
         std::fseek(f, big.dataOffset, SEEK_SET);
-        std::fread(table.data(), 1, table.size(), f);
+        if (std::fread(table.data(), 1, table.size(), f) != table.size()) table.assign(table.size(), 0);
         for (size_t b = 0; b < blocks; ++b) {
             const uint8_t* record = table.data() + b * BlockRecordSize;
             std::vector<uint8_t> block(readU16(record + RecordPackedSizeAt));
             std::fseek(f, readU32(record + RecordBlockOffsetAt), SEEK_SET);
-            std::fread(block.data(), 1, block.size(), f);
+            if (std::fread(block.data(), 1, block.size(), f) != block.size()) block.clear();
             scramble(block.data(), block.size(), BlockStartValue);
             packedBlocks.push_back(std::move(block));
         }

@@ -21,6 +21,7 @@
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
+#include "sim/step_events.h"
 #include "tools/common/bmp_writer.h"
 
 namespace {

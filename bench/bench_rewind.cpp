@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "bench/game_cell_table.h"
 #include "app/keys.h"
@@ -18,6 +19,7 @@
 #include "level/level_file.h"
 #include "sim/cave_object.h"
 #include "record/recording.h"
+#include "record/rewind.h"
 #include "record/run_control.h"
 #include "sim/player.h"
 #include "sim/replay.h"

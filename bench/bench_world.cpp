@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "bench/game_cell_table.h"
 #include "gfx/animation.h"

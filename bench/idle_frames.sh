@@ -10,7 +10,9 @@
 #    in the same run, before and after the game: bench/probe/bare_flip.c, a bare SDL program
 #    flipping an 800x600 16-bit screen 60 times a second with the same driver.
 # 2. Under Xvfb: CPU idle on the main menu and in a running cave.
-# 3. Start-up to the first frame with music on (ALSA's null device as the output), and the
+# 3. Start-up to the first frame with music on (rendered and dropped at the pace of play,
+#    QUARZEL_MUSIC_DRIVER=paced: ALSA's null device never blocks, and the synthesizer's
+#    thread would spin a whole core and spoil every CPU figure), and the
 #    longest frame in the first three seconds, where loading the SoundFont on the game
 #    thread would show.
 # Frame times come from bench/probe/frame_probe.c, put in with LD_PRELOAD.
@@ -36,6 +38,7 @@ cc -O2 -o "$tmp/bare_flip" "$here/probe/bare_flip.c" $(sdl-config --cflags --lib
 printf '[general]\ndrivers=null\n' > "$tmp/alsoft.conf"
 printf '</usr/share/alsa/alsa.conf>\npcm.!default { type null }\n' > "$tmp/asound.conf"
 export ALSOFT_CONF=$tmp/alsoft.conf SDL_AUDIODRIVER=dummy ALSA_CONFIG_PATH=$tmp/asound.conf
+export QUARZEL_MUSIC_DRIVER=paced
 
 # A scratch copy of a game folder; with music, the backdrop cave gets a piece to play.
 prepare() {  # NAME SOURCE MUSIC [MORE_CFG_LINES]
@@ -123,7 +126,7 @@ start_xvfb() {
 stop_xvfb() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
 
 keys() {  # the game's window has the focus for each key
-  local w; w=$(xdotool search --name "Quarzel 1.8" | head -n 1)
+  local w; w=$(xdotool search --name "^Quarzel [0-9.]*$" | head -n 1)
   for k in "$@"; do
     xdotool windowfocus --sync "$w" 2>/dev/null; xdotool keydown "$k"; sleep 0.12; xdotool keyup "$k"; sleep 0.25
   done
@@ -154,7 +157,7 @@ for build in before after; do
 done
 
 # Unpaced (FPS_LIMIT 0, which an older game passes over) so a stall stands out from the frames around it.
-echo "== start-up to the first frame with music on (ALSA null output), dummy video, FPS_LIMIT 0, 5 runs each"
+echo "== start-up to the first frame with music on (paced, dropped), dummy video, FPS_LIMIT 0, 5 runs each"
 for build in before after; do
   src=$after; [ "$build" = before ] && src=$before
   [ -z "$src" ] && continue

@@ -1,8 +1,8 @@
-# Run by the dist target: cmake -DGAME_DIR=... -DDIST_DIR=... -DGAME=... -DTOOL=... -P this.
+# Run by the dist target: cmake -DGAME_DIR=... -DDIST_DIR=... -DGAME=... -DTOOL=... -DDRAW=... -DLICENCE=... -P this.
 # Copies the programs and what stays on the disk, and packs the rest of data/ into game.dat.
 
 file(MAKE_DIRECTORY ${DIST_DIR})
-file(COPY ${GAME} ${TOOL} DESTINATION ${DIST_DIR})
+file(COPY ${GAME} ${TOOL} ${DRAW} ${LICENCE} DESTINATION ${DIST_DIR})
 foreach(item qz_icon.bmp doc)
   if(EXISTS ${GAME_DIR}/${item})
     file(COPY ${GAME_DIR}/${item} DESTINATION ${DIST_DIR})

@@ -7,8 +7,9 @@ function(qz_assemble_dist)
   add_custom_target(dist ALL
     COMMAND ${CMAKE_COMMAND}
       -DGAME_DIR=${QZ_GAME_DIR} -DDIST_DIR=${CMAKE_BINARY_DIR}/dist
-      -DGAME=$<TARGET_FILE:quarzel> -DTOOL=$<TARGET_FILE:quarzel-tool>
+      -DGAME=$<TARGET_FILE:quarzel> -DTOOL=$<TARGET_FILE:quarzel-tool> -DDRAW=$<TARGET_FILE:quarzel-tool-draw>
+      -DLICENCE=${CMAKE_SOURCE_DIR}/COPYING
       -P ${CMAKE_SOURCE_DIR}/cmake/assemble_dist.cmake
     COMMENT "Assembling the shipped game folder" VERBATIM)
-  add_dependencies(dist quarzel quarzel-tool ${game_targets})
+  add_dependencies(dist quarzel quarzel-tool quarzel-tool-draw ${game_targets})
 endfunction()

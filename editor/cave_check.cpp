@@ -8,14 +8,16 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
-#include "editor/headless_level.h"
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/crystal_reach.h"
 #include "sim/monsters.h"
+#include "sim/replay.h"
 
 namespace {
 constexpr size_t LineReadSize = 80;                 // a line read takes 79 characters, line feed included
@@ -104,6 +106,7 @@ private:
     void checkCaveAsAWhole(int lastGridLine);
     void countBurstCrystals(int col, int row);
     int crystalsEverCollectable() const;
+    void markWalledInCrystals();
 
     const char* text;
     size_t size;
@@ -113,10 +116,12 @@ private:
     int lastLine = 1;   // the line the last read began on
     std::array<int, CellCount> kinds{};
     std::array<bool, CellCount> targeted{};
+    std::array<int16_t, CellCount> targetOf{};  // a teleporter's target cell; 0 where none (never a target: a wall)
     std::array<int, GridRows> rowLines{};
     std::array<int16_t, CellCount> burstCells{};
     int burstCount = 0;
     int startCells = 0;
+    int startCol = NoCell, startRow = NoCell, startLine = 0;  // the last start read
     int monsters = 0;
     int decorations = 0;
     int helpLines = 0;
@@ -142,6 +147,8 @@ void Checker::checkTitle(const ReadLine& line) {
     if (line.bodyLength() == 0) out.add(line.number, NoCell, NoCell, "the title line is empty");
     if ((line.cut && line.length >= LineReadSize - 1) || line.bodyLength() > LongestTitle)
         out.add(line.number, NoCell, NoCell, "title longer than %zu characters", LongestTitle);
+    else if (line.bodyLength() > static_cast<size_t>(LongestShownTitle))
+        out.add(line.number, NoCell, NoCell, "title longer than the %d characters the level list shows", LongestShownTitle);
 }
 
 void Checker::checkGridCell(int col, int row, uint8_t byte, int lineNumber) {
@@ -154,7 +161,13 @@ void Checker::checkGridCell(int col, int row, uint8_t byte, int lineNumber) {
         if (givesCrystal(entry.value)) ++out.crystalsAvailable;
         break;
     case GridRole::PlayerStart:
-        if (++startCells == 2) out.add(lineNumber, col, row, "a second start cell 'S'");
+        // The game places the player on the last start it reads: the earlier ones are passed over.
+        if (++startCells > 1)
+            out.add(startLine, startCol, startRow, "start cell 'S' at %d %d is not used: the last one is", startCol,
+                    startRow);
+        startCol = col;
+        startRow = row;
+        startLine = lineNumber;
         break;
     case GridRole::Monster:
         if (++monsters == MaxMonsters + 1) out.add(lineNumber, col, row, "more than %d monsters", MaxMonsters);
@@ -215,6 +228,8 @@ void Checker::checkTeleport(const ReadLine& line) {
     bool onTeleporter = insideGrid(col, row) && kinds[cellIndex(col, row)] == Kind::Teleporter;
     if (!onTeleporter) out.add(line.number, NoCell, NoCell, "TELEPORT names cell %d %d, which holds no Teleporter", col, row);
     else targeted[cellIndex(col, row)] = true;
+    if (onTeleporter && insideGrid(targetCol, targetRow))
+        targetOf[cellIndex(col, row)] = static_cast<int16_t>(cellIndex(targetCol, targetRow));
     if (!insideGrid(targetCol, targetRow))
         out.add(line.number, onTeleporter ? col : NoCell, onTeleporter ? row : NoCell,
                 "TELEPORT target %d %d is outside the grid", targetCol, targetRow);
@@ -331,8 +346,9 @@ void Checker::checkCrystals(const ReadLine& line) {
 
 // The judgement the game makes while it is played, made on the cave as it starts.
 int Checker::crystalsEverCollectable() const {
-    HeadlessLevel level(text, size);
-    return crystalsStillReachable();
+    auto cave = std::make_unique<Cave>();
+    loadCaveFromText(*cave, text, size);
+    return caveCrystalsStillReachable(*cave);
 }
 
 void Checker::checkCaveAsAWhole(int lastGridLine) {
@@ -349,8 +365,37 @@ void Checker::checkCaveAsAWhole(int lastGridLine) {
                     i % GridColumns, i / GridColumns);
     if (!sawCrystals || startCells == 0 || needed < 1 || needed > out.crystalsAvailable) return;
     int reachable = crystalsEverCollectable();
-    if (reachable != ReachUnknown && reachable < needed)
-        out.add(crystalsLine, NoCell, NoCell, "needs %d crystals, only %d can ever be collected", needed, reachable);
+    if (reachable == ReachUnknown || reachable >= needed) return;
+    out.add(crystalsLine, NoCell, NoCell, "needs %d crystals, only %d can ever be collected", needed, reachable);
+    markWalledInCrystals();
+}
+
+// Of the crystals lost, those no way from the start reaches through anything but hard walls
+// (which nothing opens), teleporters followed, are marked on their cells.
+void Checker::markWalledInCrystals() {
+    std::array<bool, CellCount> reached{};
+    std::array<int16_t, CellCount> pending{};
+    int count = 0;
+    reached[cellIndex(startCol, startRow)] = true;
+    pending[count++] = static_cast<int16_t>(cellIndex(startCol, startRow));
+    auto visit = [&](int i) {
+        if (reached[i] || kinds[i] == Kind::HardWall || kinds[i] == Kind::HardWallAlt) return;
+        reached[i] = true;
+        pending[count++] = static_cast<int16_t>(i);
+    };
+    constexpr std::array<std::array<int, 2>, 4> Sides{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+    while (count > 0) {
+        int i = pending[--count];
+        for (const auto& side : Sides) {
+            int c = i % GridColumns + side[0], r = i / GridColumns + side[1];
+            if (insideGrid(c, r)) visit(cellIndex(c, r));
+        }
+        if (kinds[i] == Kind::Teleporter && targetOf[i] != 0) visit(targetOf[i]);
+    }
+    for (int i = 0; i < CellCount; ++i)
+        if (givesCrystal(kinds[i]) && !reached[i])
+            out.add(rowLines[i / GridColumns], i % GridColumns, i / GridColumns, "crystal at %d %d is walled in",
+                    i % GridColumns, i / GridColumns);
 }
 
 void Checker::check() {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "editor/headless_level.h"
+#include "sim/cave.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"
 
@@ -42,7 +42,7 @@ bool proofHolds(const std::string& caveBytes, const std::string& proof) {
     auto solution = std::make_unique<Solution>();
     int badLine = 0;
     if (!parseSolution(proof.data(), proof.size(), *solution, badLine)) return false;
-    HeadlessLevel level(caveBytes.data(), caveBytes.size());
-    bool solved = replaySolution(*solution).outcome == ReplayOutcome::Solved;
-    return solved;
+    auto cave = std::make_unique<Cave>();
+    loadCaveFromText(*cave, caveBytes.data(), caveBytes.size());
+    return replayCave(*cave, *solution).outcome == ReplayOutcome::Solved;
 }

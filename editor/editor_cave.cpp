@@ -14,7 +14,7 @@ namespace {
 constexpr uint8_t HardWallChar = 'X';
 constexpr size_t LineReadLimit = 79;  // what one line read of the game takes, line feed included
 constexpr size_t HelpTextStart = 5;   // "HELP" and one separator
-constexpr size_t LongestHelpText = HelpTextSize - 2;  // the reader keeps the line feed too
+constexpr size_t LongestHelpText = KeptLineSize - 1;  // whatever one line read can carry
 constexpr size_t MonsterBlockChunk = 4096;
 
 template <size_t N>
@@ -90,6 +90,12 @@ void skipMonsterBlock(const char* line, PackFile file) {
     readLine(file, rest, length);
 }
 
+// Help lines past the table go after CRYSTALS, each with a plain line feed.
+void keepOverflow(std::string& overflow, const char* line, size_t length) {
+    overflow.append(line, withoutLineEnd(line, length));
+    overflow += '\n';
+}
+
 // Settings the editor knows by name; the lines of a saved game's play state are dropped,
 // since an edited cave starts afresh. Everything else is kept as the file has it, as are
 // help lines past the table (after CRYSTALS, where the game never reads them either).
@@ -111,9 +117,9 @@ bool readKeywordLine(EditorCave& cave, const char* line, size_t length, PackFile
     } else if (startsWithWord(line, length, "HELPICON")) {
         if (std::sscanf(copy.data(), "HELPICON %d", &number) != 1) number = 0;
         bool added = number != 0 ? cave.addHelpIcon(number) : cave.addHelpText("");
-        if (!added) overflow.append(line, length);
+        if (!added) keepOverflow(overflow, line, length);
     } else if (startsWithWord(line, length, "HELP")) {
-        if (!cave.addHelpText(text > HelpTextStart ? copy.data() + HelpTextStart : "")) overflow.append(line, length);
+        if (!cave.addHelpText(text > HelpTextStart ? copy.data() + HelpTextStart : "")) keepOverflow(overflow, line, length);
     } else if (startsWithWord(line, length, "MONSTERS")) {
         skipMonsterBlock(copy.data(), file);
     } else if (startsWithWord(line, length, "SCENARIO") || startsWithWord(line, length, "LEVEL") ||
@@ -239,13 +245,13 @@ void EditorCave::setMusic(const char* name) {
     copyCut(music, name, length);
 }
 
+// Kept with a plain line feed: the game reads a carriage return before it as nothing.
 bool EditorCave::keepLine(const char* line, size_t length) {
-    bool ends = length > 0 && line[length - 1] == '\n';
-    size_t need = length + (ends ? 0 : 1);
-    if (static_cast<size_t>(keptSize) + need > kept.size()) return false;
+    length = withoutLineEnd(line, length);
+    if (static_cast<size_t>(keptSize) + length + 1 > kept.size()) return false;
     std::memcpy(kept.data() + keptSize, line, length);
     keptSize += static_cast<int32_t>(length);
-    if (!ends) kept[keptSize++] = '\n';
+    kept[keptSize++] = '\n';
     ++keptCount;
     return true;
 }

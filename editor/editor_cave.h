@@ -16,12 +16,19 @@ constexpr int KeptTextSize = 12 * 1024;
 constexpr int TailTextSize = 4 * 1024;  // whatever follows the CRYSTALS line
 constexpr int KeptLineSize = 80;
 constexpr int EditorTitleSize = TitleSize - 1;  // the title's line feed is the writer's
+// What the game shows of a text, so a level maker types no more: the level list shows 35
+// characters from its title column, "200. " before the title; the help screen is 50 of
+// its 16-pixel characters wide.
+constexpr int LongestShownTitle = 30;
+constexpr int LongestShownHelp = 50;
 constexpr uint8_t EmptyCellChar = ' ';
 constexpr uint8_t StartCellChar = 'S';
 constexpr uint8_t TeleporterChar = 'P';
 
 struct EditorHelpLine {
-    std::array<char, HelpTextSize> text{};  // without its line feed
+    // Without its line feed; as long as the file has it (the game keeps 58 characters),
+    // so a longer line is kept to be found by the checks, not cut unseen.
+    std::array<char, KeptLineSize> text{};
     int32_t icon = 0;                       // 0 = a HELP text line, else a HELPICON line
 };
 

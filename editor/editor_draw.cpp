@@ -17,6 +17,7 @@
 #include "level/level_file.h"
 #include "sim/cave_object.h"
 #include "editor/editor_session.h"
+#include "menu/level_list.h"
 
 namespace {
 constexpr int ScreenWidth = 800, ScreenHeight = 600;
@@ -36,12 +37,15 @@ constexpr int DialogX = 100, DialogY = 250, DialogWidth = 600, DialogHeight = 10
 constexpr int PreviewX = 400, PreviewColumns = 6;  // the tile set's pictures beside GRAPHIC
 constexpr int HelpIconX = 720;
 constexpr int SettingsTop = 44;
+constexpr int GraphicRow = 2;
+constexpr int SettingsFields = 6;
+constexpr int StripOpacity = 176;  // of 255: the cells beneath show through
 
 struct Colour {
     uint8_t r, g, b;
 };
 constexpr Colour Panel{16, 16, 28}, CellGround{44, 44, 60}, Cursor{255, 230, 40}, Mark{240, 40, 40}, Target{40, 220, 240},
-    Chosen{255, 255, 255}, Anchor{120, 255, 120};
+    Chosen{255, 255, 255}, Anchor{120, 255, 120}, Selection{250, 140, 250};
 
 template <typename Pixel>
 void storeBox(SDL_Surface* s, int x, int y, int w, int h, Uint32 value) {
@@ -113,8 +117,56 @@ void drawFindingMarks(const EditorSession& s) {
     }
 }
 
+// The strip is drawn apart and laid over the cave see-through, so the row under it (a
+// border row) stays in sight while drawing.
+SDL_Surface* stripSurface() {
+    static SDL_Surface* strip = nullptr;
+    SDL_Surface* screen = game.screen;
+    if (!screen) return nullptr;
+    if (strip && strip->format->BitsPerPixel == screen->format->BitsPerPixel) return strip;
+    if (strip) SDL_FreeSurface(strip);
+    const SDL_PixelFormat* f = screen->format;
+    strip = SDL_CreateRGBSurface(SDL_SWSURFACE, ScreenWidth, StripHeight, f->BitsPerPixel, f->Rmask, f->Gmask, f->Bmask, 0);
+    if (strip) SDL_SetAlpha(strip, SDL_SRCALPHA, StripOpacity);
+    return strip;
+}
+
+void drawStripContent(const EditorSession& s, int y);
+
+// The cells a line or box from its first corner to the cursor would paint.
+void drawShapePreview(const EditorSession& s) {
+    if (s.anchorCol < 0) return;
+    static EditorCave shape;  // large: one preview at a time
+    shape.grid.fill(EmptyCellChar);
+    constexpr uint8_t Marked = '#';
+    if (s.tool == EditorTool::Line) shape.paintLine(s.anchorCol, s.anchorRow, s.cursorCol, s.cursorRow, Marked);
+    else if (s.tool == EditorTool::FilledBox)
+        for (int r = std::min(s.anchorRow, s.cursorRow); r <= std::max(s.anchorRow, s.cursorRow); ++r)
+            shape.paintLine(s.anchorCol, r, s.cursorCol, r, Marked);
+    else shape.paintRectangle(s.anchorCol, s.anchorRow, s.cursorCol, s.cursorRow, Marked);
+    for (int i = 0; i < CellCount; ++i)
+        if (shape.grid[i] == Marked) frameCell(i % GridColumns, i / GridColumns, Anchor);
+}
+
+void drawSelection(const EditorSession& s) {
+    if (!s.hasSelection()) return;
+    int left = std::min(s.selCol0, s.selCol1), top = std::min(s.selRow0, s.selRow1);
+    int cols = std::abs(s.selCol1 - s.selCol0) + 1, rows = std::abs(s.selRow1 - s.selRow0) + 1;
+    frameBox(left * CellSize, top * CellSize, cols * CellSize, rows * CellSize, Selection);
+}
+
 void drawStrip(const EditorSession& s) {
-    int y = stripY(s);
+    SDL_Surface* screen = game.screen;
+    SDL_Surface* strip = stripSurface();
+    if (!strip) return drawStripContent(s, stripY(s));
+    game.screen = strip;
+    drawStripContent(s, 0);
+    game.screen = screen;
+    SDL_Rect to{0, static_cast<Sint16>(stripY(s)), ScreenWidth, StripHeight};
+    SDL_BlitSurface(strip, nullptr, screen, &to);
+}
+
+void drawStripContent(const EditorSession& s, int y) {
     fillBox(0, y, ScreenWidth, StripHeight, Panel);
     int chosen = paletteIndexOf(s.chosen);
     int first = chosen - StripCells / 2;
@@ -131,7 +183,13 @@ void drawStrip(const EditorSession& s) {
         drawText(TextX, y + 4, "%s", s.message.data());
         return;
     }
-    drawText(StripTextX, y + 4, "%-6s%02d,%02d %2d!", toolName(s.tool), s.cursorCol, s.cursorRow, s.findings.count);
+    // The tool, the cell under the cursor by name, and the findings.
+    int under = paletteIndexOf(s.cave.at(s.cursorCol, s.cursorRow));
+    char name[PaletteLabelChars + 2];
+    if (under >= 0) std::snprintf(name, sizeof name, "%s", Palette[under].label);
+    else std::snprintf(name, sizeof name, "#%d", s.cave.at(s.cursorCol, s.cursorRow));
+    drawText(StripTextX, y + 4, "%-5.5s %02d,%02d %-7s %d!", toolName(s.tool), s.cursorCol, s.cursorRow, name,
+             s.findings.count);
 }
 
 // On the half of the screen away from the cursor, two lines a finding where its text is
@@ -165,6 +223,14 @@ void drawHeading(const char* text) {
     selectFont(PanelFont);
 }
 
+// Where shared files go and come from, its end shown when it is long.
+void drawShareFolder(const EditorSession& s) {
+    constexpr int Chars = (ScreenWidth - 2 * TextX) / 16 - 7;
+    const std::string& folder = s.shareFolderPath;
+    size_t from = folder.size() > static_cast<size_t>(Chars) ? folder.size() - Chars : 0;
+    drawText(TextX, KeyLineY, "FILES %s%s", from > 0 ? ".." : "", folder.c_str() + from);
+}
+
 void drawDialog(const char* question, const char* answers) {
     fillBox(DialogX, DialogY, DialogWidth, DialogHeight, Panel);
     frameBox(DialogX, DialogY, DialogWidth, DialogHeight, Mark);
@@ -177,31 +243,75 @@ const char* caveState(const MyCave& cave) {
     return cave.proven ? "PROVEN" : "";
 }
 
+// A page's list: where its rows stand and which entries they show, for drawing and for the mouse.
+struct ListView {
+    int top = 0;
+    int rows = 0;
+    int first = 0;
+    int count = 0;
+    int rowY(int k) const { return top + k * LineHeight; }
+    int entryAt(int y) const {
+        if (y < top - 2) return -1;
+        int k = (y - top + 2) / LineHeight;
+        return k < rows && first + k < count ? first + k : -1;
+    }
+};
+
+int firstShown(int cursor, int rows) { return cursor >= rows ? cursor - rows + 1 : 0; }
+
+ListView myCavesView(const EditorSession& s) {
+    return {PageTop + 2 * LineHeight + ListGap, VisibleListRows, firstShown(s.listCursor, VisibleListRows), s.caves.count};
+}
+ListView importView(const EditorSession& s) {
+    return {PageTop + LineHeight + ListGap, VisibleListRows, firstShown(s.shareCursor, VisibleListRows), s.shareFileCount};
+}
+ListView copyView(const EditorSession& s) {
+    constexpr int Rows = VisibleListRows + 2;
+    return {PageTop + LineHeight, Rows, firstShown(s.shippedCursor, Rows), s.shippedCount};
+}
+
 void drawMyCaves(const EditorSession& s) {
     drawHeading("MY CAVES");
-    drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  C COPY");
-    drawText(TextX, PageTop + LineHeight, "DEL DELETE  ESC BACK");
-    int first = s.listCursor >= VisibleListRows ? s.listCursor - VisibleListRows + 1 : 0;
-    for (int k = 0; k < VisibleListRows && first + k < s.caves.count; ++k) {
-        int i = first + k;
+    drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  C COPY  DEL  ESC BACK");
+    drawText(TextX, PageTop + LineHeight, "X EXPORT  I IMPORT  CTRL+D DUP  CTRL+UP/DN");
+    ListView view = myCavesView(s);
+    for (int k = 0; k < view.rows && view.first + k < view.count; ++k) {
+        int i = view.first + k;
         const MyCave& c = s.caves.caves[i];
-        int y = PageTop + (k + 2) * LineHeight + ListGap;
+        int y = view.rowY(k);
         if (i == s.listCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
-        drawText(TextX, y, "%c%-26.26s %s", i == s.listCursor ? '>' : ' ', c.readable ? c.title.data() : c.file.data(),
-                 caveState(c));
+        // '<' is the font's tick, the solved mark of the level lists.
+        bool solved = c.readable && c.solvedCode != 0 && c.solvedCode == solvedCode(c.title.data());
+        drawText(TextX, y, "%c%-26.26s %-10s %s", i == s.listCursor ? '>' : ' ', c.readable ? c.title.data() : c.file.data(),
+                 caveState(c), solved ? "<" : "");
     }
     if (s.caves.count == 0) drawText(TextX, PageTop + 3 * LineHeight, "NO CAVES YET: PRESS N");
+    drawShareFolder(s);
     if (s.page == EditorPage::ConfirmDelete) drawDialog("DELETE THIS CAVE?", "Y YES   N NO");
     if (s.page == EditorPage::RestoreOffer) drawDialog("UNSAVED CAVE FROM LAST TIME", "R RESTORE   D DISCARD");
+}
+
+void drawImportChooser(const EditorSession& s) {
+    drawHeading("IMPORT A SHARED CAVE");
+    drawText(TextX, PageTop, "RETURN IMPORTS  ESC BACK");
+    ListView view = importView(s);
+    for (int k = 0; k < view.rows && view.first + k < view.count; ++k) {
+        int i = view.first + k;
+        int y = view.rowY(k);
+        if (i == s.shareCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
+        drawText(TextX, y, "%c%.46s", i == s.shareCursor ? '>' : ' ', s.shareFiles[i].data());
+    }
+    if (s.shareFileCount == 0) drawText(TextX, PageTop + 2 * LineHeight, "NO .qzcave FILES IN THE FOLDER BELOW");
+    drawShareFolder(s);
 }
 
 void drawCopyChooser(const EditorSession& s) {
     drawHeading("EDIT COPY OF");
     drawText(TextX, PageTop, "RETURN COPIES  ESC BACK");
-    int first = s.shippedCursor >= VisibleListRows + 2 ? s.shippedCursor - VisibleListRows - 1 : 0;
-    for (int k = 0; k < VisibleListRows + 2 && first + k < s.shippedCount; ++k) {
-        int i = first + k;
-        int y = PageTop + (k + 1) * LineHeight;
+    ListView view = copyView(s);
+    for (int k = 0; k < view.rows && view.first + k < view.count; ++k) {
+        int i = view.first + k;
+        int y = view.rowY(k);
         if (i == s.shippedCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
         const char* file = s.shipped[i].file.data();
         const char* name = std::strrchr(file, '/');
@@ -233,7 +343,8 @@ void drawSettings(const EditorSession& s) {
         drawText(TextX, y, format, args...);
         y += LineHeight;
     };
-    row(0, "TITLE %.40s", c.title.data());
+    y = settingsFieldY(0);
+    row(0, "TITLE %s (%zu/%d)", c.title.data(), std::strlen(c.title.data()), LongestShownTitle);
     row(1, "CRYSTALS %d (CAVE GIVES %d)", c.crystals, s.findings.crystalsAvailable);
     int graphicY = y;
     row(2, "GRAPHIC %d", c.graphicSet);
@@ -241,7 +352,9 @@ void drawSettings(const EditorSession& s) {
     row(3, "MUSIC %.40s", c.music[0] ? c.music.data() : "NONE");
     row(4, "HELPICON %d (RETURN ADDS)", s.helpIcon);
     drawAnimation(s.helpIcon, HelpIconX, y - LineHeight, 0);
-    row(5, "HELP %.43s", s.helpTyping.data());
+    row(5, "HELP (%zu/%d) RETURN ADDS", std::strlen(s.helpTyping.data()), LongestShownHelp);
+    drawText(0, y, "%s", s.helpTyping.data());  // the whole screen's width, as the help screen shows it
+    y += LineHeight;
     drawGraphicPreview(c.graphicSet, graphicY);
     drawText(TextX, y, "HELP LINES %d  DECORATIONS KEPT %d", c.helpCount, c.keptCount);
     y += LineHeight;
@@ -250,11 +363,34 @@ void drawSettings(const EditorSession& s) {
     int first = c.helpCount > VisibleHelpLines ? c.helpCount - VisibleHelpLines : 0;
     for (int h = first; h < c.helpCount; ++h, y += LineHeight) {
         if (c.help[h].icon) drawText(TextX, y, " ICON %d", c.help[h].icon);
-        else drawText(TextX, y, " %.46s", c.help[h].text.data());
+        else drawText(0, y, "%s", c.help[h].text.data());
     }
     drawText(TextX, KeyLineY, "UP DOWN FIELD  LEFT RIGHT  ESC BACK");
 }
 }  // namespace
+
+int listEntryAt(const EditorSession& s, int y) {
+    switch (s.page) {
+    case EditorPage::MyCavesList: return myCavesView(s).entryAt(y);
+    case EditorPage::CopyChooser: return copyView(s).entryAt(y);
+    case EditorPage::ImportChooser: return importView(s).entryAt(y);
+    default: return -1;
+    }
+}
+
+// The tile set's pictures stand below the GRAPHIC row, one cell high.
+int settingsFieldY(int field) { return SettingsTop + field * LineHeight + (field > GraphicRow ? CellSize : 0); }
+
+int settingsFieldAt(int y) {
+    for (int field = 0; field < SettingsFields; ++field)
+        if (y >= settingsFieldY(field) - 2 && y < settingsFieldY(field) - 2 + LineHeight) return field;
+    return -1;
+}
+
+int dialogAnswerAt(int x, int y) {
+    if (x < DialogX || x >= DialogX + DialogWidth || y < DialogY || y >= DialogY + DialogHeight) return -1;
+    return x < DialogX + DialogWidth / 2 ? 0 : 1;
+}
 
 int stripY(const EditorSession& s) { return s.cursorRow >= LowerRowsFrom ? 0 : ScreenHeight - StripHeight; }
 
@@ -278,11 +414,12 @@ void refreshPreview(EditorSession& s) {
 }
 
 void drawDrawPage(const EditorSession& s) {
-    drawLevel();
+    if (game.level) drawCaveOnly(*game.level);
     drawStarts(s);
     drawTargets(s);
     drawFindingMarks(s);
-    if (s.anchorCol >= 0) frameCell(s.anchorCol, s.anchorRow, Anchor);
+    drawShapePreview(s);
+    drawSelection(s);
     frameCell(s.cursorCol, s.cursorRow, Cursor);
     drawStrip(s);
     if (s.showFindings) drawFindingsList(s);
@@ -311,6 +448,7 @@ void drawEditorPage(const EditorSession& s) {
     case EditorPage::ConfirmDelete:
     case EditorPage::RestoreOffer: drawMyCaves(s); break;
     case EditorPage::CopyChooser: drawCopyChooser(s); break;
+    case EditorPage::ImportChooser: drawImportChooser(s); break;
     case EditorPage::Draw: drawDrawPage(s); break;
     case EditorPage::Palette: drawPalettePage(s); break;
     case EditorPage::Settings: drawSettings(s); break;

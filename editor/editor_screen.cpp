@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/keys.h"
@@ -15,6 +16,7 @@
 #include "editor/editor.h"
 #include "editor/editor_draw.h"
 #include "editor/editor_session.h"
+#include "editor/test_play.h"
 #include "editor/editor_solve.h"
 #include "gfx/video.h"
 #include "level/level.h"
@@ -27,13 +29,12 @@
 #include "music/music_player.h"
 #include "record/recording.h"
 #include "sim/player.h"
-#include "sim/world_step.h"
 
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
-constexpr int LeftButton = 1, RightButton = 3;
-constexpr int PaletteRowStep = 4;
+constexpr int LeftButton = 1, MiddleButton = 2, RightButton = 3, WheelUp = 4, WheelDown = 5;
 constexpr int FindingsPage = 5;
+constexpr int ListPage = 10;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
 constexpr int TenCrystals = 10;
@@ -43,14 +44,34 @@ bool ctrl(SDLMod mod) { return (mod & KMOD_CTRL) != 0; }
 
 int clampTo(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 
+// The second corner of a selection being made follows the cursor.
+void followCursor(EditorSession& s) {
+    if (!s.selectingCorner) return;
+    s.selCol1 = s.cursorCol;
+    s.selRow1 = s.cursorRow;
+}
+
 void moveCursor(EditorSession& s, int dc, int dr) {
     s.cursorCol = clampTo(s.cursorCol + dc, 0, GridColumns - 1);
     s.cursorRow = clampTo(s.cursorRow + dr, 0, GridRows - 1);
+    followCursor(s);
 }
 
 void stepPalette(EditorSession& s, int step) {
     int i = paletteIndexOf(s.chosen);
-    s.chosen = Palette[(i + step + PaletteSize * PaletteRowStep) % PaletteSize].byte;
+    s.chosen = Palette[((i + step) % PaletteSize + PaletteSize) % PaletteSize].byte;
+}
+
+// Keys 1 to 5 step through the palette's groups in their order: figures, earth, loose
+// things, devices, walls.
+void nextOfGroup(EditorSession& s, PaletteGroup group) {
+    int from = paletteIndexOf(s.chosen);
+    for (int step = 1; step <= PaletteSize; ++step) {
+        int i = ((from < 0 ? 0 : from) + step) % PaletteSize;
+        if (Palette[i].group != group) continue;
+        s.chosen = Palette[i].byte;
+        return;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -60,15 +81,6 @@ void stepPalette(EditorSession& s, int step) {
 
 constexpr const char* ProofComment = "# proven by a test-play in the editor\n";
 constexpr std::size_t ProofTextSize = 512 * 1024;  // a full recording's runs fit
-
-uint8_t heldArrowKeys() {
-    uint8_t keys = HeldKey::None;
-    if (game.keys[Key::Up]) keys |= HeldKey::Up;
-    if (game.keys[Key::Down]) keys |= HeldKey::Down;
-    if (game.keys[Key::Left]) keys |= HeldKey::Left;
-    if (game.keys[Key::Right]) keys |= HeldKey::Right;
-    return keys;
-}
 
 void testPlayCompleted(EditorSession& s, const std::string& played, const Recording& recording) {
     std::string text(ProofTextSize, '\0');
@@ -107,20 +119,23 @@ bool testPlayEvents() {
     return leave || quitRequested();
 }
 
-void runTestPlay(EditorSession& s) {
+// The cave with its only start on the cursor's cell: a test-play from there proves nothing.
+std::string caveStartingAtCursor(const EditorSession& s) {
+    EditorCave from = s.cave;
+    for (uint8_t& cell : from.grid)
+        if (cell == StartCellChar) cell = EmptyCellChar;
+    from.grid[cellIndex(s.cursorCol, s.cursorRow)] = StartCellChar;
+    return writeEditorCave(from);
+}
+
+void runTestPlay(EditorSession& s, bool fromCursor) {
     static Recording recording;  // large; one test-play at a time
     s.keepAutosave();
-    std::string text = s.testPlayText();
-    delete game.player;
-    game.player = new Player();
-    releaseCurrentLevel();
-    game.level = new Level;
-    loadLevelFromText(text.data(), text.size());
-    game.crystalsCollected = 0;
+    std::string text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
+    startTestPlay(text);
     const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
     recording.begin(file, false);
     testEvent("test-play start");
-    updateLevel();  // the first frame starts the step clock and runs no step
     uint32_t last = currentTicks();
     for (;;) {
         if (testPlayEvents()) {
@@ -128,16 +143,15 @@ void runTestPlay(EditorSession& s) {
             break;
         }
         waitForNextStep(last);
-        game.now += StepLength;
-        recording.addStep(heldArrowKeys());
-        updateLevel();
+        PlayOutcome outcome = testPlayStep(recording, heldKeyBits());
         drawTestPlayFrame();
-        if (levelCompleted()) {
-            testPlayCompleted(s, text, recording);
+        if (outcome == PlayOutcome::Solved) {
+            if (fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
+            else testPlayCompleted(s, text, recording);
             testEvent("test-play completed");  // once the proof is on the disk
             break;
         }
-        if (playerDied()) {
+        if (outcome == PlayOutcome::Dead) {
             testEvent("test-play died");
             s.say("THE MINER DIED: TRY AGAIN");
             break;
@@ -161,10 +175,28 @@ void playFromMyCaves(EditorSession& s) {
     s.leave = true;
 }
 
-void onMyCavesKey(EditorSession& s, SDLKey key) {
+// With Ctrl: Up and Down move the cave in the pack's order, D duplicates it.
+void onMyCavesControlKey(EditorSession& s, SDLKey key) {
+    int step = key == SDLK_UP ? -1 : key == SDLK_DOWN ? 1 : 0;
+    if (step != 0) {
+        if (s.caves.moveEntry(s.listCursor, step)) s.listCursor += step;
+        else if (s.listCursor + step >= 0 && s.listCursor + step < s.caves.count) s.say("CANNOT WRITE MY CAVES: NOTHING CHANGED");
+        return;
+    }
+    if (key != SDLK_d) return;
+    int copy = s.caves.duplicate(s.listCursor);
+    if (copy < 0) return s.say("CANNOT DUPLICATE: NOTHING CHANGED");
+    s.listCursor = copy;
+    s.say("DUPLICATED AS A NEW CAVE");
+}
+
+void onMyCavesKey(EditorSession& s, SDLKey key, SDLMod mod) {
+    if (ctrl(mod)) return onMyCavesControlKey(s, key);
     switch (key) {
     case SDLK_UP: s.listCursor = std::max(0, s.listCursor - 1); break;
     case SDLK_DOWN: s.listCursor = std::max(0, std::min(s.caves.count - 1, s.listCursor + 1)); break;
+    case SDLK_PAGEUP: s.listCursor = std::max(0, s.listCursor - ListPage); break;
+    case SDLK_PAGEDOWN: s.listCursor = std::max(0, std::min(s.caves.count - 1, s.listCursor + ListPage)); break;
     case SDLK_n: s.newCave(); break;
     case SDLK_e:
     case SDLK_RETURN: s.openCave(s.listCursor); break;
@@ -172,6 +204,12 @@ void onMyCavesKey(EditorSession& s, SDLKey key) {
     case SDLK_c:
         s.page = EditorPage::CopyChooser;
         testEvent("editor-page copy");
+        break;
+    case SDLK_x: s.exportCave(s.listCursor); break;
+    case SDLK_i:
+        s.loadShareFiles();
+        s.page = EditorPage::ImportChooser;
+        testEvent("editor-page import %d", s.shareFileCount);
         break;
     case SDLK_DELETE:
     case SDLK_d:
@@ -210,12 +248,25 @@ void onCopyChooserKey(EditorSession& s, SDLKey key) {
     }
 }
 
+void onImportChooserKey(EditorSession& s, SDLKey key) {
+    switch (key) {
+    case SDLK_UP: s.shareCursor = std::max(0, s.shareCursor - 1); break;
+    case SDLK_DOWN: s.shareCursor = std::max(0, std::min(s.shareFileCount - 1, s.shareCursor + 1)); break;
+    case SDLK_PAGEUP: s.shareCursor = std::max(0, s.shareCursor - 10); break;
+    case SDLK_PAGEDOWN: s.shareCursor = std::max(0, std::min(s.shareFileCount - 1, s.shareCursor + 10)); break;
+    case SDLK_RETURN: s.importShareFile(s.shareCursor); break;
+    case SDLK_ESCAPE: s.page = EditorPage::MyCavesList; break;
+    default: break;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Drawing the cave
 
 void leaveDrawPage(EditorSession& s) {
-    if (s.anchorCol >= 0 || s.teleporterCol >= 0) {
+    if (s.anchorCol >= 0 || s.teleporterCol >= 0 || s.hasSelection()) {
         s.anchorCol = s.teleporterCol = -1;
+        s.clearSelection();
         return;
     }
     if (s.dirty && !s.leaveWarned) {
@@ -235,6 +286,12 @@ bool onDrawControlKey(EditorSession& s, SDLKey key) {
     switch (key) {
     case SDLK_z: s.undo(); return true;
     case SDLK_y: s.redo(); return true;
+    case SDLK_c: s.copySelection(); return true;
+    case SDLK_x: s.cutSelection(); return true;
+    case SDLK_v: s.pasteAtCursor(); return true;
+    case SDLK_h: s.transformSelection(mirroredLeftRight); return true;
+    case SDLK_j: s.transformSelection(mirroredUpDown); return true;
+    case SDLK_r: s.transformSelection(turnedClockwise); return true;
     case SDLK_s:
         if (s.save()) testEvent("cave-saved %s", s.caves.caves[s.caveIndex].file.data());
         return true;
@@ -242,9 +299,21 @@ bool onDrawControlKey(EditorSession& s, SDLKey key) {
     }
 }
 
+// Shift and an arrow move the selected region a cell.
+bool onSelectionMoveKey(EditorSession& s, SDLKey key, SDLMod mod) {
+    if (!s.hasSelection() || (mod & KMOD_SHIFT) == 0) return false;
+    switch (key) {
+    case SDLK_UP: s.moveSelection(0, -1); return true;
+    case SDLK_DOWN: s.moveSelection(0, 1); return true;
+    case SDLK_LEFT: s.moveSelection(-1, 0); return true;
+    case SDLK_RIGHT: s.moveSelection(1, 0); return true;
+    default: return false;
+    }
+}
+
 void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     if (ctrl(mod) && onDrawControlKey(s, key)) return;
-    if (ctrl(mod)) return;
+    if (ctrl(mod) || onSelectionMoveKey(s, key, mod)) return;
     switch (key) {
     case SDLK_UP: moveCursor(s, 0, -1); break;
     case SDLK_DOWN: moveCursor(s, 0, 1); break;
@@ -259,9 +328,20 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
         s.tool = tool;
         break;
     }
+    case SDLK_1:
+    case SDLK_2:
+    case SDLK_3:
+    case SDLK_4:
+    case SDLK_5: nextOfGroup(s, static_cast<PaletteGroup>(key - SDLK_1)); break;
     case SDLK_b: s.tool = EditorTool::Brush; break;
     case SDLK_l: s.tool = EditorTool::Line; break;
     case SDLK_r: s.tool = EditorTool::Rectangle; break;
+    case SDLK_q: s.tool = EditorTool::FilledBox; break;
+    case SDLK_m:
+        s.tool = EditorTool::Select;
+        s.clearSelection();
+        break;
+    case SDLK_i: s.pickElement(s.cursorCol, s.cursorRow); break;
     case SDLK_f: s.tool = EditorTool::Fill; break;
     case SDLK_g: s.tool = EditorTool::Target; break;
     case SDLK_PAGEUP:
@@ -277,7 +357,7 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_TAB: s.page = EditorPage::Palette; break;
     case SDLK_o: s.page = EditorPage::Settings; break;
     case SDLK_c: s.showFindings = !s.showFindings; break;
-    case SDLK_t: runTestPlay(s); break;
+    case SDLK_t: runTestPlay(s, (mod & KMOD_SHIFT) != 0); break;
     case SDLK_v: solveEditedCave(s); break;
     case SDLK_ESCAPE: leaveDrawPage(s); break;
     default: break;
@@ -309,8 +389,10 @@ void onDrawMouseDown(EditorSession& s, int button, int x, int y) {
         s.tool = tool;
         return;
     }
+    if (button == MiddleButton) return s.pickElement(col, row);
     if (button != LeftButton) return;
     s.stroking = false;
+    if (s.tool == EditorTool::Select) s.selectingCorner = false;  // a press starts a new selection
     s.applyTool(col, row, s.chosen);
     s.stroking = s.tool == EditorTool::Brush;
 }
@@ -321,6 +403,7 @@ void onDrawMouseMove(EditorSession& s, int x, int y, Uint8 buttons) {
     if (!insideGrid(col, row) || stripEntryAt(s, x, y) >= 0) return;
     s.cursorCol = col;
     s.cursorRow = row;
+    followCursor(s);
     if (!s.stroking) return;
     EditorTool tool = s.tool;
     s.tool = EditorTool::Brush;
@@ -331,9 +414,12 @@ void onDrawMouseMove(EditorSession& s, int x, int y, Uint8 buttons) {
 
 void onDrawMouseUp(EditorSession& s, int button, int x, int y) {
     s.stroking = false;
-    if (button != LeftButton || s.anchorCol < 0) return;
     int col, row;
     cellUnderMouse(x, y, col, row);
+    // A drag selects the rectangle it spans; a click leaves the second corner to the next one.
+    if (button == LeftButton && s.selectingCorner && (col != s.selCol0 || row != s.selRow0) && insideGrid(col, row))
+        return s.applyTool(col, row, s.chosen);
+    if (button != LeftButton || s.anchorCol < 0) return;
     if (col != s.anchorCol || row != s.anchorRow) s.finishShape(col, row, s.chosen);
 }
 
@@ -344,8 +430,8 @@ void onPaletteKey(EditorSession& s, SDLKey key) {
     switch (key) {
     case SDLK_LEFT: stepPalette(s, -1); break;
     case SDLK_RIGHT: stepPalette(s, 1); break;
-    case SDLK_UP: stepPalette(s, -PaletteRowStep); break;
-    case SDLK_DOWN: stepPalette(s, PaletteRowStep); break;
+    case SDLK_UP: s.chosen = Palette[paletteEntryAbove(s.palette, paletteIndexOf(s.chosen), -1)].byte; break;
+    case SDLK_DOWN: s.chosen = Palette[paletteEntryAbove(s.palette, paletteIndexOf(s.chosen), 1)].byte; break;
     case SDLK_RETURN:
     case SDLK_TAB:
     case SDLK_ESCAPE: s.page = EditorPage::Draw; break;
@@ -359,6 +445,8 @@ void onPaletteClick(EditorSession& s, int x, int y) {
     s.chosen = Palette[i].byte;
     s.page = EditorPage::Draw;
 }
+
+bool isTyped(uint16_t unicode) { return unicode >= ' ' && unicode <= '~'; }
 
 template <size_t N>
 bool typeInto(std::array<char, N>& text, SDLKey key, uint16_t unicode, size_t longest) {
@@ -403,7 +491,10 @@ void changeSetting(EditorSession& s, SDLKey key, uint16_t unicode) {
     int step = key == SDLK_LEFT ? -1 : key == SDLK_RIGHT ? 1 : key == SDLK_PAGEDOWN ? -TenCrystals : key == SDLK_PAGEUP ? TenCrystals : 0;
     EditorCave before = s.cave;
     switch (s.settingsField) {
-    case TitleField: typeInto(s.cave.title, key, unicode, EditorTitleSize - 1); break;
+    case TitleField:
+        if (!typeInto(s.cave.title, key, unicode, LongestShownTitle) && isTyped(unicode))
+            s.say("THE LEVEL LIST SHOWS 30 CHARACTERS OF A TITLE");
+        break;
     case CrystalsField: s.cave.crystals = clampTo(s.cave.crystals + step, 0, MaxCrystals); break;
     case GraphicField:
         if (step != 0) s.cave.graphicSet = (s.cave.graphicSet + (step > 0 ? 1 : GraphicSets - 1)) % GraphicSets;
@@ -422,14 +513,13 @@ void changeSetting(EditorSession& s, SDLKey key, uint16_t unicode) {
         } else if (key == SDLK_BACKSPACE && s.helpTyping[0] == '\0') {
             if (s.cave.helpCount > 0) --s.cave.helpCount;
         } else {
-            typeInto(s.helpTyping, key, unicode, HelpTextSize - 2);
+            if (!typeInto(s.helpTyping, key, unicode, LongestShownHelp) && isTyped(unicode))
+                s.say("THE HELP SCREEN SHOWS 50 CHARACTERS OF A LINE");
         }
         break;
     default: break;
     }
-    if (std::memcmp(&before, &s.cave, sizeof before) == 0) return;
-    s.history->record(before);
-    s.changed();
+    s.settingChanged(before, s.settingsField == TitleField && unicode > ' ' && unicode <= '~');
 }
 
 void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
@@ -437,6 +527,7 @@ void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
         onDrawControlKey(s, key);
         return;
     }
+    if (key == SDLK_UP || key == SDLK_DOWN || key == SDLK_ESCAPE) s.typingWord = false;
     switch (key) {
     case SDLK_UP: s.settingsField = (s.settingsField + FieldCount - 1) % FieldCount; break;
     case SDLK_DOWN: s.settingsField = (s.settingsField + 1) % FieldCount; break;
@@ -461,19 +552,69 @@ void onKey(EditorSession& s, const SDL_keysym& keysym) {
         return;
     }
     switch (s.page) {
-    case EditorPage::MyCavesList: onMyCavesKey(s, keysym.sym); break;
+    case EditorPage::MyCavesList: onMyCavesKey(s, keysym.sym, keysym.mod); break;
     case EditorPage::ConfirmDelete: onConfirmDeleteKey(s, keysym.sym); break;
     case EditorPage::RestoreOffer: onRestoreOfferKey(s, keysym.sym); break;
     case EditorPage::CopyChooser: onCopyChooserKey(s, keysym.sym); break;
+    case EditorPage::ImportChooser: onImportChooserKey(s, keysym.sym); break;
     case EditorPage::Draw: onDrawKey(s, keysym.sym, keysym.mod); break;
     case EditorPage::Palette: onPaletteKey(s, keysym.sym); break;
     case EditorPage::Settings: onSettingsKey(s, keysym.sym, keysym.mod, keysym.unicode); break;
     }
 }
 
+// The wheel is the arrow keys of the page: up and down through a list, through the
+// palette, or a setting's value; a click picks a list entry, and one on the picked entry
+// acts on it as Return does.
+SDLKey wheelKey(EditorPage page, int button) {
+    bool up = button == WheelUp;
+    if (page == EditorPage::Settings || page == EditorPage::Draw) return up ? SDLK_RIGHT : SDLK_LEFT;
+    return up ? SDLK_UP : SDLK_DOWN;
+}
+
+void onListClick(EditorSession& s, int y, int& cursor, SDLKey pick) {
+    int entry = listEntryAt(s, y);
+    if (entry < 0) return;
+    if (entry != cursor) {
+        cursor = entry;
+        return;
+    }
+    SDL_keysym keysym{};
+    keysym.sym = pick;
+    onKey(s, keysym);
+}
+
+void onDialogClick(EditorSession& s, int x, int y, SDLKey first, SDLKey second) {
+    int answer = dialogAnswerAt(x, y);
+    SDL_keysym keysym{};
+    keysym.sym = answer == 0 ? first : second;
+    onKey(s, keysym);
+}
+
 void onMouseDown(EditorSession& s, int button, int x, int y) {
-    if (s.page == EditorPage::Draw) onDrawMouseDown(s, button, x, y);
-    else if (s.page == EditorPage::Palette && button == LeftButton) onPaletteClick(s, x, y);
+    if (button == WheelUp || button == WheelDown) {
+        if (s.page == EditorPage::Draw) return stepPalette(s, button == WheelUp ? -1 : 1);
+        SDL_keysym keysym{};
+        keysym.sym = wheelKey(s.page, button);
+        return onKey(s, keysym);
+    }
+    if (button != LeftButton && s.page != EditorPage::Draw) return;
+    switch (s.page) {
+    case EditorPage::Draw: onDrawMouseDown(s, button, x, y); break;
+    case EditorPage::Palette: onPaletteClick(s, x, y); break;
+    case EditorPage::MyCavesList: onListClick(s, y, s.listCursor, SDLK_e); break;
+    case EditorPage::CopyChooser: onListClick(s, y, s.shippedCursor, SDLK_RETURN); break;
+    case EditorPage::ImportChooser: onListClick(s, y, s.shareCursor, SDLK_RETURN); break;
+    case EditorPage::ConfirmDelete: onDialogClick(s, x, y, SDLK_y, SDLK_n); break;
+    case EditorPage::RestoreOffer:
+        if (dialogAnswerAt(x, y) >= 0) onDialogClick(s, x, y, SDLK_r, SDLK_d);
+        break;
+    case EditorPage::Settings: {
+        int field = settingsFieldAt(y);
+        if (field >= 0) s.settingsField = field;
+        break;
+    }
+    }
 }
 
 void pumpEvents(EditorSession& s) {
@@ -535,6 +676,7 @@ int runEditor() {
     s.caves.load();
     s.loadShippedLevels();
     s.loadTunes();
+    s.loadShareFiles();
     releaseCurrentLevel();
     delete game.player;
     game.player = nullptr;

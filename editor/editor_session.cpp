@@ -12,6 +12,7 @@
 #include "app/game_state.h"
 #include "app/notice.h"
 #include "app/test_events.h"
+#include "editor/cave_share.h"
 #include "archive/file_functions.h"
 #include "menu/level_list.h"
 
@@ -39,6 +40,8 @@ const char* toolName(EditorTool tool) {
     case EditorTool::Brush: return "BRUSH";
     case EditorTool::Line: return "LINE";
     case EditorTool::Rectangle: return "BOX";
+    case EditorTool::FilledBox: return "FBOX";
+    case EditorTool::Select: return "SEL";
     case EditorTool::Fill: return "FILL";
     case EditorTool::Target: return "TARGET";
     }
@@ -59,7 +62,8 @@ void EditorSession::changed() {
 void EditorSession::recheck() { findings = checkCave(cave); }
 
 void EditorSession::say(const char* text) {
-    std::snprintf(message.data(), message.size(), "%s", text);
+    // Cut to what the message line holds.
+    if (std::snprintf(message.data(), message.size(), "%s", text) < 0) message[0] = '\0';
     messageUntil = game.now + MessageShownFor;
 }
 
@@ -80,8 +84,20 @@ void EditorSession::applyTool(int col, int row, uint8_t byte) {
         cave.fill(col, row, byte);
         changed();
         return;
+    case EditorTool::Select:
+        if (!selectingCorner) {
+            selCol0 = selCol1 = col;
+            selRow0 = selRow1 = row;
+            selectingCorner = true;
+        } else {
+            selCol1 = col;
+            selRow1 = row;
+            selectingCorner = false;
+        }
+        return;
     case EditorTool::Line:
     case EditorTool::Rectangle:
+    case EditorTool::FilledBox:
         if (anchorCol < 0) {
             anchorCol = col;
             anchorRow = row;
@@ -97,9 +113,74 @@ void EditorSession::finishShape(int col, int row, uint8_t byte) {
     if (anchorCol < 0 || !insideGrid(col, row)) return;
     beginChange();
     if (tool == EditorTool::Line) cave.paintLine(anchorCol, anchorRow, col, row, byte);
+    else if (tool == EditorTool::FilledBox)
+        for (int r = std::min(anchorRow, row); r <= std::max(anchorRow, row); ++r)
+            cave.paintLine(anchorCol, r, col, r, byte);
     else cave.paintRectangle(anchorCol, anchorRow, col, row, byte);
     anchorCol = anchorRow = -1;
     changed();
+}
+
+void EditorSession::copySelection() {
+    if (!hasSelection()) return say("SELECT A REGION FIRST (M)");
+    clipboard = copyRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    say("COPIED: CTRL+V PASTES AT THE CURSOR");
+}
+
+void EditorSession::cutSelection() {
+    if (!hasSelection()) return say("SELECT A REGION FIRST (M)");
+    clipboard = copyRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    beginChange();
+    clearRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    changed();
+}
+
+void EditorSession::pasteAtCursor() {
+    if (clipboard.empty()) return say("NOTHING COPIED YET");
+    beginChange();
+    pasteRegion(cave, clipboard, cursorCol, cursorRow);
+    selCol0 = cursorCol;
+    selRow0 = cursorRow;
+    selCol1 = std::min(GridColumns - 1, cursorCol + clipboard.cols - 1);
+    selRow1 = std::min(GridRows - 1, cursorRow + clipboard.rows - 1);
+    selectingCorner = false;
+    changed();
+}
+
+void EditorSession::transformSelection(CaveRegion (*transform)(const CaveRegion&)) {
+    if (!hasSelection()) return say("SELECT A REGION FIRST (M)");
+    CaveRegion turned = transform(copyRegion(cave, selCol0, selRow0, selCol1, selRow1));
+    int left = std::min(selCol0, selCol1), top = std::min(selRow0, selRow1);
+    beginChange();
+    clearRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    pasteRegion(cave, turned, left, top);
+    selCol0 = left;
+    selRow0 = top;
+    selCol1 = std::min(GridColumns - 1, left + turned.cols - 1);
+    selRow1 = std::min(GridRows - 1, top + turned.rows - 1);
+    changed();
+}
+
+void EditorSession::moveSelection(int dc, int dr) {
+    if (!hasSelection()) return;
+    int left = std::min(selCol0, selCol1) + dc, top = std::min(selRow0, selRow1) + dr;
+    int right = std::max(selCol0, selCol1) + dc, bottom = std::max(selRow0, selRow1) + dr;
+    if (!insideGrid(left, top) || !insideGrid(right, bottom)) return;
+    CaveRegion moving = copyRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    beginChange();
+    clearRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    pasteRegion(cave, moving, left, top);
+    selCol0 = left;
+    selRow0 = top;
+    selCol1 = right;
+    selRow1 = bottom;
+    changed();
+}
+
+void EditorSession::pickElement(int col, int row) {
+    if (!insideGrid(col, row)) return;
+    if (paletteIndexOf(cave.at(col, row)) < 0) return say("THAT CELL IS NO ELEMENT OF THE PALETTE");
+    chosen = cave.at(col, row);
 }
 
 void EditorSession::pickTeleport(int col, int row) {
@@ -116,12 +197,24 @@ void EditorSession::pickTeleport(int col, int row) {
     say("TELEPORT TARGET SET");
 }
 
+void EditorSession::settingChanged(const EditorCave& before, bool letter) {
+    if (std::memcmp(&before, &cave, sizeof before) == 0) return;
+    if (!letter || !typingWord) history->record(before);
+    typingWord = letter;
+    changed();
+}
+
+// Either ends the stroke or word in progress: what is painted or typed after is a step of its own.
 void EditorSession::undo() {
+    stroking = false;
+    typingWord = false;
     if (!history->undo(cave)) return say("NOTHING TO UNDO");
     changed();
 }
 
 void EditorSession::redo() {
+    stroking = false;
+    typingWord = false;
     if (!history->redo(cave)) return say("NOTHING TO REDO");
     changed();
 }
@@ -217,16 +310,11 @@ void EditorSession::openCave(int index) {
 }
 
 void EditorSession::newCave() {
-    int index = caves.addNew();
-    if (index < 0) return say("MY CAVES IS FULL");
+    if (caves.count >= MaxMyCaves) return say("MY CAVES IS FULL");
     EditorCave fresh;
     fresh.clear();
-    if (!writeCaveFile(caves.caves[index].file.data(), fresh) || !caves.save()) {
-        --caves.count;
-        return say("CANNOT WRITE THE NEW CAVE");
-    }
-    caves.caves[index].readable = true;
-    std::snprintf(caves.caves[index].title.data(), EditorTitleSize, "%s", fresh.title.data());
+    int index = caves.addCave(writeEditorCave(fresh));
+    if (index < 0) return say("CANNOT WRITE THE NEW CAVE: NOTHING CHANGED");
     openCave(index);
 }
 
@@ -242,6 +330,51 @@ void EditorSession::loadShippedLevels() {
             readTitle(level);
         }
     }
+}
+
+void EditorSession::loadShareFiles() {
+    shareFileCount = 0;
+    shareFolderPath = shareFolder();
+    DIR* folder = shareFolderPath.empty() ? nullptr : opendir(shareFolderPath.c_str());
+    if (!folder) return;
+    size_t suffix = std::strlen(SharedCaveSuffix);
+    while (dirent* item = readdir(folder)) {
+        size_t length = std::strlen(item->d_name);
+        if (length <= suffix || length >= ShareFileNameSize || std::strcmp(item->d_name + length - suffix, SharedCaveSuffix) != 0)
+            continue;
+        if (shareFileCount >= ShareFileSlots) break;
+        std::snprintf(shareFiles[shareFileCount++].data(), ShareFileNameSize, "%s", item->d_name);
+    }
+    closedir(folder);
+    std::sort(shareFiles.begin(), shareFiles.begin() + shareFileCount,
+              [](const auto& a, const auto& b) { return std::strcmp(a.data(), b.data()) < 0; });
+    shareCursor = std::max(0, std::min(shareCursor, shareFileCount - 1));
+}
+
+void EditorSession::exportCave(int index) {
+    std::array<char, ShareMessageSize> reason{};
+    std::string path = exportMyCave(caves, index, shareFolder(), reason);
+    previewStale = true;  // the proof's replay took the drawn level
+    if (path.empty()) return say(reason.data());
+    testEvent("cave-exported %s", path.c_str());
+    size_t slash = path.rfind('/');
+    char text[MessageSize];
+    std::snprintf(text, sizeof text, "EXPORTED %s", path.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+    say(text);
+}
+
+void EditorSession::importShareFile(int file) {
+    if (file < 0 || file >= shareFileCount) return;
+    std::string path = shareFolderPath + "/" + shareFiles[file].data();
+    ImportResult result = importSharedCave(path.c_str(), caves);
+    previewStale = true;
+    testEvent("cave-imported %s %d", result.outcome == ImportOutcome::Proven     ? "PROVEN"
+                                     : result.outcome == ImportOutcome::Unproven ? "UNPROVEN"
+                                                                                 : "REFUSED",
+              result.index);
+    say(result.message.data());
+    if (result.index >= 0) listCursor = result.index;
+    if (result.outcome != ImportOutcome::Refused) page = EditorPage::MyCavesList;
 }
 
 void EditorSession::loadTunes() {

@@ -6,15 +6,18 @@
 #include <string>
 
 #include "editor/cave_check.h"
+#include "editor/cave_region.h"
 #include "editor/edit_history.h"
 #include "editor/editor_cave.h"
 #include "editor/my_caves.h"
 #include "editor/palette.h"
 
-enum class EditorPage { MyCavesList, CopyChooser, ConfirmDelete, RestoreOffer, Draw, Palette, Settings };
-enum class EditorTool { Brush, Line, Rectangle, Fill, Target };
+enum class EditorPage { MyCavesList, CopyChooser, ImportChooser, ConfirmDelete, RestoreOffer, Draw, Palette, Settings };
+enum class EditorTool { Brush, Line, Rectangle, FilledBox, Fill, Target, Select };
 constexpr int ShippedLevelSlots = 120;
 constexpr int MessageSize = 49;  // what a line across the screen shows
+constexpr int ShareFileSlots = 64;
+constexpr int ShareFileNameSize = 64;
 
 struct ShippedLevel {
     std::array<char, LevelPathSize> file{};
@@ -28,6 +31,10 @@ struct EditorSession {
     std::array<ShippedLevel, ShippedLevelSlots> shipped{};
     int shippedCount = 0;
     int shippedCursor = 0;
+    std::string shareFolderPath;  // where EXPORT writes and IMPORT looks
+    std::array<std::array<char, ShareFileNameSize>, ShareFileSlots> shareFiles{};
+    int shareFileCount = 0;
+    int shareCursor = 0;
 
     EditorCave cave;
     int caveIndex = -1;  // entry of MY CAVES being edited
@@ -45,8 +52,12 @@ struct EditorSession {
     uint8_t chosen = '-';
     EditorTool tool = EditorTool::Brush;
     int anchorCol = -1, anchorRow = -1;  // first corner of a line or rectangle
+    int selCol0 = -1, selRow0 = -1, selCol1 = -1, selRow1 = -1;  // the selected rectangle's corners
+    bool selectingCorner = false;  // the second corner still follows the cursor
+    CaveRegion clipboard;          // kept from cave to cave
     int teleporterCol = -1, teleporterRow = -1;  // chosen teleporter awaiting its target
     bool stroking = false;
+    bool typingWord = false;  // letters typed into a text since its last undo step
     bool showFindings = false;
     int findingsFirst = 0;  // the first finding the list shows
     int settingsField = 0;
@@ -68,6 +79,20 @@ struct EditorSession {
     void applyTool(int col, int row, uint8_t byte);
     void finishShape(int col, int row, uint8_t byte);
     void pickTeleport(int col, int row);
+    bool hasSelection() const { return selCol0 >= 0; }
+    void clearSelection() { selCol0 = selRow0 = selCol1 = selRow1 = -1; selectingCorner = false; }
+    void copySelection();
+    void cutSelection();
+    // The clipboard with its top left corner on the cursor, selected after; one undo step.
+    void pasteAtCursor();
+    // The selection mirrored or turned in place (its top left corner stays); one undo step.
+    void transformSelection(CaveRegion (*transform)(const CaveRegion&));
+    void moveSelection(int dc, int dr);
+    // The eyedropper: the cell's element becomes the chosen one.
+    void pickElement(int col, int row);
+    // A setting changed from `before`; a letter typed into a text joins the word it goes on,
+    // which is one undo step.
+    void settingChanged(const EditorCave& before, bool letter);
     void undo();
     void redo();
     void recheck();
@@ -91,6 +116,10 @@ struct EditorSession {
     void newCave();
     void loadShippedLevels();
     void loadTunes();
+    // The shared cave files of the share folder, by name.
+    void loadShareFiles();
+    void exportCave(int index);
+    void importShareFile(int file);
 };
 
 const char* toolName(EditorTool tool);

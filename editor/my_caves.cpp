@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/file_functions.h"
@@ -173,6 +174,36 @@ int MyCaves::addNew() {
     return -1;
 }
 
+bool MyCaves::moveEntry(int index, int step) {
+    int other = index + step;
+    if (index < 0 || index >= count || other < 0 || other >= count) return false;
+    std::swap(caves[index], caves[other]);
+    if (save()) return true;
+    std::swap(caves[index], caves[other]);
+    return false;
+}
+
+int MyCaves::addCave(const std::string& bytes) {
+    if (listUnreadable) return -1;
+    int index = addNew();
+    if (index < 0) return -1;
+    MyCave& entry = caves[index];
+    bool written = writeWholeFileAtomically(entry.file.data(), bytes.data(), bytes.size());
+    if (!written || !save()) {
+        if (written) removePlayerFile(entry.file.data());
+        --count;
+        return -1;
+    }
+    lookAtCave(entry);
+    return index;
+}
+
+int MyCaves::duplicate(int index) {
+    if (index < 0 || index >= count) return -1;
+    std::string bytes = caveFileBytes(caves[index].file.data());
+    return bytes.empty() ? -1 : addCave(bytes);
+}
+
 bool MyCaves::sharedFile(int index) const {
     for (int i = 0; i < count; ++i)
         if (i != index && std::strcmp(caves[i].file.data(), caves[index].file.data()) == 0) return true;
@@ -207,15 +238,7 @@ int copyShippedLevel(MyCaves& caves, const char* shippedPath) {
     std::vector<uint8_t> bytes = readCaveBytes(shippedPath);
     EditorCave cave;
     if (bytes.empty() || !readEditorCave(reinterpret_cast<const char*>(bytes.data()), bytes.size(), cave)) return -1;
-    int index = caves.addNew();
-    if (index < 0) return -1;
-    MyCave& entry = caves.caves[index];
-    if (!writeWholeFileAtomically(entry.file.data(), bytes.data(), bytes.size()) || !caves.save()) {
-        --caves.count;
-        return -1;
-    }
-    lookAtCave(entry);
-    return index;
+    return caves.addCave(std::string(bytes.begin(), bytes.end()));
 }
 
 bool writeAutosave(const char* caveFile, const std::string& caveText) {

@@ -41,9 +41,18 @@ struct MyCaves {
     bool save();
     // A new, free file name under the custom folder, added to the list (not yet saved).
     int addNew();
+    // A new entry whose cave file holds `bytes`, the list written; its index, or -1 with
+    // nothing changed (a cave file written before the list failed goes again).
+    int addCave(const std::string& bytes);
     // Drops entry `index` and, unless another entry names the same file, its cave and its
     // proof; the list is written first. Either all of it happens or nothing (false).
     bool remove(int index);
+    // Entry `index` one place up (step -1) or down (1) in the pack's order; the list is
+    // written, or nothing changes (false).
+    bool moveEntry(int index, int step);
+    // A copy of entry `index`'s cave (not its proof: a copy is a new cave) as a new entry
+    // after the last; its index, or -1 with nothing changed.
+    int duplicate(int index);
     // True when another entry than `index` names the same cave file.
     bool sharedFile(int index) const;
 };

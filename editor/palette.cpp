@@ -2,6 +2,7 @@
 // wall tiles are labelled with their characters, since their pictures say the rest.
 #include "editor/palette.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "level/level_file.h"
@@ -91,4 +92,25 @@ int pictureFor(uint8_t byte, int graphicSet) {
 int pictureFrameFor(uint8_t byte) {
     GridEntry entry = gridEntryFor(byte);
     return (byte == 'S' || entry.role == GridRole::Monster) ? StandingFrame : 0;
+}
+
+int paletteEntryAbove(const PaletteLayout& layout, int from, int direction) {
+    if (from < 0 || from >= PaletteSize) return 0;
+    const PaletteSlot& here = layout.slots[from];
+    int rowY = -1;  // the nearest row in that direction
+    for (const PaletteSlot& slot : layout.slots) {
+        bool beyond = direction < 0 ? slot.y < here.y : slot.y > here.y;
+        if (beyond && (rowY < 0 || std::abs(slot.y - here.y) < std::abs(rowY - here.y))) rowY = slot.y;
+    }
+    if (rowY < 0) return from;
+    int best = from, bestDistance = 0;
+    for (int i = 0; i < PaletteSize; ++i) {
+        if (layout.slots[i].y != rowY) continue;
+        int distance = std::abs(layout.slots[i].x - here.x);
+        if (best == from || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }

@@ -35,6 +35,9 @@ struct PaletteLayout {
     int16_t bottom = 0;
 };
 PaletteLayout layOutPalette();
+// The entry of the row on screen above (`direction` -1) or below (1) entry `from`
+// nearest to it across; `from` itself at the top and the bottom.
+int paletteEntryAbove(const PaletteLayout& layout, int from, int direction);
 // The entry under a pixel of the palette page, or -1.
 int paletteEntryAt(const PaletteLayout& layout, int x, int y);
 // The entry of a grid character, or -1 for a character the palette does not show.

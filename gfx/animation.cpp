@@ -2,15 +2,13 @@
 // ANIMATION and ANIM lines turn cells into frame lists; drawing and stepping them.
 #include "gfx/animation.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "app/diagnostics.h"
 #include "app/game_state.h"
 #include "archive/file_functions.h"
-#include "gfx/video.h"
 
 std::array<Animation, AnimationCount> animations;
 std::array<SheetBitmap, SheetCapacity> sheetBitmaps;
@@ -54,9 +52,7 @@ void resetRecords() {
     }
 }
 
-void drawSheetPart(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy) {
-    blit(src, sx, sy, w, h, dx, dy, game.screen);
-}
+SheetPictures pictures;
 
 bool startsWithNumber(const char* word) {
     if (*word == '-' || *word == '+') ++word;
@@ -88,7 +84,7 @@ void cutSheet(int n, int sheet, int cellW, int cellH, int count) {
                 return;
             }
             giveCell(record, sheet, col * cellW, row * cellH, cellW, cellH);
-            std::printf("... added cell %d\n", record);
+            diagnostic("... added cell %d\n", record);
             ++given;
         }
     }
@@ -109,7 +105,7 @@ void readPictureLine(const char* line) {
     Animation& a = animations[n];
     copyName(a.sheetName, name);
     a.bitmap = findOrLoadSheet(name);
-    std::printf("New bitmap loaded %d ( %s )\n", n, name);
+    diagnostic("New bitmap loaded %d ( %s )\n", n, name);
     if (cellW == 0 || cellH == 0) {
         giveCell(n, a.bitmap, 0, 0, sheetBitmaps[a.bitmap].width, sheetBitmaps[a.bitmap].height);
         return;
@@ -119,7 +115,7 @@ void readPictureLine(const char* line) {
 }
 
 int capFrameCount(int a, int f) {
-    std::printf("Readed animation %d with %d frames\n", a, f);
+    diagnostic("Readed animation %d with %d frames\n", a, f);
     if (f > MaxFrames) {
         std::printf("ERROR: more animation frames than you can get in cell %d (%d frames)!\n", a, f);
         return MaxFrames;
@@ -210,6 +206,8 @@ const SheetBitmap* sheetOf(const Animation& a) {
 }
 }  // namespace
 
+void setSheetPictures(const SheetPictures& p) { pictures = p; }
+
 int loadCellTable(const char* path) {
     LineSource src;
     src.file = packOpen(path, "r");
@@ -238,16 +236,16 @@ int findOrLoadSheet(const char* name) {
     SheetBitmap& s = sheetBitmaps[sheetCount];
     // A directory opens like a file on this system but is no picture; don't hand it to the loader.
     std::error_code error;
-    s.surface = std::filesystem::is_directory(name, error) ? nullptr : loadBitmap(name);
-    s.width = s.surface ? s.surface->w : 0;
-    s.height = s.surface ? s.surface->h : 0;
+    if (pictures.load && !std::filesystem::is_directory(name, error)) s.surface = pictures.load(name);
+    s.width = s.surface ? pictures.width(s.surface) : 0;
+    s.height = s.surface ? pictures.height(s.surface) : 0;
     copyName(s.name, name);
     return sheetCount++;
 }
 
 void freeCellBitmaps() {
     for (int i = 0; i < sheetCount; ++i) {
-        if (sheetBitmaps[i].surface) SDL_FreeSurface(sheetBitmaps[i].surface);
+        if (sheetBitmaps[i].surface) pictures.free(sheetBitmaps[i].surface);
         sheetBitmaps[i] = SheetBitmap{};
     }
     sheetCount = 0;
@@ -256,7 +254,7 @@ void freeCellBitmaps() {
 void Animation::drawCell(int x, int y) const {
     const SheetBitmap* s = sheetOf(*this);
     if (!s || !s->surface) return;
-    drawSheetPart(s->surface, srcX, srcY, width, height, x, y);
+    pictures.draw(s->surface, srcX, srcY, width, height, x, y);
 }
 
 void Animation::drawAnimation(int x, int y, int frameIndex) const {

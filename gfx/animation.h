@@ -56,6 +56,19 @@ extern std::array<Animation, AnimationCount> animations;
 extern std::array<SheetBitmap, SheetCapacity> sheetBitmaps;
 extern int32_t sheetCount;
 
+// How sheets become pictures and cells reach the screen. The video layer puts its own in
+// place as the program starts, so wherever it is linked in the table loads its pictures;
+// without it (the headless tools) sheets stay empty, nothing is drawn, and the table holds
+// what the rules need of it: the frame counts and delays.
+struct SheetPictures {
+    SDL_Surface* (*load)(const char* name) = nullptr;
+    void (*free)(SDL_Surface* picture) = nullptr;
+    int (*width)(const SDL_Surface* picture) = nullptr;
+    int (*height)(const SDL_Surface* picture) = nullptr;
+    void (*draw)(SDL_Surface* picture, int sx, int sy, int w, int h, int dx, int dy) = nullptr;
+};
+void setSheetPictures(const SheetPictures& pictures);
+
 // Reads the table (CellTableFile at start-up): 0 when read, -1 when it cannot be opened.
 int loadCellTable(const char* path);
 // The same from text in memory, line by line as the file would be read (used by the fuzzer).

@@ -29,6 +29,7 @@ ShownPicture shown;
 uint32_t flips = 0, inParts = 0, leftOut = 0;
 bool partsMayWait = false;  // the last picture went over in parts, which the layer may hold back
 uint32_t handedOverAt = 0;  // the game clock's ticks, the video layer's own in the game
+uint32_t mayHaveShownAt = 0;  // the latest time the layer may have shown a picture
 
 size_t spanCount(size_t rowBytes) { return (rowBytes + SpanBytes - 1) / SpanBytes; }
 
@@ -114,9 +115,11 @@ bool presentScreen(SDL_Surface* screen) {
         return false;
     }
     shown.framesSinceShown = 0;
-    if (partsMayWait) SDL_PumpEvents();
+    const bool pumped = partsMayWait;
+    if (pumped) SDL_PumpEvents();
     ++flips;
     const uint32_t now = currentTicks();
+    if (pumped) mayHaveShownAt = now;
     partsMayWait = changed && goesOverInParts(now - handedOverAt, screen->w, screen->h);
     handedOverAt = now;
     if (partsMayWait) {
@@ -124,8 +127,20 @@ bool presentScreen(SDL_Surface* screen) {
         handOverParts(screen);
     } else {
         SDL_Flip(screen);
+        mayHaveShownAt = now;
     }
     return true;
+}
+
+void showHeldBackParts(uint32_t notAfter) {
+    if (!partsMayWait) return;
+    const uint32_t showable = mayHaveShownAt + PartsNoSoonerThanMs;
+    const uint32_t until = static_cast<int32_t>(notAfter - showable) < 0 ? notAfter : showable;
+    const auto wait = static_cast<int32_t>(until - currentTicks());
+    if (wait > 0) sleepMs(static_cast<uint32_t>(wait));
+    SDL_PumpEvents();
+    mayHaveShownAt = currentTicks();
+    partsMayWait = false;
 }
 
 void presentAgainNextFrame() { shown.forget(); }

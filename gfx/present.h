@@ -39,6 +39,12 @@ struct ShownPicture {
 
 // Shows the screen unless its picture is the one already on show; true when it did.
 bool presentScreen(SDL_Surface* screen);
+// Parts handed over that the video layer still holds back are shown now: once a display
+// refresh has passed since it could last have shown a picture (waiting for that, but never
+// past `notAfter`), an event pump shows them. The frame pacer calls it before it measures
+// its sleep, which the showing otherwise lengthened (at larger window scales, frames of 13
+// and 20 ms by turns).
+void showHeldBackParts(uint32_t notAfter);
 // The next frame is shown whole whatever it shows: a new video mode, a window uncovered.
 void presentAgainNextFrame();
 // Frames shown, those of them handed over in parts, and frames left out since the start,

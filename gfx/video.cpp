@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "app/game_state.h"
 #include "archive/file_functions.h"
+#include "gfx/animation.h"
 #include "gfx/bitmap_header.h"
 #include "gfx/font.h"
 #include "gfx/present.h"
@@ -118,7 +120,25 @@ void copyKeyed16(SDL_Surface* src, int64_t sx, int64_t sy, int64_t w, int64_t h,
     if (SDL_MUSTLOCK(dst)) SDL_UnlockSurface(dst);
 }
 
+
+int pictureWidth(const SDL_Surface* picture) { return picture->w; }
+int pictureHeight(const SDL_Surface* picture) { return picture->h; }
+void drawToScreen(SDL_Surface* picture, int sx, int sy, int w, int h, int dx, int dy) {
+    blit(picture, sx, sy, w, h, dx, dy, game.screen);
+}
+
+// The cell table's sheets are pictures wherever this layer is part of the program.
+const bool sheetPicturesInPlace = (setSheetPictures({loadBitmap, SDL_FreeSurface, pictureWidth, pictureHeight, drawToScreen}), true);
 }  // namespace
+
+namespace {
+std::array<char, 256> captionProblem{};  // empty: the plain caption
+}  // namespace
+
+void showProblemInCaption(const char* problem) {
+    std::snprintf(captionProblem.data(), captionProblem.size(), "%s: %s", WindowCaption, problem);
+    if (SDL_GetVideoSurface()) SDL_WM_SetCaption(captionProblem.data(), nullptr);
+}
 
 int initVideo() {
     askForVerticalSync();
@@ -129,6 +149,15 @@ int initVideo() {
     }
     std::printf("SDL initialized.\n");
     noteDesktopSize();
+    // The filter is read as SDL starts, and only then is the desktop known: once more, smoothed.
+    if (askForSmoothScalingIfFractional()) {
+        SDL_Quit();
+        if (SDL_Init(InitFlags) < 0) {
+            std::printf("Could not initialize SDL: %s.\n", SDL_GetError());
+            return -1;
+        }
+        noteDesktopSize();
+    }
     // Without a window no key reaches the game, so it could never be quit: give up instead.
     if (fellBackToNoWindow() || setVideoMode() != 0) {
         std::printf("No window could be opened: %s\n", SDL_GetError());
@@ -160,8 +189,8 @@ int setVideoMode() {
     presentAgainNextFrame();  // a new surface: nothing of it is on show yet
     std::printf("Set %dx%d at %d bits-per-pixel mode\n", game.screen->w, game.screen->h,
                 game.screen->format->BitsPerPixel);
-    std::printf("WINDOW_SCALE: %d\n", static_cast<int>(currentWindowFactor()));
-    SDL_WM_SetCaption(WindowCaption, nullptr);
+    std::printf("WINDOW_SCALE: %g\n", currentWindowFactor());
+    SDL_WM_SetCaption(captionProblem[0] ? captionProblem.data() : WindowCaption, nullptr);
     installIcon();
     char driver[80] = "";
     SDL_VideoDriverName(driver, sizeof driver);

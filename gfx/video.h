@@ -3,13 +3,18 @@
 #pragma once
 #include <cstdint>
 
+#include "app/version.h"
+
 struct SDL_Surface;
 
-constexpr const char* WindowCaption = "Quarzel 1.8";
+constexpr const char* WindowCaption = GameNameAndVersion;
 constexpr const char* IconFile = "qz_icon.bmp";
 
 int initVideo();
 int setVideoMode();
+// The window's caption says what went wrong, from now on: seen even when the pictures and
+// fonts that would show it in the window could not be read.
+void showProblemInCaption(const char* problem);
 SDL_Surface* loadBitmap(const char* path);
 int blit(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy, SDL_Surface* dst);
 void clearScreen();

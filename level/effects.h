@@ -3,10 +3,6 @@
 #pragma once
 #include <cstdint>
 
-// Every blast and monster death shows this record for this long.
-constexpr int BlastAnimation = 36;
-constexpr int BlastDuration = 400;  // ms
-
 struct TimedEffect {
     int32_t x = 0;
     int32_t y = 0;

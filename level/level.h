@@ -53,9 +53,10 @@ struct Level {
     int32_t stepClock = StepClockNotStarted;  // game clock of the next simulation step
     int32_t graphicSet = 0;                   // tile picture set 0, 1 or 2
     int32_t statusCrystal = -1;  // which crystal the status line shows, counted when read; -1 = count when drawn
-    int32_t judgedLost = 0;      // 1 once judged beyond completion: so until loaded or replayed again
-    int32_t unusedWord = 0;      // keeps the record a whole number of 8-byte words: a Cave has no padding
     ObjectTable objects;
+    // 1 once judged beyond completion: so until loaded or replayed again. 64 bits keep the
+    // cave record a whole number of 8-byte words, free of padding.
+    int64_t judgedLost = 0;
 
     // Reads a level file into this level, which must already be the current level:
     // 0 when read, 1 when the file cannot be opened (level/level_file.cpp).

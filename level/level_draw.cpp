@@ -23,7 +23,7 @@ namespace Pic {
 constexpr int DeadPlayer = 75;
 constexpr int BackdropPicture = 202;
 constexpr int StatusPlate = 317;
-constexpr int NeededIcons = 312;     // one per crystal kind, in the order of CrystalKinds
+constexpr int NeededIcons = 312;     // one per crystal kind, in the order of commonestCrystal's kinds
 constexpr int CollectedIcons = 332;
 constexpr int ManRight = 300;
 constexpr int ManUp = 303;
@@ -55,8 +55,6 @@ constexpr int NeedTextX = 56, StatusTextRise = 36, CrystalRowRise = 32;
 constexpr int CrystalRowX = 340, CrystalSpacing = 28;
 constexpr int CrystalIconsMax = 14;  // more than this still needed: one icon and the number
 constexpr int RemainingTextX = 372;
-constexpr std::array<int, 5> CrystalKinds{Kind::CrystalOne, Kind::CrystalTwo, Kind::CrystalZero, Kind::CrystalZ,
-                                          Kind::CrystalY};
 
 bool isLift(int kind) {
     return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftLowering ||
@@ -146,15 +144,6 @@ void drawCrystalRow(const Level& level) {
 }
 }  // namespace
 
-int commonestCrystal(const Level& level) {
-    std::array<int, CrystalKinds.size()> counts{};
-    for (const Cell& cell : level.cells) {
-        const CaveObject* o = level.objectIn(cell);
-        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += o && o->kind == CrystalKinds[k];
-    }
-    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-}
-
 void drawObject(const CaveObject& object, int frame) {
     if (object.kind == Kind::RollingBoulder) {
         drawAnimation(Kind::RollingBoulder, object.x, object.y, rollingFrame(object));
@@ -222,4 +211,11 @@ void drawLevel(const Level& level) {
 
 void drawLevel() {
     if (game.level) drawLevel(*game.level);
+}
+
+void drawCaveOnly(const Level& level) {
+    drawObjects(level);
+    drawDecorations(level, DecorationBehind);
+    if (game.monsters) drawMonsters(*game.monsters);
+    drawDecorations(level, DecorationInFront);
 }

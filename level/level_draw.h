@@ -10,6 +10,8 @@ struct Player;
 // Draws game.level, if there is one, onto the screen surface.
 void drawLevel();
 void drawLevel(const Level& level);
+// The cave alone, as a level maker sees it: no effects and no status line over its bottom row.
+void drawCaveOnly(const Level& level);
 // An object with the given frame of its kind's record (CurrentFrame = its own frame).
 void drawObject(const CaveObject& object, int frame);
 void drawPlayer(const Player& player);

@@ -388,7 +388,7 @@ void readKeywordLines(Level& level, PackFile file, int32_t keptGraphicSet) {
         LineBuffer word = firstWord(line.data());
         if (word[0] == '\0') continue;
         if (std::strcmp(word.data(), "CRYSTALS") == 0) {
-            readCrystalCountInto(line.data(), "CRYSTALS %d", level.crystalsNeeded);
+            readCrystalCountInto(line.data(), "CRYSTALS %d", &level.crystalsNeeded);
             return;
         }
         const Keyword* keyword = keywordFor(word.data());

@@ -2,7 +2,6 @@
 // the solved code, and restoring the saved game.
 #include "menu/level_list.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "app/game_state.h"
+#include "app/input.h"
 #include "app/keys.h"
 #include "app/notice.h"
 #include "archive/file_functions.h"
@@ -23,7 +23,6 @@
 LevelList levelList;
 
 namespace {
-constexpr int KeywordSize = 16;
 constexpr long MaxListBytes = 1024 * 1024;  // some thousand lines; a larger list is not rewritten
 constexpr int SolvedCodeChars = 16;       // the code looks at this many leading characters
 constexpr uint32_t SolvedCodeSeed = 5381;
@@ -52,41 +51,12 @@ void readTitle(LevelEntry& entry) {
     packClose(f);
 }
 
-// Levels live in the game folder: a list may not reach outside it (an absolute path or a
-// ".." step), so a hand-edited list can never make the game read a device or another tree.
-bool isGameFolderPath(const char* path) {
-    if (path[0] == '\0' || path[0] == '/') return false;
-    for (const char* p = path; *p; ++p) {
-        bool stepStart = p == path || p[-1] == '/';
-        if (stepStart && p[0] == '.' && p[1] == '.' && (p[2] == '/' || p[2] == '\0')) return false;
-    }
-    return true;
-}
-
-bool isEndLine(const char* line) {
-    char keyword[KeywordSize] = {};
-    std::sscanf(line, "%15s", keyword);
-    return std::strcmp(keyword, "END") == 0;
-}
-
 // One "code path extra" line: false for a line that names no level of the game folder.
 bool parseEntry(const char* line, int& code, char (&path)[LevelPathSize]) {
     ListLine parsed = parseListLine(line);
     if (parsed.kind != ListLineKind::Entry) return false;
     code = parsed.code;
     copyText(path, parsed.file);
-    return true;
-}
-
-// A number of the list as "%d" reads it, but a value beyond 32 bits is no code at all
-// (0, unsolved) instead of whatever the overflow makes of it.
-bool readListNumber(const char*& p, int32_t& value) {
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(p, &end, 10);
-    if (end == p) return false;
-    p = end;
-    value = errno == 0 && v >= INT32_MIN && v <= INT32_MAX ? static_cast<int32_t>(v) : 0;
     return true;
 }
 
@@ -117,7 +87,7 @@ template <typename OnLine>
 void readListLines(PackFile f, int maxLines, OnLine onLine) {
     char line[ListLineSize];
     int named = 0;
-    while (named < maxLines && packGets(line, sizeof line, f) && !isEndLine(line)) {
+    while (named < maxLines && packGets(line, sizeof line, f) && !isListEnd(line)) {
         if (onLine(line)) ++named;
     }
 }
@@ -158,7 +128,7 @@ bool copyLinesPastTable(FILE* out) {
         char path[LevelPathSize] = {};
         return parseEntry(l, code, path);
     });
-    while (copied && packGets(line, sizeof line, in) && !isEndLine(line)) copied = std::fputs(line, out) >= 0;
+    while (copied && packGets(line, sizeof line, in) && !isListEnd(line)) copied = std::fputs(line, out) >= 0;
     packClose(in);
     return copied;
 }
@@ -166,7 +136,7 @@ bool copyLinesPastTable(FILE* out) {
 // True when a line naming a level follows where the reading of a full table stopped.
 bool moreLinesFollow(PackFile f) {
     char line[ListLineSize];
-    return game.levelCount == LevelEntryCount && packGets(line, sizeof line, f) && !isEndLine(line);
+    return game.levelCount == LevelEntryCount && packGets(line, sizeof line, f) && !isListEnd(line);
 }
 
 bool writeEntries(FILE* out) {
@@ -179,73 +149,6 @@ bool writeEntries(FILE* out) {
     return std::fprintf(out, "END\n") >= 0;
 }
 }  // namespace
-
-ListLine parseListLine(const char* line) {
-    ListLine out;
-    if (isEndLine(line)) {
-        out.kind = ListLineKind::End;
-        return out;
-    }
-    const char* p = line;
-    int consumed = 0;
-    if (!readListNumber(p, out.code) || std::sscanf(p, " %95s%n", out.file, &consumed) != 1) return ListLine{};
-    p += consumed;
-    if (!readListNumber(p, out.extra)) out.extra = 0;
-    if (!isGameFolderPath(out.file)) return ListLine{};
-    out.kind = ListLineKind::Entry;
-    return out;
-}
-
-std::string formatListLine(int32_t code, const char* file, int32_t extra) {
-    char line[LevelPathSize + 32];
-    std::snprintf(line, sizeof line, "%d %s %d\n", code, file, extra);
-    return line;
-}
-
-std::vector<std::string> splitListText(const std::string& text) {
-    constexpr size_t LongestRead = ListLineSize - 1;
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        size_t length = end == std::string::npos ? text.size() - pos : end + 1 - pos;
-        if (length > LongestRead) length = LongestRead;
-        lines.push_back(text.substr(pos, length));
-        pos += length;
-    }
-    return lines;
-}
-
-std::string rewriteListText(const std::string& original, bool (*isTableLine)(const ListLine&), int tableLines,
-                            const std::vector<std::string>& entries) {
-    std::vector<std::string> lines = splitListText(original);
-    std::string out;
-    size_t next = 0;  // the next entry to write
-    int slots = 0;
-    bool ended = false;
-    auto writeRest = [&] {
-        for (; next < entries.size(); ++next) out += entries[next];
-    };
-    for (size_t i = 0; i < lines.size(); ++i) {
-        ListLine parsed = parseListLine(lines[i].c_str());
-        if (!ended && parsed.kind == ListLineKind::End) {
-            if (slots == 0) writeRest();  // a list without a table line takes its entries before END
-            ended = true;
-        }
-        bool slot = !ended && slots < tableLines && isTableLine(parsed);
-        if (!slot) {
-            out += lines[i];
-            continue;
-        }
-        ++slots;
-        if (next < entries.size()) out += entries[next++];
-        if (slots == tableLines) writeRest();
-    }
-    if (!out.empty() && out.back() != '\n' && next < entries.size()) out += '\n';
-    writeRest();
-    if (lines.empty()) out += "END\n";
-    return out;
-}
 
 int readListEntries(const char* path, ListLine* out, int capacity) {
     PackFile f = holdsOnlySolvedMarks(path) ? packOpenShipped(path, "r") : PackFile{};
@@ -364,10 +267,50 @@ bool loadSavedGame() {
     return true;
 }
 
+namespace {
+// A saved game from an earlier session is not thrown away by one stray press: the first
+// save over it asks, and a second press while the question shows saves. Once this
+// session has saved, its own save is replaced without asking.
+struct SaveOverQuestion {
+    bool savedThisSession = false;
+    bool asked = false;
+    uint32_t askedAt = 0;
+    uint32_t pressesAtAsk = 0;
+};
+SaveOverQuestion saveOver;
+
+bool savedGameExists() {
+    PackFile probe = packOpen(SavedGameFile, "r");
+    bool exists = static_cast<bool>(probe);
+    packClose(probe);
+    return exists;
+}
+
+// True when the save may go ahead; otherwise it asks (once per question shown).
+bool mayReplaceSavedGame() {
+    if (saveOver.savedThisSession || !savedGameExists()) return true;
+    bool answered = saveOver.asked && currentTicks() - saveOver.askedAt < NoticeShownFor &&
+                    keyPressCount() != saveOver.pressesAtAsk;
+    if (answered) return true;
+    saveOver.asked = true;
+    saveOver.askedAt = currentTicks();
+    saveOver.pressesAtAsk = keyPressCount();
+    showNotice(game, "Save again to replace the saved game");
+    return false;
+}
+}  // namespace
+
+void forgetSaveOverQuestion() { saveOver = SaveOverQuestion{}; }
+
 bool saveRunningGame() {
     if (!game.level) return false;
+    if (!mayReplaceSavedGame()) return false;
     bool saved = game.level->saveLevel(SavedGameFile);
-    if (saved) showNotice(game, "Game saved");
+    if (saved) {
+        showNotice(game, "Game saved");
+        saveOver.savedThisSession = true;
+        saveOver.asked = false;
+    }
     else showWriteFailure(game, "save the game", SavedGameFile);
     return saved;
 }

@@ -54,6 +54,8 @@ struct ListLine {
     char file[LevelPathSize] = {};
     int32_t extra = 0;
 };
+// True for the END line that closes a list.
+bool isListEnd(const char* line);
 ListLine parseListLine(const char* line);
 // An entry line as the game writes it, line feed included.
 std::string formatListLine(int32_t code, const char* file, int32_t extra);
@@ -94,5 +96,9 @@ bool isLevelOpen(int index);
 // Restores data/save.dat with its scenario, level index, crystals and list. When the file
 // cannot be read the running game stays as it was and the result is false.
 bool loadSavedGame();
-// Saves the running cave to data/save.dat and tells the player on screen how it went.
+// Saves the running cave to data/save.dat and tells the player on screen how it went. A
+// saved game from before this session is replaced only at a second press while the
+// question shows (false, with the question, at the first).
 bool saveRunningGame();
+// A new session as far as that question goes (tests).
+void forgetSaveOverQuestion();

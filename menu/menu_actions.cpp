@@ -12,6 +12,7 @@
 #include "app/test_events.h"
 #include "gfx/video.h"
 #include "level/level.h"
+#include "level/level_file.h"
 #include "menu/editor_hook.h"
 #include "menu/help_seen.h"
 #include "menu/level_list.h"
@@ -20,7 +21,8 @@
 #include "menu/menu_controls.h"
 #include "menu/menu_options.h"
 #include "record/record_screens.h"
-#include "record/run_control.h"
+#include "record/rewind.h"
+#include "record/watch.h"
 #include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
@@ -34,7 +36,7 @@ constexpr int InGameRewindItem = 6;
 constexpr int InGameHintItem = 7;
 constexpr int GameOverRewindItem = 4;
 constexpr int BackItem = 9;        // the "back" item of the scenario and options menus
-constexpr int ScenarioItems = 6;   // scenario items 1 to 6 each name a level pack
+constexpr int ScenarioItems = Scenario::MyCaves;  // items 1 to 7 each name a level pack, the last the player's own
 
 // Escape by menu id (index); ids past the table close the chain.
 constexpr std::array<int, 19> EscapeResults = {
@@ -145,11 +147,12 @@ int confirmInGame(int selected) {
         waitMs(ActionWait);
         return MenuResult::CloseAll;
     case 2: return loadSavedGame() ? helpOrPlay() : MenuResult::Stay;
-    case 3:
-        saveRunningGame();
+    case 3: {
+        bool saved = saveRunningGame();
         click();
         waitMs(ActionWait);
-        return MenuResult::CloseAll;
+        return saved ? MenuResult::CloseAll : MenuResult::Stay;  // asked, or failed: the menu stays
+    }
     case 4:
         click();
         startLevel(game.levelIndex);
@@ -192,6 +195,15 @@ int confirmGameOver(int selected) {
 void markCurrentLevelSolved() {
     if (isListedLevel(game.levelIndex)) levelList.entries[game.levelIndex].solved = 1;
 }
+}  // namespace
+
+void markCompletedLevelSolved() {
+    if (!isListedLevel(game.levelIndex) || levelList.entries[game.levelIndex].solved) return;
+    markCurrentLevelSolved();
+    saveLevelList();
+}
+
+namespace {
 
 int confirmEndOfLevel() {
     click();
@@ -368,6 +380,16 @@ void restartLevel() {
     startLevel(game.levelIndex);
     stopPlayer();
     if (game.player) game.player->dead = 0;
+}
+
+void returnToLevelSelection(int cursor) {
+    replaceCurrentLevel(MainLevelFile);
+    delete game.player;
+    game.player = nullptr;
+    game.keys.fill(0);
+    game.mouseLeftDown = 0;
+    openMenu(MenuId::SelectLevel);
+    if (isListedLevel(cursor)) levelList.cursor = cursor;
 }
 
 void startLevel(int index) {

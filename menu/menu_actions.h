@@ -19,6 +19,9 @@ void prepareMenu(Menu& menu);
 void startLevel(int index);
 // Starts the running level of the list afresh, as retrying after a death does.
 void restartLevel();
+// A watched best run is over: the backdrop cave comes back behind the level selection,
+// with its cursor on entry `cursor`.
+void returnToLevelSelection(int cursor);
 
 // Escape on the game-over menu gives no result: it retries the level instead.
 constexpr int EscapeRetries = -2;
@@ -26,6 +29,9 @@ constexpr int EscapeRetries = -2;
 constexpr int EscapeConfirms = -4;  // apart from every menu result
 // The menu after a completed level: end of level, or end of game after the pack's last.
 int levelEndMenu();
+// The level just completed is marked solved and the list written at once, so a quit on
+// the end-of-level screen keeps the mark.
+void markCompletedLevelSolved();
 
 // The result Escape gives on a menu (EscapeRetries for the game-over menu).
 int escapeResult(int menuId);

@@ -26,6 +26,7 @@ void setItemText(Menu& menu, int item, const char* text) {
 const char* figureText() { return game.playerFigure ? "PLAYER: WOMAN" : "PLAYER: MAN"; }
 const char* musicText() { return game.musicOn ? "MUSIC ON" : "MUSIC OFF"; }
 const char* fullScreenText() { return game.fullscreen ? "FULLSCREEN YES" : "FULLSCREEN NO"; }
+const char* clockText() { return game.showClock ? "CLOCK ON" : "CLOCK OFF"; }
 const char* scaleText() {
     constexpr const char* Texts[MaxWindowScale + 1] = {"SCALE AUTO", "SCALE 1X", "SCALE 2X", "SCALE 3X", "SCALE 4X"};
     return Texts[validWindowScale(game.scale)];
@@ -59,11 +60,19 @@ int toggleFullScreen(Menu& menu) {
     return MenuResult::Stay;
 }
 
-// Auto, then 1 to 4 times, then auto again; a full-screen picture keeps filling the screen.
+// Auto, then the whole factors that fit the desktop, then auto again; a full-screen picture
+// keeps filling the screen.
 int nextScale(Menu& menu) {
-    game.scale = validWindowScale(game.scale) == MaxWindowScale ? FitTheDesktop : validWindowScale(game.scale) + 1;
+    game.scale = nextWindowScale(game.scale, fittingWholeFactorNow());
     setItemText(menu, OptionItem::Scale, scaleText());
     if (!game.fullscreen) setVideoMode();
+    waitMs(ActionWait);
+    return MenuResult::Stay;
+}
+
+int toggleClock(Menu& menu) {
+    game.showClock = game.showClock ? 0 : 1;
+    setItemText(menu, OptionItem::Clock, clockText());
     waitMs(ActionWait);
     return MenuResult::Stay;
 }
@@ -85,6 +94,7 @@ int applyOption(Menu& menu) {
     case OptionItem::VolumeUp: return changeVolume(+VolumeStep);
     case OptionItem::VolumeDown: return changeVolume(-VolumeStep);
     case OptionItem::Scale: return nextScale(menu);
+    case OptionItem::Clock: return toggleClock(menu);
     case OptionItem::Controls:
         playSample(Sample::MenuClick);
         waitMs(ActionWait);
@@ -102,6 +112,7 @@ void showOptionTexts(Menu& menu) {
     setItemText(menu, OptionItem::Music, musicText());
     setItemText(menu, OptionItem::FullScreen, fullScreenText());
     setItemText(menu, OptionItem::Scale, scaleText());
+    setItemText(menu, OptionItem::Clock, clockText());
 }
 
 void refreshOptionTexts() {

@@ -12,6 +12,7 @@ constexpr int VolumeUp = 4;
 constexpr int VolumeDown = 5;
 constexpr int Scale = 6;
 constexpr int Controls = 7;
+constexpr int Clock = 8;  // drawn between SCALE and CONTROLS
 constexpr int Back = 9;
 }  // namespace OptionItem
 

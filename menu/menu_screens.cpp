@@ -19,6 +19,7 @@
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_controls.h"
+#include "record/record_screens.h"
 
 namespace {
 constexpr double WobblePerMs = 0.01;
@@ -44,6 +45,8 @@ constexpr int LevelCursorMarkX = 176;
 constexpr int LevelTitleX = 240;
 // A bar behind the row under the cursor, across the panel's field.
 constexpr int CursorBarX = 160, CursorBarWidth = 560, CursorBarRise = -2, CursorBarHeight = 36;
+// WATCH and BEST TIMES stand right of the upper rows (selectlevel.mnu).
+constexpr int SideItemsLeft = 560, SideItemsBottom = 274;
 
 struct ScreenText {
     int x, y, font;
@@ -98,11 +101,13 @@ constexpr int HelpLabelX = 80;
 constexpr int HelpKeysX = 328;  // right of the longest label, "WATCH BEST RUN"
 constexpr int HelpTextX = 40;
 
-// The credits name the makers as a group and the free libraries the game stands on.
-constexpr std::array<ScreenText, 6> CreditTexts = {{
+// The credits name the makers as a group, the game's licence and the free libraries it
+// stands on.
+constexpr std::array<ScreenText, 7> CreditTexts = {{
     {180, 250, SelectedFont, "QUARZEL TEAM:"},
     {220, 278, TextFont, "THE QUARZEL DEVELOPERS"},
     {220, 310, TextFont, "CODE, PICTURES AND SOUND"},
+    {180, 200, TextFont, "LICENCE: GNU GPL 3 OR LATER"},
     {180, 360, SelectedFont, "SPECIAL THANKS TO:"},
     {220, 388, TextFont, "SDL, OPENAL SOFT, LZO"},
     {220, 420, TextFont, "FLUIDSYNTH AND FREEALUT"},
@@ -215,22 +220,35 @@ const char* levelMark(int i) {
     return isLevelOpen(i) ? PlayableMark : LockedMark;
 }
 
+// The row's text, "12. TITLE", cut with ".." where it would run into what stands right of
+// it: the best time, or on the upper rows the WATCH and BEST TIMES items.
+std::string rowText(int i, int y) {
+    const char* title = levelList.entries[i].missing ? MissingLevelTitle : levelList.entries[i].title;
+    char text[LevelTitleSize + 8];
+    std::snprintf(text, sizeof text, "%d. %.*s", i + 1, visibleLength(title, LevelTitleSize), title);
+    int right = selectionTimeShown(i) ? selectionTimeX() : y < SideItemsBottom ? SideItemsLeft : CursorBarX + CursorBarWidth;
+    size_t fits = static_cast<size_t>((right - LevelTitleX) / GlyphAdvance - 1);
+    std::string row = text;
+    if (row.size() > fits) row = row.substr(0, fits - 2) + "..";
+    return row;
+}
+
 // Rows outside the list stay empty, so an empty list draws no entry at all.
 void drawLevelRows(int wobble) {
     for (int row = 0; row < static_cast<int>(LevelRowY.size()); ++row) {
         int i = levelShownAtRow(row);
         if (!isListedLevel(i)) continue;
         int y = LevelRowY[row];
-        const char* title = levelList.entries[i].missing ? MissingLevelTitle : levelList.entries[i].title;
+        std::string text = rowText(i, y);
         if (i == levelList.cursor) fillScreenRect(CursorBarX, y + CursorBarRise, CursorBarWidth, CursorBarHeight, 46, 54, 96);
         drawText(LevelMarkX, y, "%s", levelMark(i));
         if (i == levelList.cursor) {
             drawText(LevelCursorMarkX + wobble, y, "%s", SelectionMark);
             selectFont(SelectedFont);
-            drawWaveText(LevelTitleX, y, WaveAmplitude, "%d. %.*s", i + 1, visibleLength(title, LevelTitleSize), title);
+            drawWaveText(LevelTitleX, y, WaveAmplitude, "%s", text.c_str());
             selectFont(TextFont);
         } else {
-            drawText(LevelTitleX, y, "%d. %.*s", i + 1, visibleLength(title, LevelTitleSize), title);
+            drawText(LevelTitleX, y, "%s", text.c_str());
         }
     }
 }

@@ -15,8 +15,11 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "music/midi_file.h"
 #include "music/midi_output.h"
@@ -24,6 +27,15 @@
 namespace {
 // Tried in this order; naming the driver keeps FluidSynth from probing devices that may hang.
 constexpr const char* AudioDrivers[] = {"pulseaudio", "alsa"};
+// QUARZEL_MUSIC_DRIVER=paced renders the music and drops it, at the pace of play: for
+// machines without sound (CI, benchmarks). ALSA's null device never blocks, nor does
+// FluidSynth's file driver, and either spins the synthesizer's thread on a whole core, so
+// CPU figures with music on would mean nothing. Any other value names the one FluidSynth
+// driver to try.
+constexpr const char* MusicDriverVariable = "QUARZEL_MUSIC_DRIVER";
+constexpr const char* PacedDriver = "paced";
+constexpr int PacedFrames = 512;  // one period: 11.6 ms at 44.1 kHz
+constexpr double PacedRate = 44100.0;
 constexpr double FullVolume = 0xFFFF;
 // FluidSynth's own default leaves the General MIDI set far quieter than the game's samples.
 constexpr double SynthGain = 0.5;
@@ -50,7 +62,33 @@ struct FluidSynthOutput {
         settings = nullptr;
     }
 
+    // Renders a period, drops it and sleeps until the next is due; runs for the whole game.
+    static void* renderPaced(void* synthesizer) {
+        auto* s = static_cast<fluid_synth_t*>(synthesizer);
+        std::array<int16_t, 2 * PacedFrames> samples{};
+        const auto period = std::chrono::duration_cast<MusicClock::duration>(
+            std::chrono::duration<double>(PacedFrames / PacedRate));
+        for (auto due = MusicClock::now();; due += period) {
+            fluid_synth_write_s16(s, PacedFrames, samples.data(), 0, 2, samples.data(), 1, 2);
+            std::this_thread::sleep_until(due + period);
+        }
+        return nullptr;
+    }
+
+    bool openPaced() {
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, renderPaced, synth) != 0) return false;
+        pthread_detach(thread);
+        return true;
+    }
+
     bool openDriver() {
+        if (const char* chosen = std::getenv(MusicDriverVariable); chosen && chosen[0]) {
+            if (std::strcmp(chosen, PacedDriver) == 0) return openPaced();
+            fluid_settings_setstr(settings, "audio.driver", chosen);
+            driver = new_fluid_audio_driver(settings, synth);
+            return driver != nullptr;
+        }
         for (const char* name : AudioDrivers) {
             fluid_settings_setstr(settings, "audio.driver", name);
             driver = new_fluid_audio_driver(settings, synth);
@@ -155,8 +193,16 @@ void setSoundFont(const char* path) {
     std::snprintf(fluid.soundFont.data(), fluid.soundFont.size(), "%s", path);
 }
 
+bool musicSilenced() { return fluid.started && fluidSettled(nullptr) && !fluid.synth; }
+
+const char* soundFontTried() { return fluid.soundFont.data(); }
+
 MidiOutput fluidSynthOutput() {
     if (!fluid.started) startSetUp();
     if (fluidSettled(nullptr) && !fluid.synth) return silentMidiOutput();
     return MidiOutput{&fluid, sendToSynth, setSynthVolume, fluidSettled};
 }
+
+namespace {
+const bool fluidSynthInPlace = (setDefaultMidiOutput(fluidSynthOutput), true);
+}  // namespace

@@ -7,13 +7,16 @@ void ignoreVolume(void*, uint16_t, uint16_t) {}
 
 MidiOutput chosenOutput;
 bool outputChosen = false;
+MidiOutput (*makeDefaultOutput)() = nullptr;
 }  // namespace
+
+void setDefaultMidiOutput(MidiOutput (*make)()) { makeDefaultOutput = make; }
 
 MidiOutput silentMidiOutput() { return MidiOutput{nullptr, discardMessage, ignoreVolume}; }
 
 MidiOutput currentMidiOutput() {
     if (!outputChosen) {
-        chosenOutput = fluidSynthOutput();
+        chosenOutput = makeDefaultOutput ? makeDefaultOutput() : silentMidiOutput();
         outputChosen = true;
     }
     return chosenOutput;

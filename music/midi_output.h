@@ -21,8 +21,15 @@ MidiOutput silentMidiOutput();
 // The FluidSynth output, set up on a thread of its own from the first use; the silent
 // output once it is known there is no SoundFont or no audio output to be had.
 MidiOutput fluidSynthOutput();
+// The output streams open on when nothing else was put in place: FluidSynth's, wherever it
+// is part of the program (it puts itself here); the silent output without it.
+void setDefaultMidiOutput(MidiOutput (*make)());
 // The SoundFont the synthesizer loads; the Debian General MIDI one unless set before the first piece.
 void setSoundFont(const char* path);
+// True once the synth's set-up has ended without a synth (no SoundFont, no audio output):
+// the music plays silently. The SoundFont it tried, for telling the player.
+bool musicSilenced();
+const char* soundFontTried();
 // True when `path` names a plain file: a pipe, device or folder would never load or block.
 bool isPlainSoundFontFile(const char* path);
 

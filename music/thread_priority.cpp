@@ -18,10 +18,11 @@ bool becomeRoundRobin() {
     return pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0;
 }
 
-bool becomeNicer() {
+// A negative niceness: less nice to the other threads, so scheduled sooner.
+bool becomeLessNice() {
     auto thread = static_cast<id_t>(syscall(SYS_gettid));  // on Linux niceness is per thread
     return setpriority(PRIO_PROCESS, thread, RaisedNiceness) == 0;
 }
 }  // namespace
 
-bool raiseThreadPriority() { return becomeRoundRobin() || becomeNicer(); }
+bool raiseThreadPriority() { return becomeRoundRobin() || becomeLessNice(); }

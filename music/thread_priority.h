@@ -3,5 +3,6 @@
 #pragma once
 
 // For the calling thread: the lowest real-time round-robin priority, or failing that a
-// nicer-than-normal niceness; false when the system allows neither (the thread runs on as it was).
+// niceness below normal (less nice to other threads); false when the system allows neither
+// (the thread runs on as it was).
 bool raiseThreadPriority();

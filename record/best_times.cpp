@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/game_state.h"
+#include "archive/file_functions.h"
 #include "menu/level_list.h"
 #include "sim/solution_file.h"
 
@@ -37,9 +38,20 @@ void readBestTimes() {
 }
 }  // namespace
 
-bool recordPathOfEntry(int index, char* out, int capacity) {
+bool recordWritePathOfEntry(int index, char* out, int capacity) {
     if (!isListedLevel(index) || capacity <= 0) return false;
     return recordPathFor(levelList.fileName, levelList.entries[index].file, out, static_cast<std::size_t>(capacity));
+}
+
+// A record kept where records were kept before (by the level's file name alone) still
+// reads until a new best run is written under the level's own path.
+bool recordPathOfEntry(int index, char* out, int capacity) {
+    if (!recordWritePathOfEntry(index, out, capacity) || diskFileExists(out)) return isListedLevel(index);
+    char legacy[RecordPathSize];
+    bool old = legacyRecordPathFor(levelList.fileName, levelList.entries[index].file, legacy, sizeof legacy) &&
+               diskFileExists(legacy) && std::strlen(legacy) < static_cast<std::size_t>(capacity);
+    if (old) std::memcpy(out, legacy, std::strlen(legacy) + 1);
+    return true;
 }
 
 BestTime bestTimeOf(int index) {

@@ -15,5 +15,8 @@ struct BestTime {
 BestTime bestTimeOf(int index);
 // Forgets what was read, so the next question reads the records again.
 void forgetBestTimes();
-// The record file of entry `index` of the loaded list; false when it has none.
+// The record file of entry `index` of the loaded list to read (the one of its own path, or
+// one kept where records were kept before); false when it can have none.
 bool recordPathOfEntry(int index, char* out, int capacity);
+// Where a new best run of entry `index` is written: always the record of its own path.
+bool recordWritePathOfEntry(int index, char* out, int capacity);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -14,7 +15,9 @@
 
 #include "archive/file_functions.h"
 #include "archive/player_files.h"
+#include "gfx/animation.h"
 #include "record/recording.h"
+#include "sim/cave_object.h"
 #include "sim/solution_file.h"
 
 namespace {
@@ -100,30 +103,72 @@ void readHeaderLine(Line line, RecordHeader& header, bool& hasHash) {
     else if (commentValue(line, "hint", value, sizeof value)) header.hinted = std::strcmp(value, "used") == 0;
 }
 
-bool makeFolder(const char* path) { return mkdir(path, 0755) == 0 || errno == EEXIST; }
+}  // namespace
 
-// Every folder on the way to the file.
-bool makeFoldersFor(const char* path) {
-    char partial[RecordPathSize];
-    std::size_t length = std::strlen(path);
-    if (length >= sizeof partial) return false;
-    for (std::size_t i = 1; i < length; ++i) {
-        if (path[i] != '/') continue;
-        std::memcpy(partial, path, i);
-        partial[i] = '\0';
-        if (!makeFolder(partial)) return false;
+namespace {
+bool isSafePathChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+}
+
+// The level's path as the list names it, part by part made safe for a path, the last part
+// without its extension: "data/level/easy01.dat" is "data/level/easy01". False for a path
+// that climbs (a ".." part) or does not fit.
+bool keyOfLevelPath(const char* levelFile, char* out, std::size_t capacity) {
+    std::size_t used = 0;
+    for (const char* part = levelFile; *part;) {
+        const char* slash = std::strchr(part, '/');
+        std::string piece(part, slash ? static_cast<std::size_t>(slash - part) : std::strlen(part));
+        part += piece.size() + (slash ? 1 : 0);
+        if (piece.empty() || piece == ".") continue;
+        if (piece == "..") return false;
+        char last[RecordLevelNameSize];
+        if (!slash && !stemOf(piece.c_str(), "", last, sizeof last)) return false;
+        if (slash)
+            for (char& c : piece) c = isSafePathChar(c) ? c : '_';
+        int n = std::snprintf(out + used, capacity - used, "%s%s", used ? "/" : "", slash ? piece.c_str() : last);
+        if (n < 0 || used + static_cast<std::size_t>(n) >= capacity) return false;
+        used += static_cast<std::size_t>(n);
     }
-    return true;
+    return used > 0;
 }
 }  // namespace
 
 bool recordPathFor(const char* listFile, const char* levelFile, char* out, std::size_t capacity) {
+    char pack[MaxPackNameSize], level[RecordPathSize];
+    if (!listFile || !levelFile) return false;
+    if (!stemOf(baseName(listFile), ListPrefix, pack, sizeof pack)) return false;
+    if (!keyOfLevelPath(levelFile, level, sizeof level)) return false;
+    int n = std::snprintf(out, capacity, "%s/%s/%s.txt", RecordsFolder, pack, level);
+    return n > 0 && static_cast<std::size_t>(n) < capacity;
+}
+
+bool legacyRecordPathFor(const char* listFile, const char* levelFile, char* out, std::size_t capacity) {
     char pack[MaxPackNameSize], level[RecordLevelNameSize];
     if (!listFile || !levelFile) return false;
     if (!stemOf(baseName(listFile), ListPrefix, pack, sizeof pack)) return false;
     if (!stemOf(baseName(levelFile), "", level, sizeof level)) return false;
     int n = std::snprintf(out, capacity, "%s/%s/%s.txt", RecordsFolder, pack, level);
     return n > 0 && static_cast<std::size_t>(n) < capacity;
+}
+
+uint64_t withRuleTimings(uint64_t levelHash) {
+    // The records whose animation times are the rules' reaction times: they come from the
+    // cell table, not the level file, and a change there changes how a run plays.
+    constexpr std::array<int, 6> TimedKinds{Kind::BreakAnim,  Kind::CrackAnim,  Kind::ShatterAnim,
+                                            Kind::Puff,       Kind::LiftRising, Kind::LiftLowering};
+    uint64_t hash = levelHash;
+    for (int kind : TimedKinds)
+        for (int value : {animationFrameCount(kind), animationFrameDelay(kind)})
+            for (int b = 0; b < 4; ++b) hash = (hash ^ ((static_cast<uint32_t>(value) >> (8 * b)) & 0xFF)) * FnvPrime;
+    return hash;
+}
+
+bool recordHashMatches(uint64_t recorded, const char* levelFile) {
+    uint64_t bytes = 0;
+    if (!hashLevelFile(levelFile, bytes)) return false;
+    // A record written before the timings were hashed holds the hash of the bytes alone.
+    return recorded == withRuleTimings(bytes) || recorded == bytes;
 }
 
 uint64_t hashBytes(const uint8_t* bytes, std::size_t size) {
@@ -171,9 +216,8 @@ RecordState readRecord(const char* recordPath, const char* levelFile, RecordHead
     if (bytes.empty()) return RecordState::Unreadable;
     RecordState state = parseRecord(reinterpret_cast<const char*>(bytes.data()), bytes.size(), header, runs);
     if (state != RecordState::Kept) return state;
-    uint64_t hash = 0;
     bool sameLevel = std::strcmp(header.level.data(), levelFile) == 0;
-    if (!sameLevel || !hashLevelFile(levelFile, hash) || hash != header.hash) return RecordState::Outdated;
+    if (!sameLevel || !recordHashMatches(header.hash, levelFile)) return RecordState::Outdated;
     return RecordState::Kept;
 }
 
@@ -186,7 +230,7 @@ void recordComments(const char* levelFile, uint64_t hash, int64_t steps, const c
 bool writeRecordFile(const char* path, const Recording& recording, const char* comments) {
     auto text = std::make_unique<char[]>(MaxRecordBytes);
     long length = recording.write(text.get(), MaxRecordBytes, comments);
-    if (length < 0 || !makeFoldersFor(playerFilePath(path, PlayerFileUse::Write).c_str())) return false;
+    if (length < 0 || !makeFoldersFor(playerFilePath(path, PlayerFileUse::Write))) return false;
     ReplacingFile file(path, "wb");
     if (!file) return false;
     bool ok = std::fwrite(text.get(), 1, static_cast<std::size_t>(length), file.file) == static_cast<std::size_t>(length);

@@ -26,20 +26,30 @@ enum class RecordState {
 // What the comment lines of a record say.
 struct RecordHeader {
     std::array<char, RecordLevelNameSize> level{};  // the level file as the level list names it
-    uint64_t hash = 0;                              // of the level file's bytes
+    uint64_t hash = 0;                              // of the level file's bytes and the rule timings
     int64_t steps = -1;
     std::array<char, RecordDateSize> date{};
     bool hinted = false;  // the play asked for a hint ("# hint used")
 };
 
-// data/records/<pack>/<level file name without its extension>.txt, the pack named by its
-// level list (data/levels_easy.txt is "easy"). False when a part is empty or too long.
+// data/records/<pack>/<level path as the list names it, without its extension>.txt, the
+// pack named by its level list (data/levels_easy.txt is "easy"): two levels of one name in
+// different folders keep a record each. False when a part is empty, climbs or is too long.
 bool recordPathFor(const char* listFile, const char* levelFile, char* out, std::size_t capacity);
+// Where records were kept before: data/records/<pack>/<level file name without extension>.txt.
+// Read when the record of the level's own path is missing; its "# level" line tells whose it is.
+bool legacyRecordPathFor(const char* listFile, const char* levelFile, char* out, std::size_t capacity);
 
 // 64-bit FNV-1a: small, well spread, and the same on every machine.
 uint64_t hashBytes(const uint8_t* bytes, std::size_t size);
 // The hash of a level file's bytes (archive member or disk file); false when unreadable.
 bool hashLevelFile(const char* path, uint64_t& hash);
+// A level's hash with the rules' reaction times of the loaded cell table mixed in: what a
+// record is written with, so a record made under other timings reads as outdated.
+uint64_t withRuleTimings(uint64_t levelHash);
+// Whether a record's hash belongs to the level as it is now: the hash with the timings, or
+// the bytes' hash alone that records were written with before the timings were hashed.
+bool recordHashMatches(uint64_t recorded, const char* levelFile);
 
 // Reads the comment lines and the runs of a record's text. Unreadable unless it names a
 // level, a hash and a step count that the runs add up to.

@@ -11,6 +11,7 @@
 #include "menu/menu_screens.h"
 #include "record/best_times.h"
 #include "record/run_control.h"
+#include "record/watch.h"
 
 namespace {
 constexpr int TextFont = 1;
@@ -52,9 +53,8 @@ void drawSelectionTimes() {
     selectFont(TextFont);
     for (int row = 0; row < static_cast<int>(LevelRowY.size()); ++row) {
         int i = levelShownAtRow(row);
-        if (!isListedLevel(i) || !levelList.entries[i].solved) continue;
+        if (!selectionTimeShown(i)) continue;
         BestTime best = bestTimeOf(i);
-        if (best.state == RecordState::Missing) continue;
         char text[TimeSize];
         describe(best, text, sizeof text);
         drawText(SelectionTimeX, LevelRowY[row], "%s", text);
@@ -125,6 +125,12 @@ void drawNewBest() {
 }
 }  // namespace
 
+bool selectionTimeShown(int index) {
+    return isListedLevel(index) && levelList.entries[index].solved && bestTimeOf(index).state != RecordState::Missing;
+}
+
+int selectionTimeX() { return SelectionTimeX; }
+
 void showBestTimesAround(int index) { pageStart = index < 0 ? 0 : index / LevelsPerPage * LevelsPerPage; }
 
 void turnBestTimesPage(int pages) {
@@ -134,17 +140,40 @@ void turnBestTimesPage(int pages) {
 
 int bestTimesPageStart() { return pageStart; }
 
-void drawWatchLabel() {
-    if (!watchingRun() || game.menu) return;
-    constexpr const char* Label = "WATCHING BEST RUN: ANY KEY ENDS";
-    constexpr int LabelY = 4;  // inside the top row of wall
+void drawPlayTexts() {
+    if (game.menu || !game.level) return;
+    constexpr int TopRowY = 4;  // inside the top row of wall
+    constexpr int ClockRight = 795;
     selectFont(HeadFont);
-    drawText((game.screenWidth - GlyphAdvance * static_cast<int>(std::strlen(Label))) / 2, LabelY, "%s", Label);
+    if (watchingRun()) {
+        constexpr const char* Label = "WATCHING BEST RUN: ANY KEY ENDS";
+        drawText((game.screenWidth - GlyphAdvance * static_cast<int>(std::strlen(Label))) / 2, TopRowY, "%s", Label);
+    } else if (game.showClock) {
+        int64_t steps = playClockSteps();
+        char text[TimeSize];
+        formatRunTime(steps < 0 ? 0 : steps, text, sizeof text);
+        drawText(ClockRight - GlyphAdvance * static_cast<int>(std::strlen(text)), TopRowY, "%s", text);
+    }
     selectFont(TextFont);
 }
 
+// The end of a level solved for the first time says how long it took; a faster run than
+// before has a screen of its own.
+void drawFirstSolve(int y) {
+    int64_t steps = firstSolveSteps();
+    if (steps <= 0) return;
+    char time[TimeSize], text[TimeSize + 16];
+    formatRunTime(steps, time, sizeof time);
+    std::snprintf(text, sizeof text, "SOLVED IN %s", time);
+    selectFont(HeadFont);
+    drawText((game.screenWidth - GlyphAdvance * static_cast<int>(std::strlen(text))) / 2, y, "%s", text);
+}
+
 void drawRecordTexts() {
+    constexpr int EndOfLevelTimeY = 344, EndOfGameTimeY = 300;
     switch (game.menu ? game.menu->id : 0) {
+    case MenuId::EndOfLevel: drawFirstSolve(EndOfLevelTimeY); break;
+    case MenuId::EndOfGame: drawFirstSolve(EndOfGameTimeY); break;
     case MenuId::SelectLevel: drawSelectionTimes(); break;
     case MenuId::TopTen: drawBestTimesTable(); break;
     case MenuId::NewTopScore: drawNewBest(); break;

@@ -4,8 +4,12 @@
 
 // Over the head menu, once its own content is drawn.
 void drawRecordTexts();
-// While a best run is watched: a label in the cave's top row of wall says so and how to end it.
-void drawWatchLabel();
+// Over the played cave, in its top row of wall: while a best run is watched a label that
+// says so and how to end it; with the clock on, the play's time from its first move.
+void drawPlayTexts();
+// Whether the level selection shows a best time beside the entry, and where it starts.
+bool selectionTimeShown(int index);
+int selectionTimeX();
 // The best-times screen lists the page of ten levels that holds `index`.
 void showBestTimesAround(int index);
 // Pages the best-times screen by `pages` pages of ten, within the pack.

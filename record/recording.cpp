@@ -5,9 +5,10 @@
 #include <cstring>
 
 void Recording::begin(const char* path, bool savedGame) {
-    runs.lineCount = 0;
+    runs.clear();
     steps = 0;
     full = false;
+    capped = false;
     fromSavedGame = savedGame;
     source = {};
     std::snprintf(source.data(), source.size(), "%s", path ? path : "");
@@ -15,34 +16,42 @@ void Recording::begin(const char* path, bool savedGame) {
 
 void Recording::addStep(uint8_t keys) {
     ++steps;
-    if (full) return;
-    if (runs.lineCount > 0) {
-        SolutionLine& last = runs.lines[runs.lineCount - 1];
+    if (capped) return;
+    if (!runs.empty()) {
+        SolutionLine& last = runs.back();
         if (last.keys == keys && last.count < MaxStepsPerLine) {
             ++last.count;
             return;
         }
     }
-    if (runs.lineCount == MaxSolutionLines) {
-        full = true;
+    if (static_cast<int64_t>(runs.size()) >= MaxRecordedRuns) {
+        capped = true;
         return;
     }
-    runs.lines[runs.lineCount++] = SolutionLine{1, keys};
+    runs.push_back(SolutionLine{1, keys});
+    full = runs.size() > static_cast<std::size_t>(MaxSolutionLines);
 }
 
 void Recording::truncate(int64_t count) {
     if (count < 0) count = 0;
     if (count >= steps) return;
     int64_t kept = 0;
-    int line = 0;
-    for (; line < runs.lineCount && kept < count; ++line) {
-        SolutionLine& run = runs.lines[line];
+    std::size_t line = 0;
+    for (; line < runs.size() && kept < count; ++line) {
+        SolutionLine& run = runs[line];
         if (kept + run.count > count) run.count = static_cast<int32_t>(count - kept);
         kept += run.count;
     }
-    runs.lineCount = line;
+    runs.resize(line);
     steps = count;
-    full = full && kept < count;  // steps past the kept runs are gone now
+    capped = capped && kept < count;  // steps past the kept runs are gone now
+    full = runs.size() > static_cast<std::size_t>(MaxSolutionLines);
+}
+
+int64_t Recording::totalSteps() const {
+    int64_t total = 0;
+    for (const SolutionLine& run : runs) total += run.count;
+    return total;
 }
 
 void formatKeys(uint8_t keys, char out[5]) {
@@ -69,11 +78,11 @@ long Recording::write(char* out, std::size_t capacity, const char* comments) con
     if (capacity == 0) return -1;
     out[0] = '\0';
     if (comments && !append(comments, std::strlen(comments))) return -1;
-    for (int i = 0; i < runs.lineCount; ++i) {
+    for (const SolutionLine& run : runs) {
         char keys[5];
-        formatKeys(runs.lines[i].keys, keys);
+        formatKeys(run.keys, keys);
         char line[32];
-        int n = std::snprintf(line, sizeof line, "%d %s\n", runs.lines[i].count, keys);
+        int n = std::snprintf(line, sizeof line, "%d %s\n", run.count, keys);
         if (n <= 0 || !append(line, static_cast<std::size_t>(n))) return -1;
     }
     return static_cast<long>(used);

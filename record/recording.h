@@ -5,15 +5,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "sim/solution_file.h"
 
 constexpr int RecordingSourceSize = 96;  // a level file path or the saved game's
+// A run takes 8 bytes; even a key change in every step of a 30-minute play (90,000 runs)
+// takes 720 KB. Past this many runs (8 MiB) a play is still counted, no longer kept.
+constexpr int64_t MaxRecordedRuns = int64_t{1} << 20;
 
 struct Recording {
-    Solution runs;                       // lineCount runs; each count at most MaxStepsPerLine
+    std::vector<SolutionLine> runs;      // each count at most MaxStepsPerLine
     int64_t steps = 0;
-    bool full = false;                   // more key changes than a solution file holds
+    bool full = false;                   // more key changes than a solution file holds: it
+                                         // still rewinds, but is no run to keep as a file
+    bool capped = false;                 // past MaxRecordedRuns: its keys are no longer all kept
     bool fromSavedGame = false;          // started from a loaded save, not the level's start
     std::array<char, RecordingSourceSize> source{};  // the file the play started from
 
@@ -24,6 +30,9 @@ struct Recording {
     void addStep(uint8_t keys);
     // Keeps only the first `count` steps (count within 0..steps).
     void truncate(int64_t count);
+    int lineCount() const { return static_cast<int>(runs.size()); }
+    const SolutionLine& line(int i) const { return runs[static_cast<std::size_t>(i)]; }
+    int64_t totalSteps() const;
     // The recording as solution text: `comments` first (each a full line with its line
     // feed, may be null), then one "COUNT KEYS" line per run. The length written, or -1
     // when it does not fit in `capacity` bytes.

@@ -32,6 +32,9 @@ int crystalsMonstersWouldLeave() {
 int crystalsStillToBeHad() { return crystalsInGrid() + crystalsMonstersWouldLeave(); }
 
 bool levelBeyondCompletion() {
+    // The judgement reads thousands of cells; with the cave held in force for it, each read
+    // finds the cave at once instead of asking the game for it again.
+    UseCave judged(caveContext());
     const CaveContext& cave = caveContext();
     if (!cave.level || cave.level->demo) return false;
     // 64 bits: the counts come from files and may lie anywhere in int.

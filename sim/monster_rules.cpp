@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "level/effects.h"
 #include "level/level.h"
 #include "sim/cave_context.h"
 #include "sim/cave_object.h"

@@ -1,8 +1,9 @@
-// Playing the current level headless, as the game plays it at one frame per 20 ms step:
-// held keys, one world step, then the frame loop's completion check and death check.
+// Playing a cave headless with the held keys of a solution, one step after another,
+// until the verdict is in: the same step and the same verdict as the frame loop.
 #pragma once
 #include <cstdint>
 
+struct Cave;
 struct Solution;
 
 enum class ReplayOutcome { Solved, Dead, Unsolved };
@@ -13,11 +14,9 @@ struct ReplayResult {
     int64_t lostAtStep = -1;  // the first step after which the cave showed itself lost; -1 never
 };
 
-// The first frame of a freshly loaded level: it starts the step clock and runs no step.
-void beginReplay();
-// The arrow keys of the held-key table as HeldKey bits: what the player reads in a step.
-uint8_t heldKeyBits();
-// One frame 20 ms after the last with `keys` (HeldKey bits) held: exactly one world step.
-void replayStep(uint8_t keys);
-// beginReplay, then the solution step by step until the level is solved or the player dead.
-ReplayResult replaySolution(const Solution& solution);
+// The solution step by step until the level is solved or the player dead.
+ReplayResult replayCave(Cave& cave, const Solution& solution);
+// Whether the game would tell the player now that the cave can no longer be completed.
+bool caveShowsItselfLost(Cave& cave);
+// The game's judgement of how many crystals the player can still collect (sim/crystal_reach.h).
+int caveCrystalsStillReachable(Cave& cave);

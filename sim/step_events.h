@@ -5,6 +5,10 @@
 #include <array>
 #include <cstdint>
 
+// Every blast and monster death shows this record for this long.
+constexpr int BlastAnimation = 36;
+constexpr int BlastDuration = 400;  // ms
+
 enum class StepEventKind : uint8_t {
     Sample,            // value: the sample; flag: only unless it is playing already
     Effect,            // value: the animation shown at (x, y) for `duration` ms

@@ -5,11 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
-#include "level/effects.h"
 #include "level/level.h"
-#include "music/music_player.h"
 #include "sim/cave.h"
 #include "sim/cave_context.h"
 #include "sim/cave_object.h"
@@ -311,11 +308,6 @@ void removeObject(CaveObject& object) {
 }
 
 
-void advanceDecorations(Level& level) {
-    for (int i = 0; i < level.decorationCount && i < DecorationSlots; ++i) {
-        advanceAnimation(level.decorations[i].animation);
-    }
-}
 }  // namespace
 
 // One step of one object, always in this order: a move under way, lifts, an armed
@@ -390,23 +382,6 @@ void runWorldStep() {
     if (cave.monsters) updateMonsters(*cave.monsters);
     if (cave.player) updatePlayer(*cave.player);
     reclaimDetachedObjects();
-}
-
-void updateLevel() {
-    Level* level = game.level;
-    if (!level) return;
-    // Music keep-alive: a level with music starts its piece again when it has ended.
-    if (game.musicOn && level->hasMusic == 1 && !isMusicPlaying()) playMusic(nullptr);
-    pruneEffects();
-    advanceObjectFrames(*level);
-    advanceDecorations(*level);
-    int32_t now = clockNow();
-    if (level->stepClock == StepClockNotStarted) level->stepClock = now;
-    // Every rule inside the steps reads the frame's time; the clock only counts the steps.
-    while (level->stepClock < now) {
-        level->stepClock += StepLength;
-        runWorldStep();
-    }
 }
 
 bool levelCompleted() {

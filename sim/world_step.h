@@ -4,8 +4,6 @@
 
 struct Level;
 
-// Once per drawn frame: frame-level upkeep, then as many steps as the clock has made due.
-void updateLevel();
 // One 20 ms step of the cave in force (sim/cave_context.h), at its time with its keys.
 void runWorldStep();
 // Each object's own animation steps once it is due; a step's time runs them first.

@@ -3,20 +3,21 @@
 #include "sound/sound_play.h"
 
 #include "app/game_state.h"
-#include "sound/sound_system.h"
 
 namespace {
 SampleListener sampleListener = nullptr;
-}
+SamplePlayer samplePlayer = nullptr;
+}  // namespace
 
 void setSampleListener(SampleListener listener) { sampleListener = listener; }
+void setSamplePlayer(SamplePlayer player) { samplePlayer = player; }
 
 void playSample(int sample) {
     if (sampleListener) sampleListener(sample, false);
-    if (game.sound) game.sound->play(sample, 0);
+    if (game.sound && samplePlayer) samplePlayer(*game.sound, sample, false);
 }
 
 void playSampleUnlessPlaying(int sample) {
     if (sampleListener) sampleListener(sample, true);
-    if (game.sound) game.sound->playUnlessPlaying(sample, 0);
+    if (game.sound && samplePlayer) samplePlayer(*game.sound, sample, true);
 }

@@ -2,8 +2,15 @@
 // nothing sounds while there is no sound system.
 #pragma once
 
+struct SoundSystem;
+
 void playSample(int sample);
 void playSampleUnlessPlaying(int sample);
+
+// What plays a sample on the sound system: the sound system's own, put in place wherever it
+// is part of the program; the headless tools have none and stay silent.
+using SamplePlayer = void (*)(SoundSystem& sound, int sample, bool unlessPlaying);
+void setSamplePlayer(SamplePlayer player);
 
 // Test hook: when set, every request above is reported to it first (unlessPlaying tells the two
 // apart), so headless tests can check which samples the rules asked for. The game never sets it.

@@ -15,6 +15,7 @@
 
 #include "archive/file_functions.h"
 #include "music/music_player.h"
+#include "sound/sound_play.h"
 #include "sound/wav_image.h"
 
 namespace {
@@ -29,9 +30,12 @@ bool reportAlError(const char* label) {
     return true;
 }
 
-constexpr const char* SampleLoadLabel = "nemohu nahrat test.wav";
+constexpr const char* SampleLoadLabel = "loading a sound";
 
-void reportSampleFailure(int alutError) { std::printf("%s: %d\n", SampleLoadLabel, alutError); }
+// The library's error number: ALUT's, or the browser build's own of the same meaning.
+void reportSampleFailure(const char* wavPath, int error) {
+    std::printf("I cannot load the sound %s: error %d\n", wavPath, error);
+}
 
 #ifdef __EMSCRIPTEN__
 // No ALUT in the browser: the device and context by hand, the samples by our own reader.
@@ -68,6 +72,12 @@ void closeAudioDevice() { alutExit(); }
 int audioError() { return alutGetError(); }
 #endif
 
+
+void playOnSoundSystem(SoundSystem& sound, int sample, bool unlessPlaying) {
+    if (unlessPlaying) sound.playUnlessPlaying(sample, 0);
+    else sound.play(sample, 0);
+}
+const bool samplePlayerInPlace = (setSamplePlayer(playOnSoundSystem), true);
 }  // namespace
 
 SoundSystem::SoundSystem() {
@@ -99,7 +109,11 @@ SoundSystem::~SoundSystem() {
 
 void SoundSystem::releaseVoicesAndBuffers() {
     // Voices first: a buffer still attached to a voice cannot be deleted.
+#ifdef __EMSCRIPTEN__
+    for (ALuint voice : voices) alSourceStop(voice);  // the browser's alSourceStopv takes ids for sources
+#else
     alSourceStopv(voiceCount, voices.data());
+#endif
     alDeleteSources(voiceCount, voices.data());
     reportAlError("alDeleteSources : ");
     alDeleteBuffers(bufferCount, buffers.data());
@@ -124,24 +138,24 @@ void SoundSystem::loadSample(const char* wavPath) {
 bool SoundSystem::fillBuffer(int sample, const char* wavPath) {
     std::vector<uint8_t> file = readWholeFile(wavPath, MaxSampleFileBytes);
     if (file.empty()) {
-        reportSampleFailure(IoError);
+        reportSampleFailure(wavPath, IoError);
         return false;
     }
     WavChunks chunks;
     if (!findWavChunks(file.data(), file.size(), chunks)) {
-        reportSampleFailure(CorruptData);
+        reportSampleFailure(wavPath, CorruptData);
         return false;
     }
     std::vector<uint8_t> image = cleanWavImage(file.data(), chunks);
 #ifdef __EMSCRIPTEN__
     WavPcm pcm;
     if (!readWavPcm(image, pcm)) {
-        reportSampleFailure(UnsupportedFormat);
+        reportSampleFailure(wavPath, UnsupportedFormat);
         return false;
     }
     alBufferData(buffers[sample], alFormatOf(pcm), pcm.data, static_cast<ALsizei>(pcm.bytes),
                  static_cast<ALsizei>(pcm.rate));
-    return !reportAlError("alBufferData buffer 0 : ");
+    return !reportAlError(SampleLoadLabel);
 #else
     ALenum format = 0;
     ALsizei size = 0;
@@ -149,7 +163,7 @@ bool SoundSystem::fillBuffer(int sample, const char* wavPath) {
     void* data = alutLoadMemoryFromFileImage(image.data(), static_cast<ALsizei>(image.size()), &format, &size,
                                              &frequency);
     if (!data) {
-        reportSampleFailure(alutGetError());
+        reportSampleFailure(wavPath, alutGetError());
         return false;
     }
     reportAlError(SampleLoadLabel);

@@ -12,3 +12,7 @@ MidiOutput fluidSynthOutput() {
     told = true;
     return silentMidiOutput();
 }
+
+// Silent by design here, not for want of a SoundFont: nothing to tell the player.
+bool musicSilenced() { return false; }
+const char* soundFontTried() { return ""; }

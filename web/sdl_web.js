@@ -31,17 +31,29 @@ mergeInto(LibraryManager.library, {
       else setTimeout(wakeUp, 16);
     });
   },
-  // Progress goes from memory to the browser's storage after every write.
-  qz_web_sync_files: function () {
-    if (Module.qzSyncing) { Module.qzSyncAgain = true; return; }
-    Module.qzSyncing = true;
-    var done = function (error) {
-      Module.qzSyncing = false;
-      if (error) console.log('QZ storage-error ' + error);
-      else console.log('QZ synced');
-      if (Module.qzSyncAgain) { Module.qzSyncAgain = false; _qz_web_sync_files(); }
-    };
-    FS.syncfs(false, done);
+  // Each player file goes from memory to the browser's storage as soon as it is replaced,
+  // with the folders above it, in one transaction: another tab's files are left alone (the
+  // last write of a file wins) and no file is ever stored half written.
+  qz_web_store_file__deps: ['$FS', '$IDBFS', '$PATH'],
+  qz_web_store_file: function (pathPointer) {
+    var mount = '/save';
+    var path = UTF8ToString(pathPointer);
+    if (!Module.qzStorage || path.indexOf(mount + '/') !== 0) return;
+    var paths = [path];
+    for (var p = PATH.dirname(path); p.length > mount.length; p = PATH.dirname(p)) paths.unshift(p);
+    var entries = [];
+    for (var i = 0; i < paths.length; ++i) {
+      var failed = null;
+      IDBFS.loadLocalEntry(paths[i], function (error, entry) { failed = error; if (!error) entries.push([paths[i], entry]); });
+      if (failed) { console.log('QZ storage-error ' + failed); return; }
+    }
+    IDBFS.getDB(mount, function (error, db) {
+      if (error) { console.log('QZ storage-error ' + error); return; }
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      entries.forEach(function (e) { store.put(e[1], e[0]); });
+      transaction.oncomplete = function () { console.log('QZ stored ' + path); };
+      transaction.onerror = function () { console.log('QZ storage-error ' + transaction.error); };
+    });
   },
-  qz_web_sync_files__deps: ['$FS'],
 });

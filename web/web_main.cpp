@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's entry: the game folder is the packed data the page loaded, the player's files
-// live in the browser's storage (mounted by the page before the game starts), and every
-// frame ends by handing the display back to the browser.
+// live in the browser's storage (mounted by the page before the game starts), and the
+// browser runs the game's frames, one per display refresh. Screens that still run frames
+// of their own (the intro, the editor, the waits after a key) hand the display back at
+// each of their frames through Asyncify.
 #include <emscripten.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "app/game_state.h"
 #include "app/main_loop.h"
 #include "archive/player_files.h"
 #include "editor/editor.h"
@@ -15,14 +18,52 @@
 
 extern "C" {
 void qz_web_wait_frame();
-void qz_web_sync_files();
+void qz_web_store_file(const char* path);
 }
 
 namespace {
 constexpr const char* WebGameFolder = "/game";
 constexpr const char* WebConfigFolder = "/save/config";
 constexpr const char* WebDataFolder = "/save/data";
+constexpr int ByDisplayRefresh = 0;
+
+FrameLoopState loop;
+int framesShownThisTurn = 0;
+
+// The main thread's time in the game's turns, for the page's measurements.
+struct TurnTimes {
+    double total = 0, longest = 0;
+    int count = 0;
+} turnTimes;
+
+// The browser shows a frame when the turn that drew it ends; a nested screen's second
+// frame in the same turn waits for the next refresh instead.
+void onFrameShown() {
+    if (++framesShownThisTurn > 1) qz_web_wait_frame();
+}
+
+void runOneTurn() {
+    framesShownThisTurn = 0;
+    double began = emscripten_get_now();
+    runFrame(loop);
+    double took = emscripten_get_now() - began;
+    turnTimes.total += took;
+    turnTimes.longest = took > turnTimes.longest ? took : turnTimes.longest;
+    ++turnTimes.count;
+    if (!game.quit) return;
+    emscripten_cancel_main_loop();
+    shutDown();
+    EM_ASM(if (Module['onGameEnded']) Module['onGameEnded']());
+}
 }  // namespace
+
+// Turns since the last call: count, mean and longest milliseconds, written to `out`.
+extern "C" EMSCRIPTEN_KEEPALIVE void qz_web_take_turn_times(double* out) {
+    out[0] = turnTimes.count;
+    out[1] = turnTimes.count ? turnTimes.total / turnTimes.count : 0;
+    out[2] = turnTimes.longest;
+    turnTimes = TurnTimes{};
+}
 
 int main() {
     if (chdir(WebGameFolder) != 0) {
@@ -30,10 +71,10 @@ int main() {
         return 1;
     }
     usePlayerFolders(PlayerFolders{WebConfigFolder, WebDataFolder});
-    setPlayerFileWrittenHook(qz_web_sync_files);
-    setFrameShownHook(qz_web_wait_frame);
+    setPlayerFileWrittenHook(qz_web_store_file);
+    setFrameShownHook(onFrameShown);
     setEditorEntry(runEditor);
-    int result = runGame();
-    EM_ASM(if (Module['onGameEnded']) Module['onGameEnded']());
-    return result;
+    if (startUp() != 0) return -1;
+    emscripten_set_main_loop(runOneTurn, ByDisplayRefresh, false);
+    return 0;
 }

@@ -1,5 +1,5 @@
-// game.cfg: the seven first keys read only in table order, the added keys found on lines of
-// their own wherever they are, defaults kept, every line written back.
+// game.cfg: every line read on its own wherever it stands, each value brought into its
+// range, defaults kept, every line written back (lines of other versions too).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -45,9 +45,12 @@ struct ReadCase {
 const ReadCase ReadCases[] = {
     {"AllSeven", "FULLSCREEN 1\nCOLOR_DEPTH 32\nSHOW_FPS 1\nPLAY_DEMO 1\nPLAYER 1\nMUSIC 1\nVOLUME 55\n", 1, 32, 1, 1, 1, 55},
     {"OnlyVolume", "VOLUME 40\n", 0, 16, 0, 0, 0, 40},
-    {"FullscreenAfterVolumeIsIgnored", "VOLUME 40\nFULLSCREEN 1\n", 0, 16, 0, 0, 0, 40},
-    // A failed PLAY_DEMO match eats the letters it shares with PLAYER, so nothing after it is found.
-    {"MissingPlayDemoHidesTheRest", "SHOW_FPS 0\nPLAYER 1\nMUSIC 1\nVOLUME 70\n", 0, 16, 0, 0, 0, 0},
+    // Once read only in table order, by one scan over the whole file: a key out of order, a
+    // missing key or garbage after a value hid every key after it.
+    {"FullscreenAfterVolume", "VOLUME 40\nFULLSCREEN 1\n", 1, 16, 0, 0, 0, 40},
+    {"AMissingKeyHidesNothing", "SHOW_FPS 0\nPLAYER 1\nMUSIC 1\nVOLUME 70\n", 0, 16, 0, 1, 1, 70},
+    {"GarbageSpoilsOnlyItsOwnLine", "FULLSCREEN 1x\nMUSIC 1\nVOLUME 5 and more\nPLAYER 1\n", 0, 16, 0, 1, 1, 0},
+    {"EveryValueIsClamped", "FULLSCREEN 7\nCOLOR_DEPTH -16\nPLAY_DEMO -1\nPLAYER -3\nMUSIC 2\n", 1, 16, 0, 0, 1, 0},
     {"WindowsLineEnds", "FULLSCREEN 1\r\nCOLOR_DEPTH 24\r\nSHOW_FPS 0\r\nPLAY_DEMO 0\r\nPLAYER 1\r\nMUSIC 0\r\nVOLUME 9\r\n", 1, 24, 0, 1, 0, 9},
     {"VolumeAboveTheRangeIsClamped", "VOLUME 500\n", 0, 16, 0, 0, 0, 100},
     {"TheLargestVolumeIsClamped", "VOLUME 2147483647\n", 0, 16, 0, 0, 0, 100},
@@ -55,7 +58,7 @@ const ReadCase ReadCases[] = {
 };
 }  // namespace
 
-TEST_F(ConfigTest, ReadsKeysInTableOrder) {
+TEST_F(ConfigTest, ReadsEveryLineOnItsOwnAndClampsItsValue) {
     for (const ReadCase& c : ReadCases) {
         SCOPED_TRACE(c.name);
         game = GameState{};
@@ -84,13 +87,13 @@ TEST_F(ConfigTest, MissingFileStartsWithSoundAndMusicOnAndSaysSo) {
 
 TEST_F(ConfigTest, WritesTheSevenLinesThenTheAddedOnesThatReadBack) {
     game.fullscreen = 1, game.playerFigure = 1, game.musicOn = 1, game.volume = 73;
-    game.fpsLimit = 0, game.scale = 3;
+    game.fpsLimit = 0, game.scale = 3, game.showClock = 1;
     std::snprintf(game.soundFont.data(), game.soundFont.size(), "/home/me/My Fonts/piano.sf2");
     keyBindings = defaultBindings();
     ASSERT_TRUE(writeConfig(path.c_str()));
     EXPECT_EQ(read(),
               "FULLSCREEN 1\nCOLOR_DEPTH 16\nSHOW_FPS 0\nPLAY_DEMO 0\nPLAYER 1\nMUSIC 1\nVOLUME 73\n"
-              "FPS_LIMIT 0\nSCALE 3\nSOUNDFONT /home/me/My Fonts/piano.sf2\n"
+              "FPS_LIMIT 0\nSCALE 3\nCLOCK 1\nSOUNDFONT /home/me/My Fonts/piano.sf2\n"
               "KEY_UP 273 1025\nKEY_DOWN 274 1039\nKEY_LEFT 276 1038\nKEY_RIGHT 275 1040\n"
               "KEY_RESTART 1027 0\nKEY_HELP 282 0\n");
     EXPECT_FALSE(fs::exists(path + ".new"));
@@ -100,6 +103,7 @@ TEST_F(ConfigTest, WritesTheSevenLinesThenTheAddedOnesThatReadBack) {
     EXPECT_EQ(game.musicOn, 1);
     EXPECT_EQ(game.fpsLimit, 0);
     EXPECT_EQ(game.scale, 3);
+    EXPECT_EQ(game.showClock, 1);
     EXPECT_STREQ(game.soundFont.data(), "/home/me/My Fonts/piano.sf2");
 }
 
@@ -190,6 +194,9 @@ TEST_F(ConfigTest, BindingLinesThatCannotBeTrustedLeaveTheDefaults) {
         {"AKeyBoundTwice", "KEY_UP 274 0\n", Key::Up, PositionBase + 25},
         {"NoFirstKey", "KEY_UP 0 273\n", Key::Up, PositionBase + 25},
         {"CodesOutOfRange", "KEY_UP 999 0\nKEY_DOWN -5 0\nKEY_LEFT 1256 0\n", Key::Up, PositionBase + 25},
+        // Keys the controls page refuses: bound to a move, Return walked the menus.
+        {"KeysThatKeepTheirMeaning", "KEY_UP 13 0\nKEY_DOWN 27 0\nKEY_LEFT 291 0\nKEY_RIGHT 306 0\n", Key::Up,
+         PositionBase + 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,4 +210,26 @@ TEST_F(ConfigTest, BindingLinesThatCannotBeTrustedLeaveTheDefaults) {
         EXPECT_EQ(keyBindings.keys[Action::Up][1], c.up1);
         EXPECT_TRUE(keyBindings.isSound());
     }
+}
+
+// A NUL byte once ended the scan, and the keys after it read as 0.
+TEST_F(ConfigTest, ANulByteSpoilsOnlyItsOwnLine) {
+    write(std::string("FULLSCREEN 1\nCOLOR_\0DEPTH 24\nMUSIC 1\nVOLUME 5\n", 46));
+    readConfig(path.c_str());
+    EXPECT_EQ(game.fullscreen, 1);
+    EXPECT_EQ(game.colorDepth, 16);
+    EXPECT_EQ(game.musicOn, 1);
+    EXPECT_EQ(game.volume, 5);
+}
+
+// Lines of another version of the game come back after the game's own; negative values
+// are written back brought into range.
+TEST_F(ConfigTest, LinesItDoesNotKnowAreWrittenBackAndValuesInRange) {
+    write("VOLUME -5\nFUTURE_KEY 3\n# a note\nPLAYER 9\n");
+    readConfig(path.c_str());
+    ASSERT_TRUE(writeConfig(path.c_str()));
+    std::string text = read();
+    EXPECT_NE(text.find("VOLUME 0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("PLAYER 1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - std::string("FUTURE_KEY 3\n# a note\n").size()), "FUTURE_KEY 3\n# a note\n");
 }

@@ -8,7 +8,7 @@
 #include "app/frame_pacer.h"
 #include "app/game_state.h"
 #include "sim/cave_object.h"
-#include "sim/world_step.h"
+#include "record/run_control.h"
 #include "tests/support/cave_fixture.h"
 
 namespace {
@@ -74,25 +74,46 @@ TEST_F(FramePacerTest, TheCaveTakesFiftyStepsASecondWhateverTheLimit) {
     for (int32_t limit : {UnlimitedFps, MinFpsLimit, 30, 60, 75, 144, MaxFpsLimit}) {
         SCOPED_TRACE(limit);
         TestCave cave;
-        cave.load({"S"}, "", 0);
+        cave.load({"S"}, "", 1);  // never finished: a finished play would step no more
         FramePacer pacer;
         restartClock();
         uint32_t start = game.now;
         uint32_t startTicks = fakeTicks;
-        updateLevel();
-        ASSERT_EQ(game.level->stepClock, static_cast<int32_t>(start));
+        runPlaySteps();
+        ASSERT_EQ(game.level->stepClock, 0) << "the cave's own clock starts with the play";
         const uint32_t costs[] = {3, 7, 1, 12};  // drawing takes what it takes
         for (int frame = 0; game.now < start + Seconds * 1000; ++frame) {
             fakeTicks += costs[frame % 4];
             pacer.waitForNextFrame(limit);
             updateClock();
-            updateLevel();
+            runPlaySteps();
         }
         // Steps due within the ten seconds: each one covers 20 ms of the game clock.
-        int32_t end = static_cast<int32_t>(start + Seconds * 1000);
+        int32_t end = static_cast<int32_t>(Seconds * 1000);
         int32_t lastStep = game.level->stepClock < end ? game.level->stepClock : end;
-        EXPECT_EQ((lastStep - static_cast<int32_t>(start)) / StepLength, static_cast<int32_t>(Seconds * StepsPerSecond));
-        EXPECT_LT(game.level->stepClock - static_cast<int32_t>(game.now), StepLength);
+        EXPECT_EQ(lastStep / StepLength, static_cast<int32_t>(Seconds * StepsPerSecond));
+        EXPECT_LT(static_cast<int32_t>(game.now - start) - game.level->stepClock, StepLength);
         EXPECT_EQ(game.now - start, fakeTicks - startTicks) << "the time slept is game time too";
     }
+}
+
+// Work done before the sleep (the video layer showing parts it held back) is measured out
+// of the sleep, not added to it: the frames still come at the limit. Before, the showing
+// happened inside the sleep and frames came 13 and 20 ms apart by turns.
+TEST_F(FramePacerTest, WorkBeforeTheSleepComesOutOfTheSleep) {
+    static uint32_t dueSeen = 0;
+    FramePacer pacer;
+    pacer.beforeSleep = [](uint32_t due) {
+        dueSeen = due;
+        fakeTicks += 6;  // showing a held-back picture at a large window scale
+    };
+    std::vector<uint32_t> ends;
+    for (int i = 0; i < 61; ++i) {
+        fakeTicks += 3;
+        pacer.waitForNextFrame(60);
+        EXPECT_EQ(dueSeen, fakeTicks) << "frame " << i;  // told when the frame is due, and not run past it
+        ends.push_back(fakeTicks);
+    }
+    EXPECT_EQ(ends.back() - ends.front(), 1000u);
+    for (size_t i = 1; i < ends.size(); ++i) EXPECT_LE(ends[i] - ends[i - 1], 17u) << "frame " << i;
 }

@@ -6,6 +6,8 @@
 #include "app/game_state.h"
 #include "app/input.h"
 #include "app/keys.h"
+#include "app/main_loop.h"
+#include "app/quit_request.h"
 
 namespace {
 SDL_Event keyEvent(Uint8 type, int code) {
@@ -65,10 +67,17 @@ TEST(Input, MouseMotionAndLeftButton) {
     EXPECT_EQ(game.mouseLeftDown, 0);
 }
 
-TEST(Input, WindowCloseRequestChangesNothing) {
+// The close button asks to quit as F10 does: the frame loop sees the request and leaves
+// through the shut-down; the event itself ends nothing on the spot.
+TEST(Input, WindowCloseRequestAsksToQuitThroughTheFrameLoop) {
     game = GameState{};
+    clearQuitRequest();
+    EXPECT_FALSE(quitAsked());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     handleInputEvent(quit);
-    EXPECT_EQ(game.quit, 0);
+    EXPECT_TRUE(quitRequested());
+    EXPECT_TRUE(quitAsked()) << "the frame loop's question";
+    EXPECT_EQ(game.quit, 0) << "set by the frame loop, not by the event";
+    clearQuitRequest();
 }

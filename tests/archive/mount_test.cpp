@@ -173,3 +173,15 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BlockTablePastTheEnd", [](RawArchive& a) { a.setU32(a.firstTrailer() + TrailerDataOffsetAt, static_cast<uint32_t>(a.bytes.size()) - 4); }},
         Damage{"BlockTableAtTheTopOfTheOffsetRange", [](RawArchive& a) { a.setU32(a.firstTrailer() + TrailerDataOffsetAt, 0xFFFFFFF0u); }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.what); });
+
+// An archive that is there but does not mount is a fault to tell the player of; one that
+// is missing is none (patch.dat usually is).
+TEST_F(ArchiveTest, AnArchiveThatIsThereButDoesNotMountIsUnreadable) {
+    writeDiskFile("cut.dat", Bytes{'Q', 'Z', 1, 2, 3});
+    int cut = mountArchive("cut.dat", WholeFile);
+    EXPECT_NE(cut, MountResult::Mounted);
+    EXPECT_TRUE(archiveUnreadable("cut.dat", cut));
+    EXPECT_FALSE(archiveUnreadable("missing.dat", mountArchive("missing.dat", WholeFile)));
+    writeArchive("good.dat", {});
+    EXPECT_FALSE(archiveUnreadable("good.dat", mountArchive("good.dat", WholeFile)));
+}

@@ -9,7 +9,7 @@ source "$here/xvfb_session.bash" "$1"
 src=$2
 
 level=data/level/easy01.dat
-record=$qz_dir/data/records/easy/easy01.txt
+record=$qz_dir/data/records/easy/data/level/easy01.txt
 # Differing pixels of the cave below the status line (the window is 800 by 600).
 cave_diff() {
   convert "$qz_shots/$1.png" -crop 800x560+0+40 +repage "$qz_tmp/$1_cave.png"
@@ -66,21 +66,23 @@ qz_drawn
 to_level Return
 qz_await 'menu 18'
 play_solution
-qz_await "record data/records/easy/easy01.txt [0-9]+"
+qz_await "record data/records/easy/data/level/easy01.txt [0-9]+"
 steps=${qz_event##* }
 [ "$(sed -n 's/^# steps //p' "$record")" = "$steps" ] || qz_fail "the record does not say its $steps steps"
 replayed=$(cd "$qz_dir" && ./quarzel-tool replay "$level" "$record")
 [ "$replayed" = "solved $steps" ] || qz_fail "the record replays as '$replayed', the play took $steps steps"
 qz_await 'menu 8'
 
-# A new session: its level selection starts on level 1, which the end-of-level menu has
-# not marked solved.
+# A new session: level 1 was marked solved when it was completed, so the level selection
+# starts on level 2; Down is level 1 again.
 kill -9 "$qz_game" 2>/dev/null; wait "$qz_game" 2>/dev/null; qz_game=
 qz_start_at_main_menu
 xdotool mousemove --window "$qz_window" 400 252
 qz_drawn
 kept=$(cat "$record")
-to_level v
+qz_key Return; qz_await 'menu 5'
+qz_key Return; qz_await 'menu 15'
+qz_key Down v; qz_await "level $level [0-9-]+"
 qz_await 'watch 0'
 # Shots of the cave until one differs from the shot before by more than PIXELS; prints the difference.
 shot_moved_from() {  # BEFORE NAME PIXELS

@@ -14,7 +14,10 @@ repeat_key() { local n=$1 k=$2; for _ in $(seq "$n"); do qz_key "$k"; done; }
 open_editor() {
   qz_start_at_main_menu
   xdotool mousemove --window "$qz_window" 420 382; qz_drawn   # over EDITOR, the fifth item
-  qz_key Return
+  # The editor reads the key-up of this Return in its own loop, which reports no key
+  # events: wait for its page, not for the key-up (that wait once took 30 s each time).
+  qz_focus
+  xdotool key --delay 0 Return
   qz_await 'editor-page mycaves'
 }
 

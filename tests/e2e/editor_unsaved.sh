@@ -24,6 +24,7 @@ qz_key n
 qz_await 'editor-page draw'
 click_cell 3 3
 qz_await 'autosaved data/level/custom/cave01.dat'
+qz_key c; qz_drawn; qz_shot findings; qz_key c   # a new cave has no start yet: one finding
 qz_key F10
 qz_await 'editor-unsaved quit'
 alive || qz_fail "F10 left the editor with unsaved changes"

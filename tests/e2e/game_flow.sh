@@ -69,11 +69,12 @@ step 'level data/save.dat .*' Down Return                         # LOAD GAME
 shot_changed left loaded
 step 'menu 8' ctrl+n
 shot_changed loaded endoflevel
-[ "$(first_code)" = 0 ] || qz_fail "progress written before the level was confirmed"
+# Written when the level is completed, so a quit on the end-of-level screen keeps it.
+code=$(first_code)
+[ "$code" != 0 ] || qz_fail "entry 0 is not marked solved in the list file once completed"
 step 'level data/level/e2e_two.dat .*' Return                     # next level
 shot_changed endoflevel nextlevel
-code=$(first_code)
-[ "$code" != 0 ] || qz_fail "entry 0 is not marked solved in the list file"
+[ "$(first_code)" = "$code" ] || qz_fail "the solved mark changed on NEXT LEVEL"
 step 'menu 1' Escape Down Down Down Down Return                   # leave the level
 step 'menu 2' Up Return                                           # QUIT from the main menu
 shot_changed nextlevel quitmenu

@@ -3,22 +3,27 @@
 # desktop-file-validate and appstreamcli, unpacked into a scratch root, and started from
 # another folder with a scratch home. The installed game reaches the main menu, a level is
 # saved and solved, and the settings, the solved mark and the saved game land in the home's
-# XDG folders while the installed data folder stays as shipped.
+# XDG folders while the installed data folder stays as shipped. The package is installed
+# by dpkg into the scratch root with a database of its own, so after the game has been
+# played (as root where the tests run as root) `dpkg --verify` finds every file as shipped.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1/.." && pwd)
+source=$(cd "$2" && pwd)
 work=$(mktemp -d /tmp/qz_package.XXXXXX)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-(cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/pkg/quarzel_*.deb 2>/dev/null | head -n 1)
-[ -n "$deb" ] || fail "no package made"
+deb=$(bash "$source/tools/package.sh" "$build" "$work/pkg") || fail "no package made"
 lintian --fail-on error "$deb" >"$work/lintian.txt" 2>&1 || { cat "$work/lintian.txt"; fail "lintian"; }
 grep '^[EW]:' "$work/lintian.txt" && echo "(lintian's remarks above)"
 
 root=$work/root
-dpkg -x "$deb" "$root"
+admin=$work/dpkg
+mkdir -p "$root" "$admin/updates" "$admin/info"
+: >"$admin/status"
+dpkg_here() { dpkg --instdir="$root" --admindir="$admin" --force-not-root --force-depends --force-script-chrootless "$@"; }
+dpkg_here --install "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg --install"; }
 data=$root/usr/share/games/quarzel
 for f in usr/games/quarzel usr/games/quarzel-tool usr/share/games/quarzel/game.dat usr/share/games/quarzel/data/levels_easy.txt \
   usr/share/man/man6/quarzel.6.gz usr/share/man/man6/quarzel-tool.6.gz usr/share/applications/quarzel.desktop \
@@ -80,4 +85,7 @@ qz_reported_missing_file && qz_fail "a file was missing or could not be written"
 (cd "$data" && find . -type f -print0 | sort -z | xargs -0 sha256sum) >"$work/data.after"
 cmp -s "$work/data.before" "$work/data.after" || qz_fail "the installed data folder changed"
 [ -z "$(ls -A "$qz_dir" | grep -v '^quarzel$')" ] || qz_fail "the game wrote into the folder it was started from: $(ls "$qz_dir")"
+chmod -R u+w "$data"
+verify=$(dpkg_here --verify quarzel 2>&1) || qz_fail "dpkg --verify failed: $verify"
+[ -z "$verify" ] || qz_fail "dpkg --verify after playing: $verify"
 echo "installed package: ok ($(basename "$deb"), $(grep -c '^W:' "$work/lintian.txt") lintian warnings)"

@@ -36,7 +36,7 @@ run_heard() {
   qz_wait_exit
   [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
   grep -q '^alutInit: ' "$qz_log" && qz_fail "the wave backend gave no device"
-  grep -q 'nemohu nahrat' "$qz_log" && qz_fail "a sample of the game failed to load"
+  grep -q 'I cannot load the sound' "$qz_log" && qz_fail "a sample of the game failed to load"
   [ -s "$out" ] || qz_fail "no mixed output in $out"
 }
 

@@ -20,6 +20,6 @@ qz_wait_exit
 
 [ "$qz_status" -eq 0 ] || qz_fail "exit status $qz_status"
 [ "$(grep -c '^alutInit: ' "$qz_log")" -eq 1 ] || qz_fail "the missing device is not reported once"
-grep -q 'nemohu nahrat' "$qz_log" && qz_fail "samples were loaded without a device"
+grep -q 'I cannot load the sound' "$qz_log" && qz_fail "samples were loaded without a device"
 [ "$(tail -n 1 "$qz_log")" = "Quiting...." ] || qz_fail "Quiting.... is not the last line"
 echo "sound without device: ok"

@@ -143,6 +143,8 @@ qz_drawn() { qz_sync && qz_sync; }
 qz_start() {
   # Xvfb keeps its pointer at the centre of the screen, over the middle of the game's window,
   # and the game sees it arrive there: a menu item under it is hovered from the start.
+  # The caption carries the version, asked of the program itself rather than written here.
+  local caption; caption="Quarzel $(cd "$qz_dir" && ./quarzel --version | cut -d' ' -f2)"
   for attempt in 1 2 3; do
     : >"$qz_log"
     qz_open_readers
@@ -151,7 +153,7 @@ qz_start() {
     qz_window=
     if qz_wait_event video 60; then
       for _ in $(seq 100); do
-        qz_window=$(xdotool search --name "Quarzel 1.8" 2>/dev/null | head -n 1)
+        qz_window=$(xdotool search --name "^$caption" 2>/dev/null | head -n 1)
         [ -n "$qz_window" ] && break
         kill -0 "$qz_game" 2>/dev/null || break
         sleep 0.1
@@ -163,7 +165,7 @@ qz_start() {
     kill "$qz_xvfb" 2>/dev/null; wait "$qz_xvfb" 2>/dev/null
     qz_start_xvfb || qz_fail "no X display could be started again"
   done
-  qz_fail "no window captioned 'Quarzel 1.8'"
+  qz_fail "no window captioned '$caption'"
 }
 
 # Starts the game and waits until the main menu is open and drawn.

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Proofs hold only for the bytes they were played on, and a test-play writes nothing but
-// its proof: the cave file, with every line the editor leaves alone, stays as it is.
+// its proof: the cave file, with every line the editor leaves alone, stays as it is. And
+// the editor's undo steps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "editor/editor_cave.h"
 #include "editor/editor_session.h"
 #include "editor/my_caves.h"
+#include "editor/palette.h"
 #include "tests/support/cave_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_files.h"
@@ -134,4 +137,53 @@ TEST_F(ProofTest, CrystalsZeroIsAFindingAndNeverProven) {
     s->testPlayCompleted(s->testPlayText(), "1 -\n");
     EXPECT_FALSE(fs::exists("data/level/custom/cave01.txt"));
     EXPECT_FALSE(s->caves.caves[0].proven);
+}
+
+// Undo steps as a level maker thinks of them: a typed word, a whole stroke; an undo in the
+// middle of a stroke ends it, so nothing painted after goes unrecorded.
+TEST_F(ProofTest, UndoGoesBackAWordOrAStrokeAtATime) {
+    auto s = open(oneStep());
+    auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            EditorCave before = s->cave;
+            size_t n = std::strlen(s->cave.title.data());
+            s->cave.title[n] = *c;
+            s->cave.title[n + 1] = '\0';
+            s->settingChanged(before, *c != ' ');
+        }
+    };
+    type(" two words");
+    EXPECT_STREQ(s->cave.title.data(), "One step two words");
+    s->undo();
+    EXPECT_STREQ(s->cave.title.data(), "One step two ");
+    s->undo();
+    s->undo();
+    EXPECT_STREQ(s->cave.title.data(), "One step ");
+
+    s->stroking = false;
+    s->applyTool(5, 5, '-');
+    s->stroking = true;
+    s->applyTool(6, 5, '-');
+    s->undo();  // with the button still held
+    EXPECT_EQ(s->cave.at(5, 5), ' ');
+    EXPECT_FALSE(s->stroking);
+    s->applyTool(7, 5, '-');  // the held button paints on: a stroke of its own
+    s->undo();
+    EXPECT_EQ(s->cave.at(7, 5), ' ');
+    s->redo();
+    EXPECT_EQ(s->cave.at(7, 5), '-');
+    EXPECT_EQ(s->cave.at(5, 5), ' ');
+}
+
+TEST(EditorPaletteRows, UpAndDownStepOneRowOnScreen) {
+    PaletteLayout layout = layOutPalette();
+    for (int i = 0; i < PaletteSize; ++i) {
+        int below = paletteEntryAbove(layout, i, 1), above = paletteEntryAbove(layout, i, -1);
+        if (below != i) EXPECT_GT(layout.slots[below].y, layout.slots[i].y);
+        if (above != i) EXPECT_LT(layout.slots[above].y, layout.slots[i].y);
+        for (int j = 0; j < PaletteSize; ++j) {
+            bool between = layout.slots[j].y > layout.slots[i].y && layout.slots[j].y < layout.slots[below].y;
+            EXPECT_FALSE(below != i && between) << "entry " << j << " lies between " << i << " and " << below;
+        }
+    }
 }

@@ -200,3 +200,35 @@ TEST(ListLine, EntriesEndAndOtherLinesAsTheGameReadsThem) {
     EXPECT_EQ(lines[2], std::string(21, 'a') + "\n");
     EXPECT_EQ(lines[3], "END");
 }
+
+// Reordered and duplicated, the pack keeps its other lines; a duplicate is a new cave
+// with the same bytes and no proof.
+TEST_F(MyCavesListTest, MovingAndDuplicatingKeepTheOtherLines) {
+    std::string first = entries(1, 1), second = entries(2, 1);
+    writeFile(CustomListFile, "# my pack\n" + first + second + "END\n");
+    writeFile("data/level/custom/c001.txt", "# cave-hash 0\n1 R\n");
+    MyCaves caves;
+    caves.load();
+    ASSERT_TRUE(caves.moveEntry(0, 1));
+    EXPECT_EQ(readFile(CustomListFile), "# my pack\n" + second + first + "END\n");
+    EXPECT_FALSE(caves.moveEntry(1, 1));  // already the last
+    int copy = caves.duplicate(1);
+    ASSERT_EQ(copy, 2);
+    EXPECT_EQ(readFile(caves.caves[2].file.data()), readFile(cavePath(1)));
+    EXPECT_FALSE(fs::exists(std::string(caves.caves[2].file.data()).substr(0, 24) + ".txt"));
+    EXPECT_EQ(readFile(CustomListFile),
+              "# my pack\n" + second + first + "0 " + caves.caves[2].file.data() + " 0\nEND\n");
+}
+
+// A new cave, a copy or a duplicate whose list cannot be written leaves no file behind.
+TEST_F(MyCavesListTest, AnAddThatCannotWriteTheListLeavesNoFile) {
+    writeFile(CustomListFile, entries(1, 1) + "END\n");
+    MyCaves caves;
+    caves.load();
+    fs::create_directories(std::string(CustomListFile) + ".new");
+    EXPECT_LT(caves.addCave("a cave\n"), 0);
+    EXPECT_LT(caves.duplicate(0), 0);
+    EXPECT_EQ(caves.count, 1);
+    EXPECT_FALSE(fs::exists("data/level/custom/cave01.dat"));
+    EXPECT_EQ(readFile(CustomListFile), entries(1, 1) + "END\n");
+}

@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to MY CAVES' list reader: every entry it keeps names a cave in the
-// custom folder, and the table never overflows.
+// custom folder, the table never overflows, and the list written back unchanged is the
+// very same text (every line the editor does not list kept as it was).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/my_caves.h"
 #include "tests/support/fuzz_scratch_file.h"
@@ -17,5 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::strncmp(file, CustomCaveFolder, std::strlen(CustomCaveFolder)) != 0) __builtin_trap();
         if (std::strstr(file, "..")) __builtin_trap();
     }
+    // A listed line cut by a line read gets its line feed when written: the game reads it the same.
+    std::string original(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string> lines;
+    bool whole = size > 0;
+    for (const std::string& line : splitListText(original)) {
+        ListLine parsed = parseListLine(line.c_str());
+        if (parsed.kind == ListLineKind::Entry && line.back() != '\n') whole = false;
+    }
+    for (int i = 0; i < caves->count; ++i) lines.push_back(caves->caves[i].listLine);
+    auto listed = [](const ListLine& l) {
+        return l.kind == ListLineKind::Entry && std::strncmp(l.file, CustomCaveFolder, std::strlen(CustomCaveFolder)) == 0 &&
+               std::strstr(l.file, "..") == nullptr;
+    };
+    if (whole && rewriteListText(original, listed, caves->listedLines, lines) != original) __builtin_trap();
     return 0;
 }

@@ -13,10 +13,10 @@
 namespace {
 constexpr int64_t MaxRebuiltSteps = 200000;  // rebuilding step by step stays quick
 
-bool sameRuns(const Solution& a, const Solution& b) {
-    if (a.lineCount != b.lineCount) return false;
-    for (int i = 0; i < a.lineCount; ++i)
-        if (a.lines[i].count != b.lines[i].count || a.lines[i].keys != b.lines[i].keys) return false;
+bool sameRuns(const Recording& a, const Solution& b) {
+    if (a.lineCount() != b.lineCount) return false;
+    for (int i = 0; i < b.lineCount; ++i)
+        if (a.line(i).count != b.lines[i].count || a.line(i).keys != b.lines[i].keys) return false;
     return true;
 }
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < runs->lineCount; ++i)
         for (int32_t n = 0; n < runs->lines[i].count; ++n) recording->addStep(runs->lines[i].keys);
     if (recording->full || recording->steps != header.steps) __builtin_trap();
-    if (!hasMergeableRuns(*runs) && !sameRuns(recording->runs, *runs)) __builtin_trap();
+    if (!hasMergeableRuns(*runs) && !sameRuns(*recording, *runs)) __builtin_trap();
 
     char comments[RecordLevelNameSize + 128];
     recordComments(header.level.data(), header.hash, header.steps, "fuzz", comments, sizeof comments);
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto again = std::make_unique<Solution>();
     RecordHeader reread;
     if (parseRecord(text.get(), static_cast<size_t>(length), reread, *again) != RecordState::Kept) __builtin_trap();
-    if (reread.steps != header.steps || reread.hash != header.hash || !sameRuns(*again, recording->runs))
+    if (reread.steps != header.steps || reread.hash != header.hash || !sameRuns(*recording, *again))
         __builtin_trap();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "level/level.h"
 #include "level/level_file.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/diagnostics.h"
 #include "cell_fixture.h"
 
 namespace {
@@ -121,7 +122,13 @@ TEST_F(CellTest, SheetThatCannotBeLoadedDrawsNothing) {
 TEST_F(CellTest, AnimationLineOfThirtyFramesIsCappedAtTwentyFour) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(loadTable("ANIMATION 7 30 50\nEND\n"), 0);
+    std::string quiet = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(quiet.find("Readed animation"), std::string::npos) << "a diagnostic line, only when asked for";
+    setVerboseDiagnostics(true);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(loadTable("ANIMATION 7 30 50\nEND\n"), 0);
     std::string out = testing::internal::GetCapturedStdout();
+    setVerboseDiagnostics(false);
     EXPECT_NE(out.find("Readed animation 7 with 30 frames\n"), std::string::npos);
     EXPECT_NE(out.find("ERROR: more animation frames than you can get in cell 7 (30 frames)!\n"), std::string::npos);
     const Animation& a = animations[7];

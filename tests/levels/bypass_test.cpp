@@ -88,3 +88,22 @@ TEST(Bypass, RefusesBadArguments) {
     EXPECT_EQ(runTool("bypass a.dat b.dat").status, 2);
     EXPECT_EQ(runTool("bypass no_such_level.dat").status, 2);
 }
+
+// A solution over 4 MiB is refused by measure as by replay, with the same line: measure once
+// cut it there silently and measured what was left.
+TEST(Measure, RefusesASolutionOver4MiBAsReplayDoes) {
+    const std::string solution = ::testing::TempDir() + "huge_solution.txt";
+    {
+        std::ofstream out(solution);
+        const std::string line = "1 R\n";
+        for (long written = 0; written <= 4L * 1024 * 1024; written += static_cast<long>(line.size())) out << line;
+    }
+    const std::string level = "data/level/easy01.dat";
+    ToolRun measure = runTool("measure " + level + " " + solution + " 0");
+    ToolRun replay = runTool("replay " + level + " " + solution);
+    EXPECT_EQ(measure.status, 2) << measure.output;
+    EXPECT_EQ(replay.status, 2) << replay.output;
+    EXPECT_EQ(measure.output, solution + ": solution larger than 4 MiB, refused\n");
+    EXPECT_EQ(replay.output, measure.output);
+    std::remove(solution.c_str());
+}

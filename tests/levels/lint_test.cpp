@@ -58,7 +58,7 @@ TEST(Lint, EachBrokenCaveIsReportedAtItsLine) {
     const std::string helpOf59 = "HELP " + std::string(59, 'A') + "\n";
     const std::vector<Case> cases = {
         {"no_start", caveWith({Inside}, "CRYSTALS 1\n"), ":16: no start cell 'S' in the grid"},
-        {"two_starts", caveWith({start, "X--S---------------X"}, "CRYSTALS 0\n"), ":4: a second start cell 'S'"},
+        {"two_starts", caveWith({start, "X--S---------------X"}, "CRYSTALS 0\n"), ":3: start cell 'S' at 1 1 is not used: the last one is"},
         {"short_row", caveWith({start, "X-----------------X"}, "CRYSTALS 0\n"), ":4: grid row 2 has 19 characters, not 20"},
         {"long_row", caveWith({start, Inside + "-"}, "CRYSTALS 0\n"), ":4: grid row 2 has 21 characters, not 20"},
         {"no_crystals_line", caveWith({}, "HELP HELLO\n"), ":17: no CRYSTALS line: the level can never be completed"},
@@ -70,6 +70,8 @@ TEST(Lint, EachBrokenCaveIsReportedAtItsLine) {
         {"too_many_decorations", caveWith({}, repeated("DECO 2 2 187 1\n", 32) + "CRYSTALS 0\n"), ":48: more than 31 decorations"},
         {"too_many_help_lines", caveWith({}, repeated("HELP LINE\n", 24) + "HELPICON 70\nCRYSTALS 0\n"), ":41: more than 24 help lines"},
         {"long_title", caveWith({}, "CRYSTALS 0\n", std::string(79, 'T')), ":1: title longer than 78 characters"},
+        {"title_past_the_list", caveWith({}, "CRYSTALS 0\n", std::string(31, 'T')),
+         ":1: title longer than the 30 characters the level list shows"},
         {"long_help", caveWith({}, helpOf59 + "CRYSTALS 0\n"), ":17: help text longer than 58 characters"},
         {"unknown_keyword", caveWith({}, "COLOUR 3\nCRYSTALS 0\n"), ":17: unknown keyword \"COLOUR\""},
         {"lower_case_keyword", caveWith({}, "crystals 1\n"), ":17: unknown keyword \"crystals\""},
@@ -90,7 +92,7 @@ TEST(Lint, TheLimitsThemselvesAreAllowed) {
         "lint_limits.dat",
         caveWith({"XS-----------------X", "Xmmmmmmmmmmmmmmmmm-X", "Xmmmmmmmmmmmmm-----X"},
                  repeated("DECO 2 2 187 1\n", 31) + repeated("HELP " + std::string(58, 'A') + "\n", 24) + "CRYSTALS 0\n",
-                 std::string(78, 'T')));
+                 std::string(30, 'T')));
     ToolRun run = lint(path);
     // A cave that asks for no crystals is over at once; that is the only thing wrong here.
     EXPECT_EQ(run.output, path + ":72: asks for no crystals, so the level is over at once\n");

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "app/game_cave.h"
 #include "app/gamepad.h"
 #include "app/input.h"
 #include "app/key_bindings.h"
@@ -125,8 +126,7 @@ struct ControlsTest : MenuTest {
 
     void stepCave(int steps) {
         for (int i = 0; i < steps; ++i) {
-            game.now += StepLength;
-            updateLevel();
+            replayStep(heldKeyBits());
         }
     }
 

@@ -8,12 +8,15 @@
 
 #include "app/input.h"
 #include "app/keys.h"
+#include "app/notice.h"
+#include "app/silence_notice.h"
 #include "app/test_events.h"
 #include "app/main_loop.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "sound/sound_system.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace menutest;
@@ -91,7 +94,7 @@ TEST_F(FrameHookTest, FinishingOrLosingALevelOpensItsMenus) {
         {0, true, false, {MenuId::EndOfLevel}},
         {1, true, false, {MenuId::EndOfGame}},
         {0, false, true, {MenuId::GameOver}},
-        {0, true, true, {MenuId::EndOfLevel, MenuId::GameOver}},  // only the first takes input
+        {0, true, true, {MenuId::GameOver}},  // finished by a dead player: a death, as every driver says
         {0, false, false, {}},
     };
     for (const Case& c : cases) {
@@ -202,4 +205,36 @@ TEST_F(FrameHookTest, ControlNFinishesACaveOnlyUnderTheTestSwitch) {
     }
     unsetenv("QZ_TEST_EVENTS");
     initTestEvents();
+}
+
+// Without an audio device the player is told once on screen, not only on standard output.
+TEST_F(FrameHookTest, NoAudioDeviceIsToldOnceOnScreen) {
+    game.screen = nullptr;
+    play(0);
+    SoundSystem* sound = new SoundSystem();
+    bool wasOpen = sound->deviceOpen;
+    sound->deviceOpen = false;
+    game.sound = sound;
+    clearNotice();
+    testing::internal::CaptureStdout();
+    runFrame(loop);
+    ASSERT_NE(currentNotice(game), nullptr);
+    EXPECT_STREQ(currentNotice(game), "No audio device: the game plays silently");
+    clearNotice();
+    runFrame(loop);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(currentNotice(game), nullptr);  // once
+    game.sound = nullptr;
+    sound->deviceOpen = wasOpen;
+    delete sound;
+}
+
+// The music's silence names its cause: the SoundFont tried (cut at its front to fit the
+// screen), or, the file being there, the missing output.
+TEST_F(FrameHookTest, TheMusicSilenceLineNamesTheSoundFontTried) {
+    EXPECT_EQ(musicSilenceText("/usr/share/sounds/sf2/x.sf2", false), "No SoundFont at /usr/share/sounds/sf2/x.sf2");
+    std::string cut = musicSilenceText("/home/someone/with/a/very/long/folder/name/fonts/piano.sf2", false);
+    EXPECT_EQ(cut, "No SoundFont at ...g/folder/name/fonts/piano.sf2");
+    EXPECT_LE(cut.size(), 48u);
+    EXPECT_EQ(musicSilenceText("/a.sf2", true), "Music is silent: no audio output for it");
 }

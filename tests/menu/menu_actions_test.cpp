@@ -255,19 +255,20 @@ TEST_F(MenuActionTest, ALevelOutsideTheListIsNeverStarted) {
 
 TEST_F(MenuActionTest, ScenarioItemsPickAPackAndOpenItsLevels) {
     const char* lists[] = {"", "data/levels_easy.txt", "data/levels_medium.txt", "data/levels_hard.txt",
-                           "data/levels_pack1.txt", "data/levels_pack2.txt", "data/levels_pack3.txt"};
-    for (int s = 1; s <= 6; ++s) {
+                           "data/levels_pack1.txt", "data/levels_pack2.txt", "data/levels_pack3.txt",
+                           "data/levels_custom.txt"};
+    for (int s = 1; s <= 7; ++s) {  // 7: the player's own caves, a pack like the others
         writeList(lists[s], {"ONE", "TWO"});
         EXPECT_EQ(confirm(MenuId::SelectScenario, s), MenuId::SelectLevel) << s;
         EXPECT_EQ(game.scenario, s);
         EXPECT_STREQ(levelList.fileName, lists[s]);
         EXPECT_EQ(game.levelCount, 2);
     }
-    EXPECT_EQ(confirm(MenuId::SelectScenario, 7), MenuResult::Stay);
-    EXPECT_EQ(game.scenario, 7);
-    EXPECT_STREQ(levelList.fileName, "data/levels_pack3.txt");  // no list for 7
+    EXPECT_EQ(confirm(MenuId::SelectScenario, 8), MenuResult::Stay);
+    EXPECT_EQ(game.scenario, 8);
+    EXPECT_STREQ(levelList.fileName, "data/levels_custom.txt");  // no list for 8
     EXPECT_EQ(confirm(MenuId::SelectScenario, 9), MenuId::Main);
-    EXPECT_EQ(game.scenario, 7);
+    EXPECT_EQ(game.scenario, 8);
 }
 
 TEST_F(MenuActionTest, LevelSelectionMovesTheCursorAndPlaysTheLevelUnderIt) {
@@ -497,6 +498,23 @@ TEST_F(MenuActionTest, TheOptionsMenuOpensShowingTheSettings) {
     EXPECT_STREQ(game.menu->items[1].text, "PLAYER: WOMAN");
     EXPECT_STREQ(game.menu->items[2].text, "MUSIC ON");
     EXPECT_STREQ(game.menu->items[3].text, "FULLSCREEN NO");
+    EXPECT_STREQ(game.menu->items[8].text, "CLOCK OFF");
+}
+
+// The clock in the status line is an option, kept in game.cfg.
+TEST_F(MenuActionTest, TheClockOptionTurnsTheStatusLineClockOnAndOff) {
+    useGameMenus();
+    openMenu(MenuId::Options);
+    game.menu->selected = 8;
+    press(Key::Return);
+    game.menu->act();
+    EXPECT_EQ(game.showClock, 1);
+    EXPECT_STREQ(game.menu->items[8].text, "CLOCK ON");
+    EXPECT_NE(readFile(dir / "game.cfg").find("CLOCK 1\n"), std::string::npos);
+    game.menu->act();
+    release(Key::Return);
+    EXPECT_EQ(game.showClock, 0);
+    EXPECT_STREQ(game.menu->items[8].text, "CLOCK OFF");
 }
 
 TEST_F(MenuActionTest, ScaleGoesAutoThenOneToFourTimesThenAutoAgain) {

@@ -66,6 +66,7 @@ struct MenuTest : ::testing::Test {
         setTickSource(stepTicks);
         samplesPlayed.clear();
         clearNotice();
+        forgetSaveOverQuestion();
         setSampleListener([](int sample, bool) { samplesPlayed.push_back(sample); });
     }
 

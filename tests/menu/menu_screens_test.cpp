@@ -200,6 +200,44 @@ TEST_F(MenuScreenTest, LaterEntriesShowLockedUntilTheOneBeforeIsSolved) {
     EXPECT_EQ(pixelAt(201, 441), glyphColour(1, '<'));  // entry 3
 }
 
+// A long name is cut with ".." before what stands right of it: on the upper rows the WATCH
+// and BEST TIMES items (from x 560), lower down the panel's edge; it never ran into them.
+TEST_F(MenuScreenTest, LongLevelNamesAreCutBeforeWhatStandsBesideThem) {
+    menu->id = MenuId::SelectLevel;
+    listOf(6);
+    for (int i = 0; i < 6; ++i)
+        std::snprintf(levelList.entries[i].title, LevelTitleSize, "A VERY LONG NAME FOR A CAVE OF ROCKS\n");
+    levelList.cursor = 2;
+    drawMenus();
+    for (int x = 560; x < 720; ++x) EXPECT_EQ(pixelAt(x, 221), 0u) << x;  // entry 6, the top row
+    EXPECT_EQ(textAt(240, 220, 1, 19), "6. A VERY LONG NA..");
+    EXPECT_EQ(textAt(240, 396, 1, 29), "2. A VERY LONG NAME FOR A C..");  // a lower row, to the panel's edge
+    for (int x = 720; x < 800; ++x) EXPECT_EQ(pixelAt(x, 397), 0u) << x;
+}
+
+// The end screens say it right: "A MASTER PROSPECTOR", "WONDERFUL", and the pack just
+// finished by name, since other packs may still wait (it said "FINISHED THE GAME!").
+TEST_F(MenuScreenTest, TheEndScreensNameThePackFinished) {
+    menu->id = MenuId::EndOfLevel;
+    drawMenus();
+    EXPECT_EQ(textAt(120, 150, 1, 35), "GREAT! YOU ARE A MASTER PROSPECTOR!");
+    struct Case {
+        int scenario;
+        const char* line;
+    } cases[] = {{1, "FINISHED THE EASY PACK!"}, {3, "FINISHED THE HARD PACK!"}, {5, "FINISHED EXTRA PACK 2!"},
+                 {7, "FINISHED YOUR OWN CAVES!"}, {42, "FINISHED THE PACK!"}};
+    for (const Case& c : cases) {
+        SDL_FillRect(game.screen, nullptr, 0);
+        menu->id = MenuId::EndOfGame;
+        game.scenario = c.scenario;
+        drawMenus();
+        EXPECT_EQ(textAt(248, 180, 1, 19), "WONDERFUL! YOU HAVE");
+        int length = static_cast<int>(std::strlen(c.line));
+        EXPECT_EQ(textAt((800 - 16 * length) / 2, 200, 1, length), c.line) << c.scenario;
+    }
+    game.scenario = 0;
+}
+
 TEST_F(MenuScreenTest, HelpLinesStandCentredAroundTheMiddle) {
     giveIconAPicture();
     game.level = new Level();

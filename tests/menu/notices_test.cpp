@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/config.h"
+#include "app/input.h"
 #include "app/notice.h"
 #include "tests/menu/menu_fixture.h"
 
@@ -116,6 +117,32 @@ TEST_F(NoticeTest, ANoticeOverACaveHidesNoCellButThoseOfTheBottomRow) {
     EXPECT_LT(rowsDrawn().second, 100);
     game.screen = nullptr;
     SDL_FreeSurface(screen);
+}
+
+// A saved game from an earlier session is replaced only at a second press while the question
+// shows; a key still held (Ctrl+S repeats) is no answer. Later saves of the session go at once.
+TEST_F(NoticeTest, SavingOverAnEarlierSavedGameAsksOnce) {
+    playSomeCave();
+    writeFile(dir / "data/save.dat", "an earlier session's game");
+    auto pressAKey = [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_s;
+        handleInputEvent(e);
+        e.type = SDL_KEYUP;
+        handleInputEvent(e);
+    };
+    EXPECT_FALSE(saveRunningGame());
+    EXPECT_EQ(notice(), "Save again to replace the saved game");
+    EXPECT_FALSE(saveRunningGame());  // the same press, held
+    EXPECT_EQ(readFile(dir / "data/save.dat"), "an earlier session's game");
+    pressAKey();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(saveRunningGame());
+    EXPECT_EQ(notice(), "Game saved");
+    EXPECT_TRUE(saveRunningGame());  // this session's own save: no question
+    testing::internal::GetCapturedStdout();
+    EXPECT_NE(readFile(dir / "data/save.dat"), "an earlier session's game");
 }
 
 TEST_F(NoticeTest, ASaveThatWorkedSaysSo) {

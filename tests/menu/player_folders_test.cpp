@@ -10,9 +10,19 @@
 #include "app/config.h"
 #include "app/notice.h"
 #include "archive/file_functions.h"
+#include "record/record_file.h"
+#include "record/recording.h"
+#include "sim/solution_file.h"
 #include "archive/player_files.h"
 #include "level/level_file.h"
 #include "tests/menu/menu_fixture.h"
+
+#include <pwd.h>
+
+#include <memory>
+#include <unistd.h>
+
+#include "archive/file_functions.h"
 
 using namespace menutest;
 
@@ -99,8 +109,12 @@ TEST(PlayerFiles, XdgFoldersFollowTheVariablesAndDefaultUnderHome) {
     EXPECT_EQ(f.data, "/home/ann/.local/share/quarzel");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(xdgPlayerFolders().config, "/home/ann/.config/quarzel");
+    // Without HOME (root started by a service, `env -u HOME`) the password database says
+    // where home is; before, the game fell back to writing into the installed game folder.
     unsetenv("HOME");
-    EXPECT_FALSE(xdgPlayerFolders().inUse());
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(xdgPlayerFolders().config, std::string(user->pw_dir) + "/.config/quarzel");
     auto restore = [](const char* name, const std::string& v) {
         if (v.empty()) unsetenv(name);
         else setenv(name, v.c_str(), 1);
@@ -254,4 +268,43 @@ TEST_F(PlayerFoldersTest, AWriteThatFailsTellsThePlayerAndKeepsTheOldFiles) {
     EXPECT_LE(notice.size(), 48u);
     EXPECT_EQ(readFile(dir / "data/levels_easy.txt"), shipped);
     clearNotice();
+}
+
+// With no home folder at all, nothing of the player's is written anywhere (an installed game
+// folder belongs to every user), and what the game folder holds is read as shipped.
+TEST_F(PlayerFoldersTest, WithNowhereToWriteNothingIsWrittenAndTheGameFolderStays) {
+    PlayerFolders nowhere;
+    nowhere.nowhere = true;
+    usePlayerFolders(nowhere);
+    writeFile(dir / "data/save.dat", "shipped");
+    EXPECT_EQ(playerFilePath("data/save.dat", PlayerFileUse::Read), "data/save.dat");
+    EXPECT_EQ(playerFilePath("data/save.dat", PlayerFileUse::Write), "");
+    EXPECT_EQ(playerFilePath("data/cells.txt", PlayerFileUse::Write), "data/cells.txt") << "not a player file";
+    EXPECT_FALSE(ReplacingFile("game.cfg", "w"));
+    EXPECT_FALSE(writeWholeFileAtomically("data/save.dat", "mine", 4));
+    EXPECT_FALSE(removePlayerFile("data/save.dat"));
+    EXPECT_EQ(readFile(dir / "data/save.dat"), "shipped");
+    EXPECT_FALSE(fs::exists(dir / "game.cfg"));
+}
+
+// Removing a player's file takes the player's copy only: the game folder's stays.
+TEST_F(PlayerFoldersTest, RemovingAPlayerFileNeverTouchesTheGameFolder) {
+    writeFile(dir / "data/level/custom/cave.dat", "shipped");
+    writeFile(data / "data/level/custom/cave.dat", "mine");
+    EXPECT_TRUE(removePlayerFile("data/level/custom/cave.dat"));
+    EXPECT_FALSE(fs::exists(data / "data/level/custom/cave.dat"));
+    EXPECT_EQ(readFile(dir / "data/level/custom/cave.dat"), "shipped");
+}
+
+// A data folder too long for a fixed buffer still takes the player's files, best runs too.
+TEST_F(PlayerFoldersTest, ALongDataFolderStillTakesEveryFile) {
+    fs::path deep = dir / std::string(200, 'd') / "quarzel";
+    usePlayerFolders({config.string(), deep.string()});
+    auto run = std::make_unique<Recording>();
+    run->begin("data/level/easy01.dat", false);
+    run->addStep(HeldKey::Right);
+    EXPECT_TRUE(writeRecordFile("data/records/easy/easy01.txt", *run, "# level data/level/easy01.dat\n"));
+    EXPECT_TRUE(fs::exists(deep / "data/records/easy/easy01.txt"));
+    EXPECT_TRUE(writeWholeFileAtomically("data/save.dat", "saved", 5));
+    EXPECT_EQ(readFile(deep / "data/save.dat"), "saved");
 }

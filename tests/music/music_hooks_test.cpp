@@ -4,9 +4,9 @@
 
 #include <thread>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "music/music_player.h"
-#include "sim/world_step.h"
 #include "tests/music/music_fixtures.h"
 #include "tests/support/cave_fixture.h"
 
@@ -39,7 +39,7 @@ TEST_F(MusicHooks, MusicLineStartsThePieceTheWorldStepRepeatsItAndFreeingStopsIt
     EXPECT_TRUE(isMusicPlaying());
     ASSERT_TRUE(recorder.waitForNotes(2, 2s));
     ASSERT_TRUE(waitUntilEnded());
-    updateLevel();
+    upkeepCaveScreen();
     EXPECT_TRUE(isMusicPlaying()) << "the keep-alive did not start the ended piece again";
     EXPECT_TRUE(recorder.waitForNotes(4, 2s));
     releaseCurrentLevel();
@@ -52,7 +52,7 @@ TEST_F(MusicHooks, WithMusicOffTheLevelNeitherStartsNorStopsAnything) {
     cave.load({"X"}, "MUSIC " + tune + "\n");
     EXPECT_EQ(cave.level().hasMusic, 1);
     EXPECT_FALSE(isMusicPlaying());
-    updateLevel();
+    upkeepCaveScreen();
     EXPECT_FALSE(isMusicPlaying());
     // A piece playing for another reason goes on when this level is freed.
     std::string longTune = writeTempFile("hooks_long.mid", pieceImage(96, {{0, 60}, {96 * 40, 61}}));
@@ -67,7 +67,7 @@ TEST_F(MusicHooks, LevelWithoutMusicLeavesAnEndedPieceAlone) {
     playMusic(tune.c_str());
     ASSERT_TRUE(waitUntilEnded());
     cave.load({"X"});
-    updateLevel();
+    upkeepCaveScreen();
     EXPECT_FALSE(isMusicPlaying());
 }
 }  // namespace

@@ -1,18 +1,21 @@
 // Which plays become a level's best run: the first completion, then only fewer steps;
 // never a play completed by Ctrl+N, one from a loaded save, or a watched one.
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "gfx/animation.h"
 #include "menu/help_seen.h"
 #include "menu/menu.h"
 #include "record/best_times.h"
 #include "record/record_file.h"
+#include "sim/cave_object.h"
 #include "tests/record/record_fixture.h"
 
 using namespace recordtest;
 
 namespace {
-constexpr const char* RecordPath = "data/records/easy/one.txt";
+constexpr const char* RecordPath = "data/records/easy/data/level/one.txt";
 
 struct BestRunTest : RecordTest {
     void SetUp() override {
@@ -63,19 +66,48 @@ TEST_F(BestRunTest, TheFirstCompletionAndEachFasterOneAreKept) {
     int64_t slow = complete(50);
     EXPECT_FALSE(keepBestRun());  // nothing to beat yet
     EXPECT_EQ(keptSteps(), slow);
+    EXPECT_EQ(firstSolveSteps(), slow);  // the end-of-level screen shows this time
     EXPECT_EQ(bestTimeOf(0).state, RecordState::Kept);
     EXPECT_EQ(bestTimeOf(0).steps, slow);
 
     complete(80);
     EXPECT_FALSE(keepBestRun());
     EXPECT_EQ(keptSteps(), slow);
+    EXPECT_EQ(firstSolveSteps(), 0);  // a slower second solve is nothing to tell
+    EXPECT_EQ(newBestSteps(), 0);
 
     int64_t fast = complete(10);
     EXPECT_TRUE(keepBestRun());
     EXPECT_EQ(keptSteps(), fast);
     EXPECT_EQ(newBestSteps(), fast);
     EXPECT_EQ(previousBestSteps(), slow);
+    EXPECT_EQ(firstSolveSteps(), 0);  // the new-best screen tells this one
     EXPECT_EQ(bestTimeOf(0).steps, fast);
+    complete(0);
+    markPlayUnfair();
+    EXPECT_FALSE(keepBestRun());
+    EXPECT_EQ(newBestSteps(), 0);  // an unfair play leaves no stale time behind
+}
+
+// The status line's clock runs from the first move, not from when the cave appeared.
+TEST_F(BestRunTest, ThePlayClockStartsAtTheFirstMove) {
+    start("data/level/one.dat");
+    for (int i = 0; i < 40; ++i) {
+        hold(HeldKey::None);
+        game.now += StepLength;
+        runPlaySteps();
+    }
+    EXPECT_EQ(playClockSteps(), -1);
+    for (int i = 0; i < 10; ++i) {
+        hold(HeldKey::Right);
+        game.now += StepLength;
+        runPlaySteps();
+    }
+    EXPECT_EQ(playClockSteps(), 10);
+    hold(HeldKey::None);
+    game.now += 3 * StepLength;
+    runPlaySteps();
+    EXPECT_EQ(playClockSteps(), 13);  // once started it runs on while the player rests
 }
 
 TEST_F(BestRunTest, UnfairSavedAndDamagedRunsAreHandledWithoutHarm) {
@@ -113,7 +145,7 @@ TEST_F(BestRunTest, UnfairSavedAndDamagedRunsAreHandledWithoutHarm) {
     complete(0);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(keepBestRun());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "I cannot write the best run data/records/easy/one.txt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "I cannot write the best run data/records/easy/data/level/one.txt\n");
     testing::internal::CaptureStdout();
     EXPECT_FALSE(prepareWatch(0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No best run of this level to watch yet\n");
@@ -163,4 +195,43 @@ TEST_F(BestRunTest, WatchingABestRunSkipsTheLevelsHelp) {
 
     pressInLevelSelection(Key::Return);
     EXPECT_EQ(headMenuId(), MenuId::GameHelp);
+}
+
+// A record kept where records were kept before (the level's file name alone) still reads,
+// and so does its hash of the level's bytes alone; the next better run goes to the
+// record of the level's own path, the old one left as it was.
+TEST_F(BestRunTest, ARecordKeptTheOldWayStillReadsUntilABetterRunIsWritten) {
+    int64_t slow = complete(80);
+    EXPECT_FALSE(keepBestRun());
+    std::string text = readFile(RecordPath);
+    uint64_t bytes = 0;
+    ASSERT_TRUE(hashLevelFile("data/level/one.dat", bytes));
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(bytes));
+    size_t at = text.find("# hash ") + 7;
+    text.replace(at, 16, hash);  // as written before the rule timings were hashed
+    fs::remove(RecordPath);
+    writeFile("data/records/easy/one.txt", text);
+    forgetBestTimes();
+    EXPECT_EQ(bestTimeOf(0).state, RecordState::Kept);
+    EXPECT_EQ(bestTimeOf(0).steps, slow);
+    complete(0);
+    EXPECT_TRUE(keepBestRun());
+    EXPECT_LT(keptSteps(), slow);
+    EXPECT_EQ(readFile("data/records/easy/one.txt"), text);
+}
+
+// The rules' reaction times come from the cell table, not the level: a record made under
+// other timings reads as outdated.
+TEST_F(BestRunTest, ARecordMadeUnderOtherRuleTimingsIsOutdated) {
+    complete(0);
+    EXPECT_FALSE(keepBestRun());
+    ASSERT_EQ(keptSteps() > 0, true);
+    int32_t delay = animations[Kind::CrackAnim].frameDelay;
+    animations[Kind::CrackAnim].frameDelay = delay + 20;
+    RecordHeader h;
+    auto runs = std::make_unique<Solution>();
+    EXPECT_EQ(readRecord(RecordPath, "data/level/one.dat", h, *runs), RecordState::Outdated);
+    animations[Kind::CrackAnim].frameDelay = delay;
+    EXPECT_EQ(readRecord(RecordPath, "data/level/one.dat", h, *runs), RecordState::Kept);
 }

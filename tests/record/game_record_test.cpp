@@ -18,7 +18,7 @@
 using namespace recordtest;
 
 namespace {
-constexpr const char* RecordOfEasy01 = "data/records/easy/easy01.txt";
+constexpr const char* RecordOfEasy01 = "data/records/easy/data/level/easy01.txt";
 // One frame per step: the clock reads the tick once a frame and each reading adds 1 ms.
 constexpr int FrameTicks = StepLength - 1;
 constexpr int MaxPlayFrames = 20000;
@@ -183,4 +183,17 @@ TEST_F(GameRecordTest, ASolvedShippedLevelLeavesARecordThatTheToolReplaysToTheSa
     ASSERT_NE(game.level, nullptr);
     EXPECT_EQ(game.level->demo, 1);  // the backdrop cave, as behind every menu
     EXPECT_EQ(headMenuId(), MenuId::SelectLevel);
+}
+
+// The solved mark is written when the level is completed: a player who quits on the
+// end-of-level screen (window closed, F10) keeps it, as the best run is kept.
+TEST_F(GameRecordTest, TheSolvedMarkIsWrittenWhenTheLevelIsCompleted) {
+    testing::internal::CaptureStdout();
+    playSolution();
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(headMenuId(), MenuId::EndOfLevel);
+    EXPECT_EQ(levelList.entries[0].solved, 1);
+    std::string list = readFile("data/levels_easy.txt");
+    EXPECT_EQ(list.rfind(std::to_string(solvedCode(levelList.entries[0].title)) + " data/level/easy01.dat", 0), 0u)
+        << list.substr(0, 80);
 }

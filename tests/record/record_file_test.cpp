@@ -90,9 +90,13 @@ TEST_F(RecordFileTest, EachLevelHasItsRecordInAFolderOfItsPack) {
         const char* level;
         const char* path;  // null: none
     } cases[] = {
-        {"data/levels_easy.txt", "data/level/easy01.dat", "data/records/easy/easy01.txt"},
-        {"data/levels_custom.txt", "data/level/custom/My Cave.v2.dat", "data/records/custom/My_Cave_v2.txt"},
-        {"data/levels_pack1.txt", "../../x", "data/records/pack1/x.txt"},
+        {"data/levels_easy.txt", "data/level/easy01.dat", "data/records/easy/data/level/easy01.txt"},
+        {"data/levels_custom.txt", "data/level/custom/My Cave.v2.dat",
+         "data/records/custom/data/level/custom/My_Cave_v2.txt"},
+        // Keyed by the path the list names, not the file name alone, which two levels may share.
+        {"data/levels_pack1.txt", "data/level/a/cave.dat", "data/records/pack1/data/level/a/cave.txt"},
+        {"data/levels_pack1.txt", "data/level/b/cave.dat", "data/records/pack1/data/level/b/cave.txt"},
+        {"data/levels_pack1.txt", "../../x", nullptr},  // climbs out of the records folder
         {"data/levels_easy.txt", "data/level/.dat", nullptr},
         {"", "data/level/a.dat", nullptr},
     };
@@ -139,9 +143,9 @@ TEST_F(RecordFileTest, ARecordingWritesItsRunsAndReadsBackTheSame) {
     // Truncating inside a run keeps that run's first steps.
     recording->truncate(20);
     EXPECT_EQ(recording->steps, 20);
-    EXPECT_EQ(recording->runs.totalSteps(), 20);
+    EXPECT_EQ(recording->totalSteps(), 20);
     recording->addStep(HeldKey::Up);
-    EXPECT_EQ(recording->runs.totalSteps(), 21);
+    EXPECT_EQ(recording->totalSteps(), 21);
 
     // Where the folder cannot be made, the write fails and the old record stays.
     writeFile("data/records/q", "a file where a folder should be");
@@ -157,6 +161,9 @@ TEST_F(RecordFileTest, ARecordingOfMoreKeyChangesThanAFileHoldsSaysItIsFull) {
     for (int i = 0; i <= MaxSolutionLines; ++i) recording->addStep(i % 2 ? HeldKey::Up : HeldKey::Down);
     EXPECT_TRUE(recording->full);
     EXPECT_EQ(recording->steps, MaxSolutionLines + 1);
+    EXPECT_EQ(recording->lineCount(), MaxSolutionLines + 1) << "kept all the same, so the play still rewinds";
+    EXPECT_FALSE(recording->capped);
+    EXPECT_EQ(recording->totalSteps(), recording->steps);
     recording->truncate(MaxSolutionLines);
     EXPECT_FALSE(recording->full);
 }

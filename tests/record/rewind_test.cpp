@@ -30,18 +30,20 @@ TEST_F(RewindTest, RewindingThenPlayingTheSameKeysGivesTheCaveOfAPlayNeverRewoun
     ASSERT_FALSE(playerDied());
     const std::string straight = savedCave();
     ASSERT_NE(straight, loaded);
-    const uint32_t straightClock = game.now;
+    const int32_t straightClock = game.level->stepClock;
     for (int64_t back : {int64_t{1}, int64_t{37}, RewindSteps, Steps, Steps + 50}) {
         game.now = 1000;
         start("data/level/small.dat");
         playTo(Steps);
+        const uint32_t before = game.now;
         ASSERT_TRUE(rewindPlay(back)) << back;
         int64_t expected = back >= Steps ? 0 : Steps - back;
         EXPECT_EQ(currentRecording().steps, expected) << back;
-        EXPECT_EQ(game.now, 1000u + static_cast<uint32_t>(expected) * StepLength) << back;
+        EXPECT_EQ(game.now, before) << "only the cave's clock goes back, " << back;
+        EXPECT_EQ(game.level->stepClock, static_cast<int32_t>(expected) * StepLength) << back;
         playTo(Steps);
         EXPECT_EQ(savedCave(), straight) << "rewound " << back << " steps";
-        EXPECT_EQ(game.now, straightClock) << back;
+        EXPECT_EQ(game.level->stepClock, straightClock) << back;
     }
 }
 

@@ -199,8 +199,10 @@ TEST(ReplayTool, UnreadableInputIsOneLineNamingTheFileAndStatus2) {
         EXPECT_EQ(run.lines, 1) << run.output;
         EXPECT_NE(run.output.find(c.names), std::string::npos) << run.output;
     }
+    // A folder marked as a game folder by its archive alone, which holds no cell table.
     ReplayFolder noCellTable;
     fs::remove(noCellTable.dir / "data/cells.txt");
+    noCellTable.write("game.dat", "");
     noCellTable.write("level.dat", WalkLevel);
     noCellTable.write("solution.txt", "5 R\n");
     ToolRun run = noCellTable.run("level.dat solution.txt");

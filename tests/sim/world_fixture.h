@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "app/game_cave.h"
 #include "gfx/animation.h"
 #include "level/effects.h"
 #include "sim/monster_rules.h"

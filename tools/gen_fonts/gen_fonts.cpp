@@ -121,7 +121,7 @@ bool writeIcon(const std::string& gameDir) {
 // The desktop's icons: the same gem on a rounded tile of rock, drawn at each size with
 // SubSamples x SubSamples samples a pixel so its edges stay smooth.
 constexpr int SubSamples = 4;
-constexpr int DesktopIconSizes[] = {32, 64, 128, 256};
+constexpr int DesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 bool onTile(double x, double y) {
     constexpr double Half = 15.5, Corner = 5;
@@ -160,6 +160,37 @@ bool writeDesktopIcons(const std::string& gameDir) {
     }
     return ok;
 }
+
+// The scalable icon: the same tile and gem as shapes, in the 32-unit square of the
+// pictures above (pixel edges at whole numbers, so the gem's centre is at 16, 16).
+std::string svgColour(Rgb c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.r, c.g, c.b);
+    return text;
+}
+
+bool writeScalableIcon(const std::string& gameDir) {
+    std::string path = gameDir + "/icons/scalable/quarzel.svg";
+    makeParentDirs(path.c_str());
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    const std::string facet = svgColour(mix(Rgb{120, 230, 250}, {255, 255, 255}, 0.5));
+    std::fprintf(f,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n"
+                 "  <rect x=\"0.5\" y=\"0.5\" width=\"31\" height=\"31\" rx=\"5\" fill=\"%s\"/>\n"
+                 "  <polygon points=\"16,5 9,5 5.4,13 16,13\" fill=\"%s\"/>\n"
+                 "  <polygon points=\"16,5 23,5 26.6,13 16,13\" fill=\"%s\"/>\n"
+                 "  <polygon points=\"5.4,13 16,13 16,29\" fill=\"%s\"/>\n"
+                 "  <polygon points=\"16,13 26.6,13 16,29\" fill=\"%s\"/>\n"
+                 "  <path d=\"M12.5 5V13M19.5 5V13M16 13V28\" stroke=\"%s\" stroke-width=\"1.2\" stroke-opacity=\"0.6\"/>\n"
+                 "  <path d=\"M9 7h1v1h-1zM10 6h1v1h-1zM11 5h1v1h-1z\" fill=\"#ffffff\"/>\n"
+                 "</svg>\n",
+                 svgColour(IconRock).c_str(), svgColour({190, 255, 255}).c_str(), svgColour({120, 230, 250}).c_str(),
+                 svgColour({60, 190, 235}).c_str(), svgColour({25, 120, 200}).c_str(), facet.c_str());
+    bool ok = !std::ferror(f);
+    return std::fclose(f) == 0 && ok;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,6 +203,7 @@ int main(int argc, char** argv) {
     for (const FontStyle& s : Styles) ok = writeFont(gameDir, s) && ok;
     ok = writeIcon(gameDir) && ok;
     ok = writeDesktopIcons(gameDir) && ok;
+    ok = writeScalableIcon(gameDir) && ok;
     if (!ok) std::fprintf(stderr, "gen_fonts: could not write into %s\n", gameDir.c_str());
     return ok ? 0 : 1;
 }

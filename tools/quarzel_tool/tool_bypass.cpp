@@ -9,14 +9,15 @@
 #include <cstring>
 #include <vector>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "gfx/animation.h"
 #include "level/level.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
-#include "sim/replay.h"
 #include "sim/solution_file.h"
 #include "sim/world_step.h"
 #include "tools/quarzel_tool/tool_commands.h"
@@ -165,7 +166,7 @@ bool anythingLooseMoving() {
 
 // Breadth-first from the player over enterable cells to the nearest free crystal; the
 // answer is the first move of the way there, or -1 when no crystal can be reached.
-int firstMoveToNearestCrystal(const std::array<bool, CellCount>& refused) {
+int firstMoveToNearestCrystal() {
     std::array<int, CellCount> firstMove;
     firstMove.fill(Unreached);
     std::vector<int> queue;
@@ -180,7 +181,7 @@ int firstMoveToNearestCrystal(const std::array<bool, CellCount>& refused) {
             int c = col + Moves[m].dc, r = row + Moves[m].dr;
             if (!insideGrid(c, r)) continue;
             int next = c + GridColumns * r;
-            if (firstMove[next] != Unreached || refused[next] || !enterable(c, r, col, row)) continue;
+            if (firstMove[next] != Unreached || !enterable(c, r, col, row)) continue;
             firstMove[next] = cell == start ? m : firstMove[cell];
             queue.push_back(next);
         }
@@ -246,10 +247,9 @@ Route planRoute() {
         replayStep(HeldKey::None);
         route.keys.push_back(HeldKey::None);
     }
-    std::array<bool, CellCount> refused{};
     pendingDrop = -1;
-    for (int moves = 0; moves < MaxMoves && !levelCompleted() && !playerDied() && !route.moved; ++moves) {
-        int m = firstMoveToNearestCrystal(refused);
+    for (int moves = 0; moves < MaxMoves && currentOutcome() == PlayOutcome::Running && !route.moved; ++moves) {
+        int m = firstMoveToNearestCrystal();
         if (m == Unreached) break;
         LooseMap before = looseObjects();
         int dropped = pendingDrop;
@@ -287,7 +287,7 @@ int runBypass(const char* levelPath, const char* routePath) {
     }
     int needed = game.level->crystalsNeeded;
     Route route = planRoute();
-    bool solved = levelCompleted() && !playerDied();
+    bool solved = currentOutcome() == PlayOutcome::Solved;
     int status = solved ? ExitSolved : ExitNotSolved;
     if (route.moved) std::printf("moved %zu\n", route.keys.size());
     else if (solved) std::printf("solved %zu\n", route.keys.size());

@@ -11,13 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_state.h"
 #include "level/level.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
-#include "sim/player.h"
-#include "sim/replay.h"
 #include "sim/solution_file.h"
-#include "sim/world_step.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
 #include "tools/quarzel_tool/tool_walks.h"
@@ -28,12 +25,11 @@ constexpr int ExitNotSolved = 1;
 constexpr int ExitBadInput = 2;
 constexpr int DefaultWalks = 40;
 
-bool caveStirring() {
-    for (int row = 0; row < GridRows; ++row)
-        for (int col = 0; col < GridColumns; ++col) {
-            const CaveObject* o = objectAt(col, row);
-            if (o && (o->isMoving() || o->triggerTime != 0)) return true;
-        }
+bool caveStirring(const Cave& cave) {
+    for (int i = 0; i < CellCount; ++i) {
+        const CaveObject* o = cave.level.objectOfCell(i);
+        if (o && (o->isMoving() || o->triggerTime != 0)) return true;
+    }
     return false;
 }
 
@@ -43,23 +39,20 @@ struct SolutionRun {
     int reactions = 0;
 };
 
-SolutionRun runSolution(const char* levelPath, const Solution& solution) {
-    loadFresh(levelPath);
-    beginReplay();
+SolutionRun runSolution(Cave& cave, const char* levelPath, const Solution& solution) {
+    loadFresh(cave, levelPath);
     SolutionRun run;
-    bool stirring = caveStirring();
-    for (int i = 0; i < solution.lineCount && !run.solved; ++i) {
+    bool stirring = caveStirring(cave);
+    for (int i = 0; i < solution.lineCount; ++i) {
         for (int32_t n = 0; n < solution.lines[i].count; ++n) {
-            replayStep(solution.lines[i].keys);
+            stepCave(cave, solution.lines[i].keys);
             ++run.steps;
-            bool now = caveStirring();
+            bool now = caveStirring(cave);
             if (now && !stirring) ++run.reactions;
             stirring = now;
-            if (levelCompleted()) {
-                run.solved = !playerDied();
-                break;
-            }
-            if (playerDied()) return run;
+            PlayOutcome outcome = playOutcome(cave);
+            run.solved = outcome == PlayOutcome::Solved;
+            if (outcome != PlayOutcome::Running) return run;
         }
     }
     return run;
@@ -73,18 +66,18 @@ int toolMeasure(int argc, char** argv) {
         return ExitBadInput;
     }
     auto solution = std::make_unique<Solution>();
-    if (!readSolutionFile(argv[1], *solution)) {
-        std::printf("%s: cannot read solution\n", argv[1]);
+    if (const char* problem = readSolutionFile(argv[1], *solution)) {
+        std::printf("%s: %s\n", argv[1], problem);
         return ExitBadInput;
     }
     if (!openGameDataFor(argv[0])) return ExitBadInput;
-    SolutionRun run = runSolution(argv[0], *solution);
+    auto cave = std::make_unique<Cave>();
+    SolutionRun run = runSolution(*cave, argv[0], *solution);
     WalkRandom random{static_cast<uint32_t>(run.steps) ^ 0x51a7u};
     int deaths = 0;
-    for (int w = 0; w < walks; ++w) deaths += randomWalk(argv[0], random) == WalkEnd::Dead ? 1 : 0;
+    for (int w = 0; w < walks; ++w) deaths += randomWalk(*cave, argv[0], random) == WalkEnd::Dead ? 1 : 0;
     std::printf("steps %lld reactions %d deaths %d of %d%s\n", static_cast<long long>(run.steps), run.reactions,
                 deaths, walks, run.solved ? "" : " unsolved");
-    releaseFresh();
     closeGameData();
     return run.solved ? ExitMeasured : ExitNotSolved;
 }

@@ -18,10 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/crystal_supply.h"
+#include "sim/cave.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"
-#include "sim/world_step.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
 #include "tools/quarzel_tool/tool_walks.h"
@@ -102,8 +101,8 @@ bool playWrongOrder(const char* level, const WrongOrder& entry) {
         std::printf("FAIL %s: %s\n", entry.name.c_str(), entry.bad ? "malformed line" : "no MISTAKE line");
         return false;
     }
-    loadFresh(level);
-    beginReplay();
+    auto cave = std::make_unique<Cave>();
+    loadFresh(*cave, level);
     int64_t step = 0;
     const int64_t deadline = entry.mistakeAt + NoticeWithin;
     const int64_t length = std::max(totalSteps(entry.steps), deadline);
@@ -120,13 +119,13 @@ bool playWrongOrder(const char* level, const WrongOrder& entry) {
                 inLine = 0;
             }
         }
-        replayStep(keys);
+        stepCave(*cave, keys);
         ++step;
-        if (levelCompleted() && !playerDied()) verdict = "wins", pass = true;
-        else if (playerDied()) verdict = "dead", pass = step <= deadline;
-        else if (levelBeyondCompletion()) verdict = "lost-at", pass = step <= deadline;
+        PlayOutcome outcome = playOutcome(*cave);
+        if (outcome == PlayOutcome::Solved) verdict = "wins", pass = true;
+        else if (outcome == PlayOutcome::Dead) verdict = "dead", pass = step <= deadline;
+        else if (caveShowsItselfLost(*cave)) verdict = "lost-at", pass = step <= deadline;
     }
-    releaseFresh();
     if (!verdict) verdict = "no notice by", pass = false;
     std::printf("%s %s: %s %lld, mistake at %lld\n", pass ? "ok" : "FAIL", entry.name.c_str(), verdict,
                 static_cast<long long>(step), static_cast<long long>(entry.mistakeAt));
@@ -141,8 +140,9 @@ int toolOrders(int argc, char** argv) {
     }
     auto shipped = std::make_unique<Solution>();
     std::vector<WrongOrder> entries;
-    if (!readSolutionFile(argv[1], *shipped) || !readEntries(argv[1], *shipped, entries)) {
-        std::printf("%s: cannot read solution\n", argv[1]);
+    const char* problem = readSolutionFile(argv[1], *shipped);
+    if (problem || !readEntries(argv[1], *shipped, entries)) {
+        std::printf("%s: %s\n", argv[1], problem ? problem : "cannot read solution");
         return ExitBadInput;
     }
     if (!openGameDataFor(argv[0])) return ExitBadInput;

@@ -1,6 +1,7 @@
 // quarzel-tool pack, list and cat: building archives from files and folders, and looking
 // into them through the same mounting and member reading the game uses.
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,8 +94,13 @@ bool createFileBeside(const char* out, std::string& created) {
     created = std::string(out) + ".XXXXXX";
     int fd = mkstemp(created.data());
     if (fd < 0) return false;
+    // mkstemp makes the file the owner's alone; an archive gets the mode of any new file
+    // (0644 under the usual umask), or every other user's game shows nothing.
+    mode_t mask = umask(0);
+    umask(mask);
+    bool opened = fchmod(fd, 0666 & ~mask) == 0;
     close(fd);
-    return true;
+    return opened;
 }
 
 bool packInputs(const char* out, const std::vector<PackInput>& inputs, bool compress) {
@@ -169,7 +175,7 @@ int toolPack(int argc, char** argv) {
             "the paths as given, upper case with backslashes (data/cells.txt is DATA\\CELLS.TXT),\n"
             "so run it from the game folder. --store keeps every block uncompressed; --exclude\n"
             "leaves out paths matching a shell pattern (case ignored, * also matches /).\n");
-        return argc < 1 ? Usage : Ok;
+        return wantsHelp(argc, argv) ? Ok : Usage;
     }
     bool compress = true;
     std::vector<const char*> exclude;
@@ -208,7 +214,7 @@ bool mountOnly(const char* command, const char* archive) {
 int toolList(int argc, char** argv) {
     if (wantsHelp(argc, argv) || argc != 1) {
         std::printf("usage: quarzel-tool list ARCHIVE\nPrints one line per member: its name and its unpacked size in bytes.\n");
-        return argc != 1 ? Usage : Ok;
+        return wantsHelp(argc, argv) ? Ok : Usage;
     }
     if (!mountOnly("list", argv[0])) return Failed;
     for (int e = 0; e < packEntryCount(); ++e) std::printf("%s %u\n", packEntry(e).name.get(), packEntry(e).size);
@@ -222,7 +228,7 @@ int toolCat(int argc, char** argv) {
             "usage: quarzel-tool cat ARCHIVE NAME\n"
             "Writes a member's bytes to standard output. NAME is looked up as the game does:\n"
             "any letter case, / or \\ as separators (data/cells.txt).\n");
-        return argc != 2 ? Usage : Ok;
+        return wantsHelp(argc, argv) ? Ok : Usage;
     }
     if (!mountOnly("cat", argv[0])) return Failed;
     char name[MemberPathCapacity];

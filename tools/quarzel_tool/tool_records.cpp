@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/file_functions.h"
+#include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "record/record_file.h"
 #include "sim/solution_file.h"
@@ -37,6 +38,18 @@ std::vector<std::string> recordFiles(const char* folder, bool& ok) {
     return files;
 }
 
+// A game-folder path such as data/records names the player's own records where the game
+// keeps them apart (an installed game): there first, as the game reads them.
+std::string recordsFolder(const char* folder) {
+    const PlayerFolders& player = playerFolders();
+    std::error_code error;
+    if (player.inUse() && folder[0] != '/') {
+        std::string mine = player.data + "/" + folder;
+        if (fs::is_directory(mine, error)) return mine;
+    }
+    return folder;
+}
+
 const char* outcomeWord(ReplayOutcome outcome) {
     switch (outcome) {
     case ReplayOutcome::Solved: return "solved";
@@ -61,7 +74,7 @@ bool verifyRecord(const std::string& path) {
         std::printf("%s: level %s cannot be read\n", name, header.level.data());
         return false;
     }
-    if (hash != header.hash) {
+    if (!recordHashMatches(header.hash, header.level.data())) {
         std::printf("%s: outdated, %s has changed since\n", name, header.level.data());
         return false;
     }
@@ -81,7 +94,7 @@ int toolVerifyRecords(int argc, char** argv) {
         return ExitBadFolder;
     }
     bool listed = false;
-    std::vector<std::string> files = recordFiles(argv[0], listed);
+    std::vector<std::string> files = recordFiles(recordsFolder(argv[0]).c_str(), listed);
     if (!listed) {
         std::printf("%s: cannot read folder\n", argv[0]);
         return ExitBadFolder;

@@ -6,12 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/game_state.h"
 #include "archive/archive.h"
 #include "archive/file_functions.h"
 #include "gfx/animation.h"
-#include "level/level.h"
-#include "sim/player.h"
+#include "sim/cave.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"
 #include "tools/quarzel_tool/tool_commands.h"
@@ -22,7 +20,6 @@ namespace {
 constexpr int ExitSolved = 0;
 constexpr int ExitNotSolved = 1;
 constexpr int ExitBadInput = 2;
-constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
 
 struct ReplayArgs {
     const char* level = nullptr;
@@ -49,20 +46,6 @@ bool parseArgs(int argc, char** argv, ReplayArgs& args) {
     return positional == 2;
 }
 
-bool readTextFile(const char* path, std::vector<char>& text) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        if (static_cast<long>(text.size() + n) > MaxSolutionBytes) break;
-        text.insert(text.end(), chunk, chunk + n);
-    }
-    bool ok = !std::ferror(f) && std::feof(f);
-    std::fclose(f);
-    return ok;
-}
-
 int reportBadInput(const char* path, int line, const char* what) {
     if (line > 0) std::printf("%s:%d: %s\n", path, line, what);
     else std::printf("%s: %s\n", path, what);
@@ -86,20 +69,16 @@ int replayLevel(const ReplayArgs& args, const Solution& solution) {
 }  // namespace
 
 ReplayResult replayLevelFile(const char* level, const Solution& solution, const char* saveTo) {
-    game.player = new Player;
-    game.level = new Level;
+    auto cave = std::make_unique<Cave>();
     {
         QuietOutput quiet;
-        game.level->loadLevel(level);
+        loadCave(*cave, level);
     }
-    ReplayResult result = replaySolution(solution);
+    ReplayResult result = replayCave(*cave, solution);
     if (saveTo) {
         QuietOutput quiet;
-        game.level->saveLevel(saveTo);
+        saveCave(*cave, saveTo);
     }
-    releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
     return result;
 }
 
@@ -110,7 +89,7 @@ int toolReplay(int argc, char** argv) {
         return ExitBadInput;
     }
     std::vector<char> text;
-    if (!readTextFile(args.solution, text)) return reportBadInput(args.solution, 0, "cannot read solution");
+    if (const char* problem = readSolutionText(args.solution, text)) return reportBadInput(args.solution, 0, problem);
     auto solution = std::make_unique<Solution>();
     int badLine = 0;
     if (!parseSolution(text.data(), text.size(), *solution, badLine)) {

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "gfx/font.h"
 #include "level/level.h"
 #include "level/level_draw.h"
 #include "sim/player.h"
-#include "sim/replay.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
 

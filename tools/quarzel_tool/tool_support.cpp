@@ -60,6 +60,22 @@ bool levelReadable(const char* path) {
     return readable;
 }
 
+const char* readSolutionText(const char* path, std::vector<char>& text) {
+    FILE* f = std::fopen(path, "rb");
+    if (!f) return "cannot read solution";
+    char chunk[4096];
+    size_t n = 0;
+    bool tooLarge = false;
+    while (!tooLarge && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
+        tooLarge = static_cast<long>(text.size() + n) > MaxSolutionBytes;
+        if (!tooLarge) text.insert(text.end(), chunk, chunk + n);
+    }
+    bool read = !std::ferror(f);
+    std::fclose(f);
+    if (tooLarge) return "solution larger than 4 MiB, refused";
+    return read ? nullptr : "cannot read solution";
+}
+
 bool fileWritable(const char* path) {
     FILE* f = std::fopen(path, "ab");
     if (!f) return false;

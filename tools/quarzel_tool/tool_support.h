@@ -1,5 +1,6 @@
 // What the level subcommands share: silencing the game's loaders and reaching its data.
 #pragma once
+#include <vector>
 
 // The loaders report on standard output as the game does; a tool's answer is one line,
 // so their chatter goes nowhere while one of these lives.
@@ -24,6 +25,12 @@ void closeGameData();
 // gets the tool's own one-line answer. The file functions open only plain files for
 // reading, so a directory or pipe fails here.
 bool levelReadable(const char* path);
+
+// A solution file read whole, for replay and measure alike: refused when it cannot be read
+// or is larger than any solution the game could record (4 MiB).
+constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
+// Null when read; else what was wrong, as the tools print it.
+const char* readSolutionText(const char* path, std::vector<char>& text);
 
 // Whether `path` can be written; an existing file is left as it is. Asked before the work,
 // so a command never runs for nothing.

@@ -5,14 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include "app/game_state.h"
-#include "level/level.h"
-#include "sim/player.h"
-#include "sim/replay.h"
+#include "sim/cave.h"
 #include "sim/solution_file.h"
-#include "sim/world_step.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
 
@@ -20,24 +17,12 @@ namespace {
 constexpr int WalkSteps = 3000;   // a minute of play
 constexpr int ShortestHold = 10;  // each choice is held for 10 to 59 steps
 constexpr int HoldSpread = 50;
-constexpr long MaxSolutionBytes = 4 * 1024 * 1024;
 constexpr std::array<uint8_t, 5> WalkKeys{HeldKey::None, HeldKey::Up, HeldKey::Down, HeldKey::Left, HeldKey::Right};
 }  // namespace
 
-void loadFresh(const char* levelPath) {
-    releaseCurrentLevel();
-    delete game.player;
-    game.player = new Player;
-    game.level = new Level;
-    game.now = 0;
+void loadFresh(Cave& cave, const char* levelPath) {
     QuietOutput quiet;
-    game.level->loadLevel(levelPath);
-}
-
-void releaseFresh() {
-    releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
+    loadCave(cave, levelPath);
 }
 
 bool openGameDataFor(const char* levelPath) {
@@ -49,30 +34,23 @@ bool openGameDataFor(const char* levelPath) {
     return ok;
 }
 
-bool readSolutionFile(const char* path, Solution& solution) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+const char* readSolutionFile(const char* path, Solution& solution) {
     std::vector<char> text;
-    char chunk[4096];
-    size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && static_cast<long>(text.size()) < MaxSolutionBytes)
-        text.insert(text.end(), chunk, chunk + n);
-    std::fclose(f);
+    if (const char* problem = readSolutionText(path, text)) return problem;
     int badLine = 0;
-    return parseSolution(text.data(), text.size(), solution, badLine);
+    return parseSolution(text.data(), text.size(), solution, badLine) ? nullptr : "cannot read solution";
 }
 
-WalkEnd randomWalk(const char* levelPath, WalkRandom& random) {
-    loadFresh(levelPath);
-    beginReplay();
+WalkEnd randomWalk(Cave& cave, const char* levelPath, WalkRandom& random) {
+    loadFresh(cave, levelPath);
     int steps = 0;
     while (steps < WalkSteps) {
         uint8_t keys = WalkKeys[random.next() % WalkKeys.size()];
         int hold = ShortestHold + static_cast<int>(random.next() % HoldSpread);
         for (int i = 0; i < hold && steps < WalkSteps; ++i, ++steps) {
-            replayStep(keys);
-            if (playerDied()) return WalkEnd::Dead;
-            if (levelCompleted()) return WalkEnd::Solved;
+            stepCave(cave, keys);
+            PlayOutcome outcome = playOutcome(cave);
+            if (outcome != PlayOutcome::Running) return outcome == PlayOutcome::Dead ? WalkEnd::Dead : WalkEnd::Solved;
         }
     }
     return WalkEnd::Alive;
@@ -109,18 +87,18 @@ int toolWalks(int argc, char** argv) {
         }
     if (!openGameDataFor(argv[first])) return ExitBadInput;
     int status = ExitNoneSolved;
+    auto cave = std::make_unique<Cave>();
     for (int i = first; i < argc; ++i) {
         WalkRandom random{seed};
         int solved = 0, dead = 0;
         for (int w = 0; w < walks; ++w) {
-            WalkEnd end = randomWalk(argv[i], random);
+            WalkEnd end = randomWalk(*cave, argv[i], random);
             solved += end == WalkEnd::Solved ? 1 : 0;
             dead += end == WalkEnd::Dead ? 1 : 0;
         }
         std::printf("%s solved %d dead %d of %d\n", argv[i], solved, dead, walks);
         if (solved > 0 && status == ExitNoneSolved) status = ExitSomeSolved;
     }
-    releaseFresh();
     closeGameData();
     return status;
 }

@@ -4,17 +4,17 @@
 #pragma once
 #include <cstdint>
 
+struct Cave;
 struct Solution;
 
-// Replaces the current level and player with a new load of `levelPath`, at time 0.
-void loadFresh(const char* levelPath);
-// Frees the level and player loadFresh made.
-void releaseFresh();
+// Loads `levelPath` afresh into the cave, quietly, at time 0.
+void loadFresh(Cave& cave, const char* levelPath);
 // Mounts the game data and checks the level can be read; on failure prints the one-line
 // answer and answers false (the game data is then closed again).
 bool openGameDataFor(const char* levelPath);
-// Reads and parses a solution file; false when it cannot be read or a line is malformed.
-bool readSolutionFile(const char* path, Solution& solution);
+// Reads and parses a solution file; null when read, else what was wrong as the tools print
+// it (unreadable, over 4 MiB as replay refuses it, or a malformed line).
+const char* readSolutionFile(const char* path, Solution& solution);
 
 // A small generator of its own, so every machine walks the same walks.
 struct WalkRandom {
@@ -31,4 +31,4 @@ enum class WalkEnd { Alive, Dead, Solved };
 
 // A minute of random play from the start: each choice of one arrow key (or none) is held
 // for a short random while.
-WalkEnd randomWalk(const char* levelPath, WalkRandom& random);
+WalkEnd randomWalk(Cave& cave, const char* levelPath, WalkRandom& random);

@@ -113,18 +113,30 @@
   // Touch: the pad and buttons press the keys they name while held.
   var touchKeys = { Up: 273, Down: 274, Left: 276, Right: 275, Escape: 27, Return: 13, Backspace: 8 };
   var touchUnicode = { Escape: 27, Return: 13, Backspace: 8 };
+  var MinimumPressMs = 80;
   if (touchPage) document.body.classList.add('touch');
   Array.prototype.forEach.call(document.querySelectorAll('#touch button'), function (b) {
-    var key = b.dataset.key, held = false;
-    function press(down) {
-      if (!started || held === down) return;
-      held = down;
-      b.classList.toggle('held', down);
+    var key = b.dataset.key, held = false, pressedAt = 0;
+    function send(down) {
       Module._qz_web_key(down ? 1 : 0, touchKeys[key], 0, down ? (touchUnicode[key] || 0) : 0);
     }
-    b.addEventListener('pointerdown', function (e) { e.preventDefault(); b.setPointerCapture(e.pointerId); press(true); });
-    b.addEventListener('pointerup', function (e) { e.preventDefault(); press(false); });
-    b.addEventListener('pointercancel', function () { press(false); });
+    function press() {
+      if (!started || held) return;
+      held = true;
+      pressedAt = performance.now();
+      b.classList.add('held');
+      send(true);
+    }
+    // A tap is over faster than a frame; the game must see the key held for a few.
+    function release() {
+      if (!held) return;
+      held = false;
+      b.classList.remove('held');
+      setTimeout(function () { send(false); }, Math.max(0, MinimumPressMs - (performance.now() - pressedAt)));
+    }
+    b.addEventListener('pointerdown', function (e) { e.preventDefault(); b.setPointerCapture(e.pointerId); press(); });
+    b.addEventListener('pointerup', function (e) { e.preventDefault(); release(); });
+    b.addEventListener('pointercancel', release);
     b.addEventListener('contextmenu', function (e) { e.preventDefault(); });
   });
 
@@ -160,6 +172,7 @@
       return;
     }
     FS.mount(IDBFS, {}, '/save');
+    Module.qzStorage = true;
     Module.addRunDependency('qz-storage');
     FS.syncfs(true, function (error) {
       if (error) console.log('QZ storage-error ' + error);
@@ -196,7 +209,7 @@
       started = false;
       cover.hidden = false;
       document.querySelector('#cover h1').textContent = 'Quarzel has ended';
-      say('Your progress is kept. You can close the tab now.');
+      say(storage ? 'Your progress is kept. You can close the tab now.' : 'You can close the tab now.');
       document.getElementById('bar').hidden = true;
       startButton.textContent = 'Play again';
       startButton.hidden = false;

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The status line's crystal, chosen when the level is read: apart from the drawing, since
+// the level reader runs in the headless tools too.
+#include <algorithm>
+#include <array>
+
+#include "level/level.h"
+#include "level/level_draw.h"
+#include "sim/cave_object.h"
+
+namespace {
+// In the order of the status line's icons.
+constexpr std::array<int, 5> CrystalKinds{Kind::CrystalOne, Kind::CrystalTwo, Kind::CrystalZero, Kind::CrystalZ,
+                                          Kind::CrystalY};
+}  // namespace
+
+int commonestCrystal(const Level& level) {
+    std::array<int, CrystalKinds.size()> counts{};
+    for (const Cell& cell : level.cells) {
+        const CaveObject* o = level.objectIn(cell);
+        for (size_t k = 0; k < CrystalKinds.size(); ++k) counts[k] += o && o->kind == CrystalKinds[k];
+    }
+    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
