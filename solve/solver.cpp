@@ -228,14 +228,16 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<uint64_t[]>> tables;
 };
 
-// Fewer crystals missing first, then caves that show something new, then the nearer
-// crystal, then the shorter way.
-int64_t priorityOf(const CaveBench& bench, bool novel, int32_t steps) {
+// Two orders, each best on other caves: caves that show something new first, then fewer
+// crystals missing, then (for the first order) the nearer crystal, then the shorter way.
+enum class Ordering { NearerCrystal, ShorterWay };
+
+int64_t priorityOf(const CaveBench& bench, bool novel, int32_t steps, Ordering ordering) {
     constexpr int64_t PerDistance = 1 << 20;
     constexpr int64_t PerCrystal = PerDistance * 128;
     constexpr int64_t PerNovelty = PerCrystal * 1024;
     int missing = std::max(0, bench.needed() - bench.collected());
-    int distance = std::min(NoCrystalInReach, nearestCrystal(bench));
+    int distance = ordering == Ordering::NearerCrystal ? std::min(NoCrystalInReach, nearestCrystal(bench)) : 0;
     return missing * PerCrystal + (novel ? 0 : PerNovelty) + distance * PerDistance + steps;
 }
 
@@ -361,10 +363,10 @@ MoveOutcome playMove(CaveBench& bench, const Action& a, const SolveLimits& limit
     out.keep = true;
     return out;
 }
-}  // namespace
 
-SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimits& limits, SolveProgressFn progress,
-                      void* user) {
+// One best-first search in one order, until a route, the limits, or no cave left.
+SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLimits& limits, Ordering ordering,
+                       SolveProgressFn progress, void* user) {
     const auto began = std::chrono::steady_clock::now();
     SolveResult result;
     std::vector<TrailEntry> trail;
@@ -386,7 +388,7 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
     trail.push_back({NoParent, HeldKey::None, 0});
     packCave(start, start, packed);
     uint64_t startLayout = layoutOf(bench);
-    open.push({priorityOf(bench, novelty.markNew(bench), 0), 0, 0, 0, 0, startLayout, startLayout}, std::move(packed));
+    open.push({priorityOf(bench, novelty.markNew(bench), 0, ordering), 0, 0, 0, 0, startLayout, startLayout}, std::move(packed));
     int64_t order = 1;
 
     while (!open.empty()) {
@@ -444,7 +446,7 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
             }
             ++result.generated;
             int32_t steps = current.steps + move.steps;
-            int64_t priority = priorityOf(bench, novelty.markNew(bench), steps);
+            int64_t priority = priorityOf(bench, novelty.markNew(bench), steps, ordering);
             PackedCave packedChild;
             {
                 ProfileSpan span(limits.profile, result.copySeconds);
@@ -454,8 +456,55 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
             open.push({priority, order++, here, 0, steps, layoutOf(bench), current.layout}, std::move(packedChild));
         }
     }
+    result.exhausted = open.empty() && !result.stopped;
     result.seconds = secondsSince(began);
     return result;
+}
+
+void addCounts(SolveResult& into, const SolveResult& r) {
+    into.expansions += r.expansions;
+    into.duplicates += r.duplicates;
+    into.generated += r.generated;
+    into.worldSteps += r.worldSteps;
+    into.seconds += r.seconds;
+    into.copySeconds += r.copySeconds;
+    into.hashSeconds += r.hashSeconds;
+    into.bestCrystals = std::max(into.bestCrystals, r.bestCrystals);
+}
+}  // namespace
+
+// Most caves fall to one order or the other within a second, a few only after long: each
+// order first gets a short turn, then a long one, in the same shares of the budget. A turn
+// that settles the question (a route, a stop, every cave tried) ends the search.
+SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimits& limits, SolveProgressFn progress,
+                      void* user) {
+    struct Turn {
+        Ordering ordering;
+        int share;  // sixteenths of the budget
+    };
+    constexpr std::array<Turn, 4> Turns{{{Ordering::NearerCrystal, 1},
+                                         {Ordering::ShorterWay, 1},
+                                         {Ordering::NearerCrystal, 7},
+                                         {Ordering::ShorterWay, 7}}};
+    constexpr int Sixteenths = 16;
+    SolveResult total;
+    for (const Turn& turn : Turns) {
+        SolveLimits slice = limits;
+        slice.seconds = std::min(limits.seconds * turn.share / Sixteenths, limits.seconds - total.seconds);
+        slice.expansions = std::min(std::max<int64_t>(1, limits.expansions * turn.share / Sixteenths),
+                                    limits.expansions - total.expansions);
+        if (slice.seconds <= 0 || slice.expansions <= 0) break;
+        SolveResult r = searchOnce(bench, start, slice, turn.ordering, progress, user);
+        SolveResult counts = total;
+        total = r;
+        total.expansions = total.duplicates = total.generated = total.worldSteps = 0;
+        total.seconds = total.copySeconds = total.hashSeconds = 0;
+        total.bestCrystals = 0;
+        addCounts(total, counts);
+        addCounts(total, r);
+        if (r.solved || r.stopped || r.exhausted) break;
+    }
+    return total;
 }
 
 RouteCheck checkRoute(CaveBench& bench, const SearchCave& start, const std::vector<uint8_t>& keys) {

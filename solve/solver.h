@@ -35,6 +35,7 @@ using SolveProgressFn = bool (*)(const SolveProgress& progress, void* user);
 struct SolveResult {
     bool solved = false;
     bool stopped = false;            // the progress callback asked to stop
+    bool exhausted = false;          // every cave reachable was tried
     std::vector<uint8_t> keys;       // held keys of every step of the route, when solved
     int64_t expansions = 0;          // caves expanded
     int64_t duplicates = 0;          // caves reached again and not expanded a second time
@@ -48,7 +49,8 @@ struct SolveResult {
 };
 
 // Searches from `start` (a cave of `bench`) until a route completes the cave, the limits
-// run out or the callback says stop.
+// run out or the callback says stop: best-first searches in two orders by turns, a short
+// turn each, then a long one each.
 SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimits& limits,
                       SolveProgressFn progress = nullptr, void* user = nullptr);
 
