@@ -681,6 +681,7 @@ int runEditor() {
     delete game.player;
     game.player = nullptr;
     game.keys = {};
+    handleHeldBackInput();  // the key that opened the editor is let go here, not after it
     testEvent("editor-page mycaves");
     s.offerRestore();
     while (!s.leave && !game.quit) {
