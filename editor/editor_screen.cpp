@@ -333,6 +333,7 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_3:
     case SDLK_4:
     case SDLK_5: nextOfGroup(s, static_cast<PaletteGroup>(key - SDLK_1)); break;
+    case SDLK_0: s.stepRecentElement(); break;
     case SDLK_b: s.tool = EditorTool::Brush; break;
     case SDLK_l: s.tool = EditorTool::Line; break;
     case SDLK_r: s.tool = EditorTool::Rectangle; break;
