@@ -136,12 +136,22 @@ ReplacingFile::~ReplacingFile() {
 }
 
 namespace {
+// On the disk. The browser's fsync would hand its whole storage folder over, taking away
+// what another tab wrote meanwhile; there the written hook stores each file by itself.
+bool syncToDisk(int fd) {
+#ifdef __EMSCRIPTEN__
+    return fd >= 0;
+#else
+    return fsync(fd) == 0;
+#endif
+}
+
 // The rename itself lives in the folder: synced too, so it survives a power cut.
 void syncFolderOf(const std::string& path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    fsync(fd);
+    syncToDisk(fd);
     close(fd);
 }
 
@@ -153,7 +163,7 @@ void setPlayerFileWrittenHook(void (*written)(const char* path)) { playerFileWri
 bool ReplacingFile::commit() {
     if (!file) return false;
     // Synced before the rename: a power cut must never leave an empty save, list or game.cfg.
-    bool ok = std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0;
+    bool ok = std::fflush(file) == 0 && !std::ferror(file) && syncToDisk(fileno(file));
     ok = std::fclose(file) == 0 && ok;
     file = nullptr;
     // The old file is the player's progress: it is only replaced by a complete new one.

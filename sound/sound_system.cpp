@@ -155,7 +155,7 @@ bool SoundSystem::fillBuffer(int sample, const char* wavPath) {
     }
     alBufferData(buffers[sample], alFormatOf(pcm), pcm.data, static_cast<ALsizei>(pcm.bytes),
                  static_cast<ALsizei>(pcm.rate));
-    return !reportAlError("alBufferData buffer 0 : ");
+    return !reportAlError(SampleLoadLabel);
 #else
     ALenum format = 0;
     ALsizei size = 0;

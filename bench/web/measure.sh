@@ -41,7 +41,7 @@ echo "== the page in headless chromium"
 
 echo "== world steps per second, every shipped solution 3 times"
 (cd "$native/game" && g++ -std=c++20 -O2 -I"$here" "$here/bench/web/step_rate.cpp" -o "$native/step_rate" \
-   "$native/libquarzel_core.a" $(pkg-config --libs sdl openal freealut lzo2 fluidsynth) -pthread &&
+   "$native/libquarzel_core.a" "$native/libquarzel_rules.a" $(pkg-config --libs sdl openal freealut lzo2 fluidsynth) -pthread &&
  printf 'native:             ' && "$native/step_rate" "$here" 3 2>&1 >/dev/null | tail -1)
 cmake --build "$web/.build" --target step_rate_asyncify quarzel-plain >/dev/null 2>&1
 (cd "$native/game" &&

@@ -12,11 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "archive/archive.h"
 #include "gfx/animation.h"
-#include "level/level.h"
-#include "sim/player.h"
+#include "sim/cave.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"
 
@@ -58,16 +56,12 @@ int main(int argc, char** argv) {
         int badLine = 0;
         if (!parseSolution(text.data(), text.size(), *solution, badLine)) continue;
         for (int r = 0; r < rounds; ++r) {
-            game.player = new Player;
-            game.level = new Level;
-            game.level->loadLevel(level.c_str());
+            auto cave = std::make_unique<Cave>();
+            loadCave(*cave, level.c_str());
             auto began = std::chrono::steady_clock::now();
-            ReplayResult result = replaySolution(*solution);
+            ReplayResult result = replayCave(*cave, *solution);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             steps += result.steps;
-            releaseCurrentLevel();
-            delete game.player;
-            game.player = nullptr;
         }
     }
     std::fprintf(stderr, "steps %lld seconds %.3f rate %.0f\n", steps, seconds, steps / seconds);

@@ -209,7 +209,7 @@
       started = false;
       cover.hidden = false;
       document.querySelector('#cover h1').textContent = 'Quarzel has ended';
-      say('Your progress is kept. You can close the tab now.');
+      say(storage ? 'Your progress is kept. You can close the tab now.' : 'You can close the tab now.');
       document.getElementById('bar').hidden = true;
       startButton.textContent = 'Play again';
       startButton.hidden = false;

@@ -121,7 +121,7 @@ test('easy level 1 played by its solution completes, and a reload finds it solve
   await log.event('menu 18');
   await playSolution(readFileSync(join(sourceDir, 'data/solutions/easy01.txt'), 'utf8'));
   await log.event('solved 0', 60);
-  const recorded = await log.event('record data/records/easy/easy01.txt ([0-9]+)');
+  const recorded = await log.event('record data/records/easy/data/level/easy01.txt ([0-9]+)');
   const steps = recorded[1];
   await log.event('menu 8');
   await key('Enter');  // on to the next level: the list takes the solved mark
@@ -137,7 +137,7 @@ test('easy level 1 played by its solution completes, and a reload finds it solve
 
   await startAtMainMenu();
   const record = await page.evaluate(() => {
-    const path = '/save/data/data/records/easy/easy01.txt';
+    const path = '/save/data/data/records/easy/data/level/easy01.txt';
     return FS.analyzePath(path).exists ? FS.readFile(path, { encoding: 'utf8' }) : '';
   });
   assert.match(record, new RegExp(`^# steps ${steps}$`, 'm'), 'the best run is kept after the reload');
