@@ -203,6 +203,8 @@ struct QuickPresses {
 QuickPresses quickPresses;
 }  // namespace
 
+void handleHeldBackInput() { quickPresses.startPoll(); }
+
 void pollInput() {
     quickPresses.startPoll();
     SDL_Event event;

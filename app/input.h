@@ -8,6 +8,9 @@ union SDL_Event;
 void pollInput();
 // pollInput, and a test's pending frame request answered with `frame` once the poll is done.
 void pollInputAnsweringTests(uint32_t frame);
+// The quick releases pollInput holds back for its next poll, handled now: a loop that
+// polls for itself (the editor's) takes them first, so no key stays held.
+void handleHeldBackInput();
 // One event as pollInput handles it; separate so tests can feed events directly.
 void handleInputEvent(const SDL_Event& event);
 

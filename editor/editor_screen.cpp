@@ -334,6 +334,7 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_3:
     case SDLK_4:
     case SDLK_5: nextOfGroup(s, static_cast<PaletteGroup>(key - SDLK_1)); break;
+    case SDLK_0: s.stepRecentElement(); break;
     case SDLK_b: s.tool = EditorTool::Brush; break;
     case SDLK_l: s.tool = EditorTool::Line; break;
     case SDLK_r: s.tool = EditorTool::Rectangle; break;
@@ -682,6 +683,7 @@ int runEditor() {
     delete game.player;
     game.player = nullptr;
     game.keys = {};
+    handleHeldBackInput();  // the key that opened the editor is let go here, not after it
     testEvent("editor-page mycaves");
     s.offerRestore();
     while (!s.leave && !game.quit) {

@@ -71,6 +71,7 @@ void EditorSession::say(const char* text) {
 // drawn by finishShape; the target tool picks a teleporter, then its target.
 void EditorSession::applyTool(int col, int row, uint8_t byte) {
     if (!insideGrid(col, row)) return;
+    if (tool != EditorTool::Select && tool != EditorTool::Target) rememberElement(byte);
     switch (tool) {
     case EditorTool::Brush:
         if (cave.at(col, row) == byte) return;
@@ -181,6 +182,22 @@ void EditorSession::pickElement(int col, int row) {
     if (!insideGrid(col, row)) return;
     if (paletteIndexOf(cave.at(col, row)) < 0) return say("THAT CELL IS NO ELEMENT OF THE PALETTE");
     chosen = cave.at(col, row);
+}
+
+void EditorSession::rememberElement(uint8_t byte) {
+    recentStep = 0;
+    if (recent[0] == byte) return;
+    auto at = std::find(recent.begin(), recent.end(), byte);
+    if (at == recent.end()) at = recent.end() - 1;
+    std::rotate(recent.begin(), at, at + 1);  // the element moves to the front, the rest down
+    recent[0] = byte;
+}
+
+void EditorSession::stepRecentElement() {
+    int known = static_cast<int>(std::count_if(recent.begin(), recent.end(), [](uint8_t b) { return b != 0; }));
+    if (known < 2) return say("NO OTHER ELEMENT PAINTED YET");
+    recentStep = recentStep % (known - 1) + 1;
+    chosen = recent[recentStep];
 }
 
 void EditorSession::pickTeleport(int col, int row) {

@@ -15,6 +15,7 @@
 enum class EditorPage { MyCavesList, CopyChooser, ImportChooser, ConfirmDelete, RestoreOffer, Draw, Palette, Settings };
 enum class EditorTool { Brush, Line, Rectangle, FilledBox, Fill, Target, Select };
 constexpr int ShippedLevelSlots = 120;
+constexpr int RecentElements = 6;
 constexpr int MessageSize = 49;  // what a line across the screen shows
 constexpr int ShareFileSlots = 64;
 constexpr int ShareFileNameSize = 64;
@@ -50,6 +51,8 @@ struct EditorSession {
 
     int cursorCol = 1, cursorRow = 1;
     uint8_t chosen = '-';
+    std::array<uint8_t, RecentElements> recent{};  // the elements last painted with, newest first; 0: none
+    int recentStep = 0;                             // how far 0 has stepped back through them
     EditorTool tool = EditorTool::Brush;
     int anchorCol = -1, anchorRow = -1;  // first corner of a line or rectangle
     int selCol0 = -1, selRow0 = -1, selCol1 = -1, selRow1 = -1;  // the selected rectangle's corners
@@ -90,6 +93,10 @@ struct EditorSession {
     void moveSelection(int dc, int dr);
     // The eyedropper: the cell's element becomes the chosen one.
     void pickElement(int col, int row);
+    // The element just painted with goes to the front of the recent ones.
+    void rememberElement(uint8_t byte);
+    // Key 0: back through the recently painted elements, one further at each press.
+    void stepRecentElement();
     // A setting changed from `before`; a letter typed into a text joins the word it goes on,
     // which is one undo step.
     void settingChanged(const EditorCave& before, bool letter);

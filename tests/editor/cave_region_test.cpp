@@ -83,3 +83,20 @@ TEST(CaveRegion, AFilledBoxPaintsEveryCellBetweenItsCorners) {
     s.pickElement(0, 0);
     EXPECT_EQ(s.chosen, 'X');
 }
+
+// Key 0 steps back through the elements last painted with, newest first, and round again.
+TEST(RecentElements, ZeroStepsBackThroughWhatWasPaintedWith) {
+    EditorSession s;
+    s.cave = caveWith({});
+    for (uint8_t byte : {'-', '*', '1', '*'}) s.applyTool(5, 5, byte);
+    EXPECT_EQ(s.recent[0], '*');
+    s.stepRecentElement();
+    EXPECT_EQ(s.chosen, '1');
+    s.stepRecentElement();
+    EXPECT_EQ(s.chosen, '-');
+    s.stepRecentElement();
+    EXPECT_EQ(s.chosen, '1');  // round again, past the newest
+    s.applyTool(6, 6, s.chosen);
+    EXPECT_EQ(s.recent[0], '1');
+    EXPECT_EQ(s.recent[1], '*');
+}
