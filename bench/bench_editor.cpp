@@ -68,6 +68,21 @@ void BM_EditorCaveFrameWithOverlays(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorCaveFrameWithOverlays)->Unit(benchmark::kMicrosecond);
 
+// The checks made after every change: the whole checker, with the lost-crystal judgement.
+void BM_EditorRecheck(benchmark::State& state) {
+    EditorSession* s = fullCaveSession();
+    if (!s) return state.SkipWithError("no screen, fonts or pictures");
+    EditorCave sound;
+    sound.clear();
+    sound.paint(1, 1, 'S');
+    for (int col = 2; col < GridColumns - 1; ++col) sound.paint(col, 3, '1');
+    sound.crystals = GridColumns - 3;
+    for (auto _ : state) benchmark::DoNotOptimize(checkCave(sound).count);
+    s->previewStale = true;  // in case the judgement took the drawn level
+    refreshPreview(*s);
+}
+BENCHMARK(BM_EditorRecheck)->Unit(benchmark::kMicrosecond);
+
 void BM_EditorPaletteFrame(benchmark::State& state) {
     EditorSession* s = fullCaveSession();
     if (!s) return state.SkipWithError("no screen, fonts or pictures");

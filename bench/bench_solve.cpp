@@ -83,9 +83,9 @@ void BM_CaveCopyAndHash(benchmark::State& state, const char* level) {
     state.counters["bytes"] = static_cast<double>(sizeof(Cave));
 }
 
-BENCHMARK_CAPTURE(BM_SolveExpansions, easy04, "easy04")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WorldStepFloor, easy04, "easy04")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CaveCopyAndHash, easy04, "easy04");
+BENCHMARK_CAPTURE(BM_SolveExpansions, pack2_13, "pack2_13")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorldStepFloor, pack2_13, "pack2_13")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CaveCopyAndHash, pack2_13, "pack2_13");
 BENCHMARK_CAPTURE(BM_SolveExpansions, hard21, "hard21")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_WorldStepFloor, hard21, "hard21")->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -106,6 +106,7 @@ private:
     void checkCaveAsAWhole(int lastGridLine);
     void countBurstCrystals(int col, int row);
     int crystalsEverCollectable() const;
+    void markWalledInCrystals();
 
     const char* text;
     size_t size;
@@ -115,6 +116,7 @@ private:
     int lastLine = 1;   // the line the last read began on
     std::array<int, CellCount> kinds{};
     std::array<bool, CellCount> targeted{};
+    std::array<int16_t, CellCount> targetOf{};  // a teleporter's target cell; 0 where none (never a target: a wall)
     std::array<int, GridRows> rowLines{};
     std::array<int16_t, CellCount> burstCells{};
     int burstCount = 0;
@@ -226,6 +228,8 @@ void Checker::checkTeleport(const ReadLine& line) {
     bool onTeleporter = insideGrid(col, row) && kinds[cellIndex(col, row)] == Kind::Teleporter;
     if (!onTeleporter) out.add(line.number, NoCell, NoCell, "TELEPORT names cell %d %d, which holds no Teleporter", col, row);
     else targeted[cellIndex(col, row)] = true;
+    if (onTeleporter && insideGrid(targetCol, targetRow))
+        targetOf[cellIndex(col, row)] = static_cast<int16_t>(cellIndex(targetCol, targetRow));
     if (!insideGrid(targetCol, targetRow))
         out.add(line.number, onTeleporter ? col : NoCell, onTeleporter ? row : NoCell,
                 "TELEPORT target %d %d is outside the grid", targetCol, targetRow);
@@ -361,8 +365,37 @@ void Checker::checkCaveAsAWhole(int lastGridLine) {
                     i % GridColumns, i / GridColumns);
     if (!sawCrystals || startCells == 0 || needed < 1 || needed > out.crystalsAvailable) return;
     int reachable = crystalsEverCollectable();
-    if (reachable != ReachUnknown && reachable < needed)
-        out.add(crystalsLine, NoCell, NoCell, "needs %d crystals, only %d can ever be collected", needed, reachable);
+    if (reachable == ReachUnknown || reachable >= needed) return;
+    out.add(crystalsLine, NoCell, NoCell, "needs %d crystals, only %d can ever be collected", needed, reachable);
+    markWalledInCrystals();
+}
+
+// Of the crystals lost, those no way from the start reaches through anything but hard walls
+// (which nothing opens), teleporters followed, are marked on their cells.
+void Checker::markWalledInCrystals() {
+    std::array<bool, CellCount> reached{};
+    std::array<int16_t, CellCount> pending{};
+    int count = 0;
+    reached[cellIndex(startCol, startRow)] = true;
+    pending[count++] = static_cast<int16_t>(cellIndex(startCol, startRow));
+    auto visit = [&](int i) {
+        if (reached[i] || kinds[i] == Kind::HardWall || kinds[i] == Kind::HardWallAlt) return;
+        reached[i] = true;
+        pending[count++] = static_cast<int16_t>(i);
+    };
+    constexpr std::array<std::array<int, 2>, 4> Sides{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+    while (count > 0) {
+        int i = pending[--count];
+        for (const auto& side : Sides) {
+            int c = i % GridColumns + side[0], r = i / GridColumns + side[1];
+            if (insideGrid(c, r)) visit(cellIndex(c, r));
+        }
+        if (kinds[i] == Kind::Teleporter && targetOf[i] != 0) visit(targetOf[i]);
+    }
+    for (int i = 0; i < CellCount; ++i)
+        if (givesCrystal(kinds[i]) && !reached[i])
+            out.add(rowLines[i / GridColumns], i % GridColumns, i / GridColumns, "crystal at %d %d is walled in",
+                    i % GridColumns, i / GridColumns);
 }
 
 void Checker::check() {

@@ -14,7 +14,7 @@ namespace {
 constexpr uint8_t HardWallChar = 'X';
 constexpr size_t LineReadLimit = 79;  // what one line read of the game takes, line feed included
 constexpr size_t HelpTextStart = 5;   // "HELP" and one separator
-constexpr size_t LongestHelpText = HelpTextSize - 2;  // the reader keeps the line feed too
+constexpr size_t LongestHelpText = KeptLineSize - 1;  // whatever one line read can carry
 constexpr size_t MonsterBlockChunk = 4096;
 
 template <size_t N>

@@ -26,7 +26,9 @@ constexpr uint8_t StartCellChar = 'S';
 constexpr uint8_t TeleporterChar = 'P';
 
 struct EditorHelpLine {
-    std::array<char, HelpTextSize> text{};  // without its line feed
+    // Without its line feed; as long as the file has it (the game keeps 58 characters),
+    // so a longer line is kept to be found by the checks, not cut unseen.
+    std::array<char, KeptLineSize> text{};
     int32_t icon = 0;                       // 0 = a HELP text line, else a HELPICON line
 };
 

@@ -62,7 +62,8 @@ void EditorSession::changed() {
 void EditorSession::recheck() { findings = checkCave(cave); }
 
 void EditorSession::say(const char* text) {
-    std::snprintf(message.data(), message.size(), "%s", text);
+    // Cut to what the message line holds.
+    if (std::snprintf(message.data(), message.size(), "%s", text) < 0) message[0] = '\0';
     messageUntil = game.now + MessageShownFor;
 }
 

@@ -115,12 +115,11 @@ bool presentScreen(SDL_Surface* screen) {
         return false;
     }
     shown.framesSinceShown = 0;
-    if (partsMayWait) {
-        SDL_PumpEvents();
-        mayHaveShownAt = currentTicks();
-    }
+    const bool pumped = partsMayWait;
+    if (pumped) SDL_PumpEvents();
     ++flips;
     const uint32_t now = currentTicks();
+    if (pumped) mayHaveShownAt = now;
     partsMayWait = changed && goesOverInParts(now - handedOverAt, screen->w, screen->h);
     handedOverAt = now;
     if (partsMayWait) {
@@ -128,7 +127,7 @@ bool presentScreen(SDL_Surface* screen) {
         handOverParts(screen);
     } else {
         SDL_Flip(screen);
-        mayHaveShownAt = currentTicks();
+        mayHaveShownAt = now;
     }
     return true;
 }

@@ -53,7 +53,7 @@ void drawControlsPrompt(const Menu& menu) {
     selectFont(PromptFont);
     char text[MenuTextSize];
     if (keyCaptureRefused())
-        std::snprintf(text, sizeof text, "%s", "THAT KEY HAS A JOB OF ITS OWN: PRESS ANOTHER");
+        std::snprintf(text, sizeof text, "%s", "KEY HAS A FIXED JOB: PRESS ANOTHER");
     else if (keyCaptureActive())
         std::snprintf(text, sizeof text, "PRESS A KEY FOR %s, ESCAPE KEEPS", actionName(keyCaptureAction()));
     else

@@ -150,12 +150,12 @@ bool keepBestRun() {
 int64_t newBestSteps() { return run.newBest; }
 int64_t previousBestSteps() { return run.previousBest; }
 int64_t playClockSteps() {
-    if (!run.active) return -1;  // a watched run is no play of the player's
-    const Recording& played = run.recording;
+    if (!run.active || watchActive()) return -1;
+    const Recording& r = run.recording;
     int64_t idle = 0;
     int line = 0;
-    for (; line < played.lineCount() && played.line(line).keys == HeldKey::None; ++line) idle += played.line(line).count;
-    return line < played.lineCount() ? played.steps - idle : -1;
+    for (; line < r.lineCount() && r.line(line).keys == HeldKey::None; ++line) idle += r.line(line).count;
+    return line < r.lineCount() ? r.steps - idle : -1;
 }
 
 int64_t firstSolveSteps() { return run.firstSolve ? run.newBest : 0; }

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "level/level.h"
 #include "sim/cave_context.h"
@@ -18,6 +19,27 @@
 // every reach is taken generously, so the judgement can only err towards "collectable".
 namespace {
 using CellSet = std::array<uint8_t, CellCount>;
+
+// The judgement asks the grid some hundred thousand times: it reads a table of the grid's
+// objects taken once, rather than the cave in force at every question.
+thread_local std::array<const CaveObject*, CellCount> gridObjects{};
+
+void takeGrid(const Level* level) {
+    for (int i = 0; i < CellCount; ++i) {
+        const Cell* cell = level ? level->cellAt(i % GridColumns, i / GridColumns) : nullptr;
+        gridObjects[i] = cell ? level->objectIn(*cell) : nullptr;
+    }
+}
+
+const CaveObject* objectIn(int col, int row) { return insideGrid(col, row) ? gridObjects[cellIndex(col, row)] : nullptr; }
+int kindIn(int col, int row) {
+    const CaveObject* o = objectIn(col, row);
+    return o ? o->kind : 0;
+}
+int categoryIn(int col, int row) {
+    const CaveObject* o = objectIn(col, row);
+    return o ? o->category : Category::None;
+}
 
 struct Step {
     int dc, dr;
@@ -71,6 +93,19 @@ Walker walkerOf(const CaveObject& o) {
 
 constexpr Walker CrystalWalker{};
 
+// The cells one walk reached, as a set and in the order reached; cleared through that order,
+// so a walk of a few cells costs a few cells.
+struct Walk {
+    CellSet places{};
+    CellSet landed{};  // reached by a move down: a subset of places
+    std::array<int16_t, CellCount> order;
+    int count = 0;
+    void clear() {
+        for (int k = 0; k < count; ++k) places[order[k]] = landed[order[k]] = 0;
+        count = 0;
+    }
+};
+
 struct Reach {
     CellSet settled{};
     CellSet player{};   // where the player can ever stand
@@ -89,7 +124,7 @@ struct Reach {
     // Something a loose object rolls off: a boulder or crystal below it now, or any loose
     // object that can come there (one still falling may stop there first).
     bool rollBase(int col, int row) const {
-        int category = categoryAt(col, row);
+        int category = categoryIn(col, row);
         return category == Category::Boulder || category == Category::Crystal || weightAt(col, row);
     }
 
@@ -103,28 +138,26 @@ struct Reach {
     }
 
     // Every cell an object moving as `w` from (col, row) can still come to: falls, sideways
-    // moves, pushes, lifts and teleporters, into `places`; the cells it can come to by a
-    // move down (where it lands on what is below) into `landed`.
-    void follow(int col, int row, const Walker& w, CellSet& places, CellSet& landed) const {
-        std::array<int, CellCount> queue;  // filled before it is read
-        int head = 0, tail = 0;
+    // moves, pushes, lifts and teleporters, into `walk.places` in the order reached; the
+    // cells it can come to by a move down (where it lands on what is below) into `walk.landed`.
+    void follow(int col, int row, const Walker& w, Walk& walk) const {
+        walk.clear();
         auto add = [&](int c, int r, bool landing) {
             int i = cellIndex(c, r);
-            if (landing) landed[i] = 1;
-            if (places[i]) return;
-            places[i] = 1;
-            queue[tail++] = i;
+            if (landing) walk.landed[i] = 1;
+            if (walk.places[i]) return;
+            walk.places[i] = 1;
+            walk.order[walk.count++] = static_cast<int16_t>(i);
         };
         add(col, row, w.falling);
-        while (head < tail) {
-            int c = queue[head] % GridColumns, r = queue[head] / GridColumns;
-            ++head;
+        for (int head = 0; head < walk.count; ++head) {
+            int c = walk.order[head] % GridColumns, r = walk.order[head] / GridColumns;
             if (open(c, r + 1)) add(c, r + 1, true);
             for (int dc : {-1, 1})
                 if (canGoSideways(c, r, dc, w)) add(c + dc, r, false);
             if (w.crate && open(c, r - 1)) add(c, r - 1, false);
-            int below = kindAt(c, r + 1);
-            const CaveObject* under = objectAt(c, r + 1);
+            int below = kindIn(c, r + 1);
+            const CaveObject* under = objectIn(c, r + 1);
             if (!w.crate && under && isLift(below) && open(c, r - 1)) add(c, r - 1, false);
             if (under && below == Kind::Teleporter && open(under->targetCol, under->targetRow))
                 add(under->targetCol, under->targetRow, false);
@@ -132,8 +165,9 @@ struct Reach {
     }
 
     void follow(int col, int row, const Walker& w, CellSet& places) const {
-        CellSet landed{};
-        follow(col, row, w, places, landed);
+        Walk walk;
+        follow(col, row, w, walk);
+        for (int k = 0; k < walk.count; ++k) places[walk.order[k]] = 1;
     }
 
     bool anyIn(const CellSet& set) const {
@@ -179,24 +213,51 @@ struct Reach {
     static Walker walkerFor(const CaveObject& o) { return isEggOrHatching(o) ? CrystalWalker : walkerOf(o); }
 
     // One pass over every walker, each rolling off where the last pass put loose objects.
+    // A walker that starts where an earlier one of the same kind came reaches only what that
+    // one reached: it is not walked again, and every landing of that walk counts as shared
+    // (two landers at most are told apart, and more is never fewer).
     void followOnce(const CellSet& rolledOff) {
+        constexpr int NotCovered = -1;
+        constexpr int KindsOfWalker = 16;
         CellSet reached{};
         landers.fill(0);
         rollers.fill(0);
         erasers.fill(0);
         Reach before = *this;
         before.weights = rolledOff;
+        std::array<std::array<int16_t, CellCount>, KindsOfWalker> coveredBy;
+        for (auto& covered : coveredBy) covered.fill(NotCovered);
+        std::array<int16_t, CellCount> firstLanding;  // where each walk's landings start in `landings`
+        std::vector<int16_t> landings;
+        int walks = 0;
+        Walk walk;
         for (int i = 0; i < CellCount; ++i) {
-            const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
-            if (!o || !walks(*o)) continue;
-            CellSet places{}, landed{};
-            before.follow(o->col, o->row, walkerFor(*o), places, landed);
-            for (int p = 0; p < CellCount; ++p) {
-                reached[p] |= places[p];
-                if (landed[p] && landers[p] < 2) ++landers[p];
-                if (o->kind == Kind::RollingBoulder) rollers[p] |= places[p];
-                if (o->kind == Kind::Eraser) erasers[p] |= places[p];
+            const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
+            if (!o || !this->walks(*o)) continue;
+            Walker w = walkerFor(*o);
+            bool eraser = o->kind == Kind::Eraser;
+            int kind = (w.pushable ? 1 : 0) | (w.crate ? 2 : 0) | (w.rollsOn ? 4 : 0) | (eraser ? 8 : 0);
+            int start = cellIndex(o->col, o->row);
+            if (w.falling && landers[start] < 2) ++landers[start];
+            if (int covering = coveredBy[kind][start]; covering != NotCovered) {
+                size_t end = covering + 1 < walks ? static_cast<size_t>(firstLanding[covering + 1]) : landings.size();
+                for (size_t k = static_cast<size_t>(firstLanding[covering]); k < end; ++k) landers[landings[k]] = 2;
+                continue;
             }
+            before.follow(o->col, o->row, w, walk);
+            firstLanding[walks] = static_cast<int16_t>(landings.size());
+            for (int k = 0; k < walk.count; ++k) {
+                int p = walk.order[k];
+                reached[p] = 1;
+                if (coveredBy[kind][p] == NotCovered) coveredBy[kind][p] = static_cast<int16_t>(walks);
+                if (walk.landed[p]) {
+                    landings.push_back(static_cast<int16_t>(p));
+                    if (!(p == start && w.falling) && landers[p] < 2) ++landers[p];  // counted above
+                }
+                if (o->kind == Kind::RollingBoulder) rollers[p] = 1;
+                if (eraser) erasers[p] = 1;
+            }
+            ++walks;
         }
         weights = reached;
     }
@@ -240,18 +301,19 @@ struct Reach {
         blasted.fill(0);
         // Until no blast reaches a new cell: a bomb set off in one place may later be
         // reached in another, and blast there too.
+        Walk walk;
         for (bool more = true; more;) {
             more = false;
             for (int i = 0; i < CellCount; ++i) {
-                const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+                const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
                 if (!o || o->kind != Kind::Bomb) continue;
-                CellSet places{}, landed{};
-                follow(o->col, o->row, walkerOf(*o), places, landed);
-                for (int p = 0; p < CellCount; ++p) {
-                    if (!places[p] || !(o->triggerTime != 0 || blasted[p] || otherLandsOn(p, landed))) continue;
+                follow(o->col, o->row, walkerOf(*o), walk);
+                for (int k = 0; k < walk.count; ++k) {
+                    int p = walk.order[k];
+                    if (!(o->triggerTime != 0 || blasted[p] || otherLandsOn(p, walk.landed))) continue;
                     int col = p % GridColumns, row = p / GridColumns;
                     for (int dc : {-1, 0, 1}) {
-                        if (!insideGrid(col + dc, row) || !places[cellIndex(col + dc, row)]) continue;
+                        if (!insideGrid(col + dc, row) || !walk.places[cellIndex(col + dc, row)]) continue;
                         more = markBlastAt(col + dc, row) || more;
                     }
                 }
@@ -290,7 +352,7 @@ struct Reach {
     // A blast or an armed lift raises it, and its upper block takes the cell above, which
     // is left empty when the lift lowers again.
     bool liftCanRaiseInto(int col, int row) const {
-        const CaveObject* lift = objectAt(col, row + 1);
+        const CaveObject* lift = objectIn(col, row + 1);
         if (!lift || !isLift(lift->kind)) return false;
         return blasted[cellIndex(col, row + 1)] || lift->triggerTime != 0 || lift->kind == Kind::LiftRising;
     }
@@ -301,7 +363,7 @@ struct Reach {
         if (open(c, r + 1)) return true;
         if (canGoSideways(c, r, -1, w) || canGoSideways(c, r, 1, w)) return true;
         if (o.kind == Kind::RollingBoulder && o.lastDx != 0 && open(c + (o.lastDx > 0 ? 1 : -1), r)) return true;
-        if (isLift(kindAt(c, r + 1)) && open(c, r - 1)) return true;
+        if (isLift(kindIn(c, r + 1)) && open(c, r - 1)) return true;
         if (o.category != Category::Crystal) return false;
         for (Step s : Neighbours)
             if (playerAt(c + s.dc, r + s.dr)) return true;  // the player collects it
@@ -320,7 +382,7 @@ struct Reach {
             for (int col = 0; col < GridColumns; ++col) {
                 int i = cellIndex(col, row);
                 if (!settled[i]) continue;
-                const CaveObject& o = *objectAt(col, row);
+                const CaveObject& o = *objectIn(col, row);
                 bool opens = blasted[i] || liftCanRaiseInto(col, row);
                 if (o.kind == Kind::ErasableWall) opens = opens || (!wallsDecided && erasable(col, row));
                 else if (o.kind == Kind::CrystalEgg) opens = opens || landedOn(col, row);
@@ -336,9 +398,11 @@ struct Reach {
 
     bool collectable(int col, int row) const {
         if (player[cellIndex(col, row)]) return true;  // the player can walk in and take it
-        CellSet places{};
-        follow(col, row, CrystalWalker, places);
-        return anyIn(places);
+        Walk walk;
+        follow(col, row, CrystalWalker, walk);
+        for (int k = 0; k < walk.count; ++k)
+            if (player[walk.order[k]]) return true;
+        return false;
     }
 };
 
@@ -353,7 +417,7 @@ bool settlesAtFirst(const CaveObject& o) {
 
 bool beyondThisJudgement() {
     for (int i = 0; i < CellCount; ++i) {
-        const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+        const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
         if (o && isLever(o->kind)) return true;
     }
     return caveContext().monsters && caveContext().monsters->livingOf(MonsterType::Burster) > 0;
@@ -388,7 +452,7 @@ int countReachable(bool decided, const CellSet& openWalls, Reach& reach) {
     for (int row = 0; row < GridRows; ++row)
         for (int col = 0; col < GridColumns; ++col) {
             int i = cellIndex(col, row);
-            const CaveObject* o = objectAt(col, row);
+            const CaveObject* o = objectIn(col, row);
             reach.settled[i] = o && settlesAtFirst(*o) && !(decided && openWalls[i]);
         }
     // A crystal teleported onto the player lies in its cell; the player walks out and back in.
@@ -400,7 +464,7 @@ int countReachable(bool decided, const CellSet& openWalls, Reach& reach) {
     int count = jelliesThatCanGiveCrystals(reach);
     for (int row = 0; row < GridRows; ++row)
         for (int col = 0; col < GridColumns; ++col) {
-            const CaveObject* o = objectAt(col, row);
+            const CaveObject* o = objectIn(col, row);
             if (!o) continue;
             bool source = o->category == Category::Crystal || o->kind == Kind::CrackAnim ||
                           (o->kind == Kind::CrystalEgg && reach.open(col, row));
@@ -424,7 +488,7 @@ struct ChalkWalls {
 
 bool findChalkWalls(const Reach& permissive, ChalkWalls& walls) {
     for (int i = 0; i < CellCount; ++i) {
-        const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+        const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
         if (!o) continue;
         if (o->kind == Kind::Bomb) return false;
         if (o->kind != Kind::ErasableWall) continue;
@@ -432,7 +496,7 @@ bool findChalkWalls(const Reach& permissive, ChalkWalls& walls) {
         walls.cells[walls.count++] = i;
     }
     for (int i = 0; i < CellCount; ++i) {
-        const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+        const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
         if (!o || o->kind != Kind::Eraser || !permissive.open(o->col, o->row)) continue;
         CellSet places{};
         permissive.follow(o->col, o->row, walkerOf(*o), places);
@@ -485,7 +549,7 @@ uint64_t caveFingerprint() {
     uint64_t hash = 1469598103934665603ull;
     auto mix = [&](int64_t value) { hash = (hash ^ static_cast<uint64_t>(value)) * 1099511628211ull; };
     for (int i = 0; i < CellCount; ++i) {
-        const CaveObject* o = objectAt(i % GridColumns, i / GridColumns);
+        const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
         if (!o) {
             mix(-1);
             continue;
@@ -503,6 +567,7 @@ uint64_t caveFingerprint() {
 }  // namespace
 
 int crystalsStillReachable() {
+    takeGrid(caveContext().level);
     thread_local uint64_t judgedCave = 0;
     thread_local int judged = ReachUnknown;
     uint64_t fingerprint = caveFingerprint();

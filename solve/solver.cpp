@@ -47,10 +47,22 @@ struct OpenNode {
     uint32_t trail;
     uint32_t slot;
     int32_t steps;
+    uint64_t layout;        // what stands where in the grid (layoutOf)
+    uint64_t parentLayout;  // the same of the cave it was reached from
     bool operator<(const OpenNode& o) const {
         return priority != o.priority ? priority > o.priority : order < o.order;
     }
 };
+
+// What stands where in the grid, the player and all motion left out.
+uint64_t layoutOf(const CaveBench& bench) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (int cell = 0; cell < CellCount; ++cell) {
+        h ^= static_cast<uint64_t>(bench.kindAt(cell % GridColumns, cell / GridColumns) + 2);
+        h *= 0x100000001b3ull;
+    }
+    return h ^ static_cast<uint64_t>(bench.collected()) << 48;
+}
 
 // What bumping can change: a brittle block shatters, a lever turns the cave.
 bool bumpMatters(int kind) {
@@ -373,7 +385,8 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
     seen.insert(bench.hash());
     trail.push_back({NoParent, HeldKey::None, 0});
     packCave(start, start, packed);
-    open.push({priorityOf(bench, novelty.markNew(bench), 0), 0, 0, 0, 0}, std::move(packed));
+    uint64_t startLayout = layoutOf(bench);
+    open.push({priorityOf(bench, novelty.markNew(bench), 0), 0, 0, 0, 0, startLayout, startLayout}, std::move(packed));
     int64_t order = 1;
 
     while (!open.empty()) {
@@ -394,8 +407,11 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
             unpackCave(start, node, cave);
             bench.enter(cave);
         }
-        // Judged here rather than when the cave was reached: most caves reached are never expanded.
-        if (limits.pruneLost && current.steps > 0 && bench.lost()) continue;
+        // Judged here rather than when the cave was reached: most caves reached are never
+        // expanded. A cave whose grid holds what its parent's held, the player having only
+        // walked, is judged as its parent was (a cave that was lost would only be kept).
+        bool asParent = current.layout == current.parentLayout;
+        if (limits.pruneLost && current.steps > 0 && !asParent && bench.lost()) continue;
         std::array<bool, Actions.size()> tryIt{};
         for (size_t i = 0; i < Actions.size(); ++i) tryIt[i] = worthTrying(bench, Actions[i]);
         bool entered = true;
@@ -435,7 +451,7 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
                 bench.capture(child);
                 packCave(start, child, packedChild);
             }
-            open.push({priority, order++, here, 0, steps}, std::move(packedChild));
+            open.push({priority, order++, here, 0, steps, layoutOf(bench), current.layout}, std::move(packedChild));
         }
     }
     result.seconds = secondsSince(began);

@@ -6,7 +6,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$here/build-fuzz}
-# 21 targets at 12 s, one per core at a time: about 130 s on two cores.
+# 23 targets at 12 s, one per core at a time: about 150 s on two cores.
 seconds=${FUZZ_SECONDS:-12}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 CC=clang CXX=clang++ TARGET=fuzzers BUILD_DIR=$build bash "$here/tools/build.sh" -DQZ_FUZZ=ON -DQZ_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -6,6 +6,8 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 dist=$(cd "$1/.." && pwd)/dist
+# The cell table's lines, read below, are diagnostics.
+export QUARZEL_VERBOSE=1
 
 [ -f "$dist/game.dat" ] || { echo "FAIL: no $dist/game.dat"; exit 1; }
 loose=$(cd "$dist" && find . -path ./doc -prune -o -type f ! -name quarzel ! -name quarzel-tool ! -name quarzel-tool-draw ! -name game.dat ! -name COPYING \

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <cstring>
 
@@ -17,9 +18,11 @@
 #include "editor/editor_cave.h"
 #include "editor/my_caves.h"
 #include "editor/palette.h"
+#include "editor/test_play.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "record/recording.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -337,33 +340,33 @@ TEST(EditorPalette, EveryCharacterOfTheGridTableIsOnThePaletteOnceWithAPictureAn
     for (uint8_t c : std::string("SmnopXA+-VWabc*N120ZYETROBCJP%&#@")) EXPECT_GE(paletteIndexOf(c), 0) << c;
 }
 
-// The keys of a test-play are kept as the game records a play; what it writes replays.
+// The keys of a test-play are kept as the game records a play: the editor's own test-play
+// steps, driven to the end, write a solution that replays to the same end in the same steps.
 TEST(TestPlayRecording, RecordedStepsReplayToTheSameEnd) {
     std::string text = caveText({"XXXXXXXXXX", "XS-1-1-1-X", "XXXXXXXXXX"}, "", 3);
-    LevelReader reader;
-    reader.read(text);
-    Recording keys;
-    keys.begin("data/level/custom/cave01.dat", false);
-    beginReplay();
-    bool solved = false;
-    for (int step = 0; step < 2000 && !solved; ++step) {
-        keys.addStep(HeldKey::Right);
-        replayStep(HeldKey::Right);
-        solved = levelCompleted();
-    }
-    ASSERT_TRUE(solved);
+    auto keys = std::make_unique<Recording>();
+    keys->begin("data/level/custom/cave01.dat", false);
+    startTestPlay(text);
+    PlayOutcome outcome = PlayOutcome::Running;
+    for (int step = 0; step < 2000 && outcome == PlayOutcome::Running; ++step)
+        outcome = testPlayStep(*keys, step % 40 < 30 ? HeldKey::Right : HeldKey::None);
+    ASSERT_EQ(outcome, PlayOutcome::Solved);
     std::string solution(64 * 1024, '\0');
-    long length = keys.write(solution.data(), solution.size(), "# proven by a test-play in the editor\n");
+    long length = keys->write(solution.data(), solution.size(), "# proven by a test-play in the editor\n");
     ASSERT_GT(length, 0);
     solution.resize(static_cast<size_t>(length));
     EXPECT_EQ(solution.rfind("# ", 0), 0u);
-    Solution parsed;
+    auto parsed = std::make_unique<Solution>();
     int bad = 0;
-    ASSERT_TRUE(parseSolution(solution.data(), solution.size(), parsed, bad));
+    ASSERT_TRUE(parseSolution(solution.data(), solution.size(), *parsed, bad));
+    auto cave = std::make_unique<Cave>();
+    ASSERT_EQ(loadCaveFromText(*cave, text.data(), text.size()), 0);
+    ReplayResult replayed = replayCave(*cave, *parsed);
+    EXPECT_EQ(replayed.outcome, ReplayOutcome::Solved);
+    EXPECT_EQ(replayed.steps, keys->steps) << "the same end in the same steps";
     delete game.player;
-    game.player = new Player();  // as a test-play and the replay tool start
-    reader.read(text);
-    EXPECT_EQ(replaySolution(parsed).outcome, ReplayOutcome::Solved);
+    game.player = nullptr;
+    releaseCurrentLevel();
 }
 
 // A cave one step right of its start completes, and the keys that do it.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "gfx/animation.h"
 #include "level/effects.h"
@@ -14,7 +15,6 @@
 #include "level/level_file.h"
 #include "sim/crystal_supply.h"
 #include "sim/player.h"
-#include "sim/replay.h"
 #include "sim/world_step.h"
 #include "tests/support/dummy_screen.h"
 #include "tests/support/fuzz_scratch_file.h"
@@ -27,6 +27,7 @@ constexpr int DrawEvery = 8;
 bool gameReady() {
     static bool ready = [] {
         if (!openDummyScreen()) return false;
+        installGameCave();
         loadCellTable("data/cells.txt");
         return true;
     }();

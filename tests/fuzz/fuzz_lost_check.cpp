@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "sim/crystal_supply.h"
 #include "sim/player.h"
-#include "sim/replay.h"
 #include "sim/solution_file.h"
 #include "sim/world_step.h"
 #include "tests/support/fuzz_scratch_file.h"
@@ -30,6 +30,7 @@ constexpr std::array<uint8_t, 5> Keys{HeldKey::None, HeldKey::Up, HeldKey::Down,
 
 bool ready() {
     static bool loaded = [] {
+        installGameCave();
         loadCellTable("data/cells.txt");  // the game's timings: the fuzzers run in its folder
         return true;
     }();

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The set as a whole: no two caves share a block of their drawing, no random walk wins
-// any of them, and every wrong order a solution file names is either still a win or told
-// to the player within five seconds. Each check also runs on a small fixture that must fail.
+// any of them, most of each cave's earth is used by its play, and every wrong order a
+// solution file names is either still a win or told to the player within five seconds. Each check also runs on a small fixture that must fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -45,10 +46,9 @@ bool hasWrongOrders(const std::string& solution) {
 // Pairs (in name order) that still share a block, each to be mended: the list may only shrink. A pair that
 // no longer shares one must leave it, and no other pair may join.
 const std::set<std::string> TwinsStillToMend = {
-    "easy07 medium13",   "easy09 medium07",   "easy10 medium06",   
-    "easy11 medium10",   "hard13 medium11",   "medium07 medium10", "medium06 pack1_13",
-    "hard14 medium02",   "pack1_11 pack1_12",
-    "pack1_15 pack1_17", "pack2_15 pack2_17", "pack2_11 pack2_20",
+    "easy10 medium06",  // the ice lane with an eraser and the chalk beside it
+    "hard13 medium11",  // the lever hall split by one wall across the cave
+    "pack2_11 pack2_20",
 };
 }  // namespace
 
@@ -81,6 +81,51 @@ TEST(Audit, TwinsFindsABlockCopiedIntoAnotherCaveAndNotBareWalls) {
     EXPECT_EQ(bare.status, 0) << bare.output;
     EXPECT_EQ(runTool("twins " + a).status, 2);
 }
+
+// The 18 by 13 cells inside the frame, as the level file draws them.
+std::vector<std::string> interiorRows(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::getline(in, line);  // the title
+    std::vector<std::string> rows;
+    for (int row = 0; row < 15 && std::getline(in, line); ++row)
+        if (row >= 1 && row <= 13) rows.push_back(line.size() >= 19 ? line.substr(1, 18) : std::string(18, ' '));
+    return rows;
+}
+
+// Percent of the interior that is earth at the start and still earth when the shipped
+// solution has won: room the cave has but its play never uses.
+int untouchedEarth(const std::string& level) {
+    const std::string end = ::testing::TempDir() + "untouched_end.dat";
+    ToolRun run = runTool("replay " + level + " " + solutionOf(level) + " --save " + end);
+    EXPECT_EQ(run.output.rfind("solved ", 0), 0u) << level << ": " << run.output;
+    std::vector<std::string> before = interiorRows(std::string(QZ_GAME_DIR) + "/" + level), after = interiorRows(end);
+    int untouched = 0;
+    for (size_t r = 0; r < before.size() && r < after.size(); ++r)
+        for (size_t c = 0; c < before[r].size() && c < after[r].size(); ++c)
+            untouched += before[r][c] == '-' && after[r][c] == '-' ? 1 : 0;
+    return 100 * untouched / (18 * 13);
+}
+
+// One pack per case, so the packs run side by side.
+class PackFiller : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PackFiller, EarthNoPlayTouchesStaysAMinority) {
+    constexpr int MostMedianPercent = 35;
+    constexpr int MostPercent = 60;
+    std::vector<int> shares;
+    for (const std::string& level : packLevels(GetParam())) {
+        int share = untouchedEarth(level);
+        EXPECT_LE(share, MostPercent) << level;
+        shares.push_back(share);
+    }
+    ASSERT_FALSE(shares.empty());
+    std::sort(shares.begin(), shares.end());
+    const size_t n = shares.size();
+    EXPECT_LE(shares[(n - 1) / 2] + shares[n / 2], 2 * MostMedianPercent) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Packs, PackFiller, ::testing::ValuesIn(PackLists));
 
 // One pack per case, so the packs' walks run side by side.
 class PackWalks : public ::testing::TestWithParam<const char*> {};

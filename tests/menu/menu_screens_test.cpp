@@ -215,6 +215,29 @@ TEST_F(MenuScreenTest, LongLevelNamesAreCutBeforeWhatStandsBesideThem) {
     for (int x = 720; x < 800; ++x) EXPECT_EQ(pixelAt(x, 397), 0u) << x;
 }
 
+// The end screens say it right: "A MASTER PROSPECTOR", "WONDERFUL", and the pack just
+// finished by name, since other packs may still wait (it said "FINISHED THE GAME!").
+TEST_F(MenuScreenTest, TheEndScreensNameThePackFinished) {
+    menu->id = MenuId::EndOfLevel;
+    drawMenus();
+    EXPECT_EQ(textAt(120, 150, 1, 35), "GREAT! YOU ARE A MASTER PROSPECTOR!");
+    struct Case {
+        int scenario;
+        const char* line;
+    } cases[] = {{1, "FINISHED THE EASY PACK!"}, {3, "FINISHED THE HARD PACK!"}, {5, "FINISHED EXTRA PACK 2!"},
+                 {7, "FINISHED YOUR OWN CAVES!"}, {42, "FINISHED THE PACK!"}};
+    for (const Case& c : cases) {
+        SDL_FillRect(game.screen, nullptr, 0);
+        menu->id = MenuId::EndOfGame;
+        game.scenario = c.scenario;
+        drawMenus();
+        EXPECT_EQ(textAt(248, 180, 1, 19), "WONDERFUL! YOU HAVE");
+        int length = static_cast<int>(std::strlen(c.line));
+        EXPECT_EQ(textAt((800 - 16 * length) / 2, 200, 1, length), c.line) << c.scenario;
+    }
+    game.scenario = 0;
+}
+
 TEST_F(MenuScreenTest, HelpLinesStandCentredAroundTheMiddle) {
     giveIconAPicture();
     game.level = new Level();

@@ -26,7 +26,7 @@ constexpr ToolEntry Commands[] = {
      "LEVEL SOLUTION [WALKS]", true},
     {"lint", "report what makes level files broken", toolLint, "LEVEL...", true},
     {"solve", "search for a route through a level, optionally without a mechanism", toolSolve,
-     "LEVEL [--forbid MECH]... [--budget N] [--seconds S] [--out FILE]", true},
+     nullptr, true},  // its own --help names the mechanisms
     {"needs", "tell which mechanisms a level's solution really needs", toolNeeds, "LEVEL SOLUTION", true},
     {"twins", "find caves that share blocks of their drawing", toolTwins, "LEVEL LEVEL...", true},
     {"walks", "count the random walks that finish or die in levels", toolWalks, "[--count N] [--seed S] LEVEL...", true},
