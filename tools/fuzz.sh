@@ -28,7 +28,7 @@ binary_seeds() {  # TARGET_NAME CORPUS_DIR
     midi) for f in $(smallest "$game/data" '*.mid' 2); do cp "$f" "$2/"; done ;;
     level_play) for f in $(smallest "$game/data/level" '*.dat' 6) "$game/data/level/main.dat"; do cp "$f" "$2/"; done ;;
     # Three literals then the end marker; a run of one byte repeated by a reference.
-    lzo1x) printf '\x14abc\x11\x00\x00' >"$2/abc" && printf '\x12a\x00\x20\x00\x00\x00\x11\x00\x00' >"$2/run" ;;
+    lzo1x) printf '\x14abc\x11\x00\x00' >"$2/abc" && printf '\x12a\x25\x00\x00\x11\x00\x00' >"$2/run" ;;
   esac
 }
 

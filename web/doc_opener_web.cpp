@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 #include "app/doc_opener.h"
+#include "app/test_events.h"
 
 int openDocument(const char* path, const char*) {
     EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, path);
+    testEvent("opener %d %s", 0, path);
     return 0;
 }
 

@@ -159,6 +159,22 @@ test('easy level 1 played by its solution completes, and a reload finds it solve
   await log.event('menu 15');
 });
 
+test('RULES opens the rules in a tab of their own', async () => {
+  await startAtMainMenu();
+  await page.mouse.move(...(await pagePoint(700, 560)));  // places the pointer
+  await page.mouse.move(...(await pagePoint(400, 314)));  // over RULES
+  await log.event('select 1 [0-9]+');
+  const opened = page.context().waitForEvent('page');
+  await key('Enter');
+  await log.event('opener 0 doc/rules.html');
+  const tab = await opened;
+  await tab.waitForLoadState();
+  assert.match(tab.url(), /\/doc\/rules\.html$/);
+  assert.match(await tab.title(), /./);
+  await tab.close();
+  await page.bringToFront();
+});
+
 test('the editor opens from the main menu and a cell painted by the mouse shows', async () => {
   await startAtMainMenu();
   // The first position the game hears of only places the pointer; the move after selects.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page on a touch screen (a phone held upright, emulated by chromium): the pad and
 // buttons show outside the picture, which keeps whole pixels where it can; taps on them
-// reach the game as keys, and the pad moves the miner in easy level 1. Then F10 ends the
-// game, and the page says the tab can be closed.
+// reach the game as keys, and the pad moves the miner in easy level 1. Ctrl+S stores the
+// saved game; then F10 ends the game, and the page says the tab can be closed.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -41,7 +41,7 @@ async function tap(name, answer) {
   await log.event(answer);
 }
 
-test('the touch pad moves the miner, and F10 leaves a page that says to close the tab', async () => {
+test('the touch pad moves the miner, Ctrl+S stores the saved game, and F10 leaves a page that says to close the tab', async () => {
   await page.goto(server.url + 'index.html?test=1');
   await log.next(/^QZ ready$/);
   await page.locator('#start').tap();
@@ -67,6 +67,10 @@ test('the touch pad moves the miner, and F10 leaves a page that says to close th
     return s !== before;
   }, still, { timeout: 10000 });
   await page.screenshot({ path: join(shots, 'touch_moved.png') });
+
+  // The saved game goes to the browser's storage like every player file.
+  await page.keyboard.press('Control+s');
+  await log.next(/^QZ stored \/save\/data\/data\/save\.dat$/);
 
   await page.keyboard.press('F10');
   await log.event('quit');
