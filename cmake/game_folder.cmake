@@ -1,10 +1,11 @@
 # Assembling the game folder: hand-written data is copied, generated data is made
 # by generators under tools/ that the build runs.
 
-# Copies every file of data/ and doc/ into the game folder, keeping the layout.
+# Copies every file of data/ and the pages of doc/ into the game folder, keeping the layout;
+# doc/'s other files (measurements for the developers) stay out of what ships.
 function(qz_copy_sources_to_game)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
-       ${CMAKE_SOURCE_DIR}/data/* ${CMAKE_SOURCE_DIR}/doc/*)
+       ${CMAKE_SOURCE_DIR}/data/* ${CMAKE_SOURCE_DIR}/doc/*.html)
   set(outputs)
   foreach(f ${files})
     add_custom_command(
