@@ -205,8 +205,9 @@ int runNeeds(const SolveArgs& a) {
             continue;
         }
         std::string path = std::string(a.routes) + "/" + stemOf(a.level) + "_without_" + mechanismName(m) + ".txt";
-        std::string note = std::string(" without ") + mechanismName(m);
-        if (!writeRoute(path.c_str(), a.level, r.keys, note.c_str())) {
+        char note[64];
+        std::snprintf(note, sizeof note, " without %s", mechanismName(m));
+        if (!writeRoute(path.c_str(), a.level, r.keys, note)) {
             std::printf("%s: cannot write\n", path.c_str());
             return ExitBadInput;
         }
