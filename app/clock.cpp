@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game clock: the SDL millisecond tick turned into a clock that only moves
 // while the game is meant to run.
 #include "app/game_state.h"

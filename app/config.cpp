@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and writing game.cfg. Every line is read on its own, wherever it stands: the
 // seven first keys, the keys added since and the key bindings, each value brought into its
 // range. A line the game does not know is kept and written back after its own, so an older

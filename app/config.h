@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's settings in game.cfg: seven keys in a fixed order, then the key bindings.
 #pragma once
 

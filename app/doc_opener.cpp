@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document opener: child processes started by posix_spawnp, which reports an opener
 // that cannot be run as an error of its own, and a small table of those not yet reaped.
 #include "app/doc_opener.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a document of the doc folder in the desktop's default viewer, without waiting
 // for it: the game goes on drawing while the viewer starts, and finished openers are
 // reaped each frame so none is left a zombie.

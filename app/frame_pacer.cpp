@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop's pacing: a schedule of due times and a sleep until the next one.
 #include "app/frame_pacer.h"
 

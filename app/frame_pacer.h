@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paces the frame loop: once a frame is drawn, sleep until the next one is due, so an
 // idle game leaves the processor alone. The cave's clock is not touched: it still
 // reads the ticks, and the time slept is time that really passed.

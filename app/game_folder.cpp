@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game folder: every data path of the game is relative to it, so the game makes it the
 // working directory before anything is read.
 #include "app/game_folder.h"

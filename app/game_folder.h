@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the game folder wherever the game is started from, and deciding where the
 // player's files go.
 #pragma once

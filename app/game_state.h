@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one global record of the running game, shared by every subsystem,
 // and the game clock that all timing of the game runs on.
 #pragma once

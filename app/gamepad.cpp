@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pads: opening them, watching for hot-plugging, and their events as the game's actions.
 #include "app/gamepad.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gamepads through SDL 1.2's joystick calls. sdl12-compat presents every pad SDL 2 knows
 // as a game controller when asked before SDL starts, so the buttons have fixed numbers
 // (A 0, B 1, Start 6, the d-pad 11 to 14) and the left stick is axes 0 and 1. The 1.2 calls

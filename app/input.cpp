@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drains SDL's event queue into GameState.keys, the mouse position and the left button;
 // bound keys and the pad press their actions' entries, and a key capture takes a press whole.
 #include "app/input.h"

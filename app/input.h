@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard, mouse and gamepad, polled once per frame into the held-key table and the mouse
 // fields. Bound keys and the pad press the entries of their actions (key_bindings.h).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intro loop: no level, no menus, no hot keys; it spins as fast as drawing allows.
 #include "app/intro.h"
 

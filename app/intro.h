@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The short intro before the backdrop cave: a logo fading in and out with a jingle,
 // "PRESENTS" beneath it, then the full-screen picture with a second sound.
 #pragma once

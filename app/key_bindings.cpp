@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key bindings: the defaults, remapping with swaps, key names, and their game.cfg lines.
 #include "app/key_bindings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which keys do what: each action the player can remap holds up to two keys, named either
 // by the code SDL gives the key (arrows, F keys) or by its position on the keyboard (letters,
 // so W A S D sit under the same fingers on every layout). The input layer writes an action's

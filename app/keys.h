@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL 1.2 key codes the game reads; the held-key table is indexed by them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Quarzel's entry point. The game runs in its game folder, found from where the program
 // lies, whatever folder it was started from; the command line is read before any of it,
 // so --help and --version answer without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's spine: start-up in order, one frame loop, shut-down in order.
 #include "app/main_loop.h"
 

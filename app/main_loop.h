@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the frame loop with its hot keys, and shut-down.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice line: its text, the tick until which it shows, and its drawing.
 #include "app/notice.h"
 

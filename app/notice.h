@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice line: one short message drawn over the game for a few seconds, for what the
 // player has to know at once (a save that failed, a document to open by hand). Callers keep
 // their standard-output line; the notice is the player's copy of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quit request: a flag the frame loop reads. The signal handler does nothing else,
 // as nothing else is safe to do inside one.
 #include "app/quit_request.h"

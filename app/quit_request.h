@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests from outside the game to end it: the window's close button, and the signals
 // of a logout, `kill` or Ctrl+C in a terminal. Either ends the game the way F10 does,
 // through the shut-down order that writes game.cfg.

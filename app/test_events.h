@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines for end-to-end tests: with QZ_TEST_EVENTS=1 in the environment the game prints
 // "qz-event: <what> <args>" on standard output when something a test waits for happens.
 // Without it nothing is printed and no signal is taken.

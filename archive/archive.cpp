@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mounting packed archives: header check, directory reading and unscrambling, and the
 // combined directory that member lookups search. Nothing read from the file is trusted
 // before it has been checked against the file's length.

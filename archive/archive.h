@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packed archives: the file layout shared by the reader and the packer, the scrambling
 // of names and blocks, and the one combined directory of every mounted archive.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The archive packer: splits members into 32768-byte blocks, keeps the LZO1X form of a
 // block when it is smaller than the block stored plain, and scrambles names and blocks
 // with the same key the reader uses.

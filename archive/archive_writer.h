@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing packed archives in the layout the game mounts: member blocks first, each
 // member's block table after its blocks, the directory last, the header at the start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file functions: each call goes to an archive member when the handle is one,
 // and to the C library on the disk otherwise.
 #include "archive/file_functions.h"

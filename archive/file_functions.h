@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seven file functions every data file is read through. A handle is either an
 // archive member (a stream slot of the mounted archives) or a plain disk file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LZO1X compression for the archive packer: the slow, thorough compressor, since
 // packing happens once at build time and every byte saved is read at every start.
 #include "archive/lzo_pack.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compressing side of LZO1X, used by the archive packer only; the game itself
 // only ever unpacks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading archive members: 32 stream slots, each holding one unpacked 32768-byte block
 // of its member at a time, loaded on demand, unscrambled and unpacked with LZO1X.
 #include "archive/member_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The member side of the file functions: streams over members of the mounted archives.
 #pragma once
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's files: which game-folder paths they are, and where they are read and written.
 #include "archive/player_files.h"
 

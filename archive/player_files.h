@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the player's own files live: settings, solved marks, the saved game, records and
 // the player's caves. A portable game folder keeps them beside the game; an installed
 // game, whose folder is not the player's to write, keeps them in the player's XDG folders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Archive reading against its lower bounds: packRead of a 4 MB member against LZO1X
 // unpacking of the same blocks held in memory, and packGets of a 200 KB text member
 // against fgets of the same text on the disk.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own pictures: reading the whole cell table with every sheet at start-up,
 // and one pass of each intro phase (the intro loop spins as fast as these allow).
 #include <benchmark/benchmark.h>

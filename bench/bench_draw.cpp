@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of a full cave: 300 animated objects, 31 monsters, 31 decorations,
 // 20 timed effects and the status line on a cleared 800x600x16 screen, against
 // one plain copy of a whole frame measured in the same run.

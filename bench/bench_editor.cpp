@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the editor's frames on the dummy video driver with the game's own pictures and
 // fonts: a full cave (every cell taken, starts, monsters, marked findings, the palette
 // strip) and the palette page, beside one plain copy of a whole 800 by 600 16-bit frame.

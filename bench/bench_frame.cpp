@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a frame of text costs: clear, 30 lines of drawText, flip, on the dummy video driver,
 // beside one plain copy of a whole 800 by 600 16-bit frame, the floor of any frame.
 #include <benchmark/benchmark.h>

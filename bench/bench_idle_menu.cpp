@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an idle main-menu frame costs the game thread at the 60 frames limit: the real
 // runFrame over the backdrop cave on the dummy video driver, paced by the frame loop's own
 // pacer on the real clock. The video layer shows a picture handed over in parts at most

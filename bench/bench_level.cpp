@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level files and the grid: reading a full cave, writing the saved game, and the
 // whole-cave operations the world step may call in the middle of play.
 #include <benchmark/benchmark.h>

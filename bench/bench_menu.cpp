@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the menus cost: reading a menu file (every menu change), reading a full list of
 // 200 levels (every scenario choice), and drawing the level selection over nothing, one frame.
 #include <benchmark/benchmark.h>

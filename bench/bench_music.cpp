@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Music benchmarks: how closely the playback thread keeps time on the silent output, and
 // how long the reader takes over a large file.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rewind at the end of the longest shipped solution through the game's own hook: 100 steps
 // back take the play's last checkpoint before them and replay the steps after it. Beside it,
 // what a rewind by replaying the whole play from its start would cost (the level loaded

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of starting a sample on the voice pool, and of loading the game's sample list,
 // against OpenAL Soft mixing into a wave file that nobody keeps.
 #include <AL/al.h>

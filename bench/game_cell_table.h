@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own cell table for a benchmark: it gives the objects their frame counts and the
 // reactions their times, as in play. The loader's chatter on standard output is dropped.
 #pragma once

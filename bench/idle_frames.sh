@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game's appetite for the processor and the evenness of its frames.
 #   bash bench/idle_frames.sh [GAME_DIR [BEFORE_GAME_DIR]]
 # GAME_DIR defaults to build/game. With BEFORE_GAME_DIR (the game folder of an earlier

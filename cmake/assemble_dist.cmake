@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by the dist target: cmake -DGAME_DIR=... -DDIST_DIR=... -DGAME=... -DTOOL=... -DDRAW=... -DLICENCE=... -P this.
 # Copies the programs and what stays on the disk, and packs the rest of data/ into game.dat.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack after staging the files, before packing: Debian's games policy has a game's
 # programs in /usr/games, while `cmake --install` keeps the usual P/bin. The game finds
 # /usr/share/games/quarzel from either place as ../share/games/quarzel.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shipped game folder, build/dist/: the game's data packed into game.dat by
 # quarzel-tool, and on the disk only what the game writes or never reads through the
 # archives (level lists, music). Assembled after every generator has run.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Assembling the game folder: hand-written data is copied, generated data is made
 # by generators under tools/ that the build runs.
 

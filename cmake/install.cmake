@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` and the Debian package. The data goes to share/games/quarzel, where
 # Debian's games policy puts a game's static data; the game finds it from bin/ as
 # ../share/games/quarzel, or at the path compiled in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of a level file: the title, the grid as the game reads it, every keyword line
 // up to CRYSTALS, the tables the cave fills, the crystals it can give and those that can
 // ever be collected.

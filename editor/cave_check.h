@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one checker of caves, used by the editor and by `quarzel-tool lint`: whatever makes a
 // level file broken, found in its text as the game reads it. Each finding names its line of
 // the file and, where it is about one, its cell, so the editor marks it on the cave.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo rings of whole cave copies.
 #include "editor/edit_history.h"
 

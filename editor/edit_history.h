@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and redo for the editor: whole copies of the cave, so every change (a stroke of
 // the brush, a shape, a setting) goes back exactly as it was.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level editor, reached from the main menu's EDITOR item. It takes over the frame
 // loop until the player leaves it, and answers what the main menu should do next.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edited cave: painting with the three shape tools, and reading and writing the
 // level-file text it stands for.
 #include "editor/editor_cave.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cave being edited: the grid bytes and the settings of a level file, kept as the
 // file names them, so what the editor writes is an ordinary level file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's pictures. Text uses the game's fonts (16 pixels a character, 32 high).
 #include "editor/editor_draw.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the editor's pages onto the screen: the cave as in play with the editor's
 // marks and palette strip, the palette page, the settings page and MY CAVES.
 #pragma once

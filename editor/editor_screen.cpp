@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's own frames: input to actions page by page, the test-play in the real
 // cave, and the way back to the main menu or into a cave of MY CAVES.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's actions on its state: painting with the chosen tool, undo and redo,
 // checking, saving with its proof, opening caves and finding the shipped levels and tunes.
 #include "editor/editor_session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's state while it runs: the page shown, MY CAVES, the cave being edited with
 // its history and findings, the chosen cell and tool, and the text being typed.
 #pragma once

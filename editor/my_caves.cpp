@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's own pack on the disk: its list, its caves and their proofs. Every write
 // goes through the file layer's atomic write, so a failure keeps the old file.
 #include "editor/my_caves.h"

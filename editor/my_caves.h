@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MY CAVES: the player's own pack. Its list is data/levels_custom.txt, in the format of
 // every level list, and its caves are data/level/custom/*.dat, always on the disk. A cave
 // is proven once a test-play completed it: its keys are kept beside it as a solution file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The palette's table and layout. Every kind with a role has its own entry; the plain
 // wall tiles are labelled with their characters, since their pictures say the rest.
 #include "editor/palette.h"

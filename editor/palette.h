@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The palette: every grid character a cave is drawn with, grouped, each with its picture
 // and a label, laid out once for the palette page.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cell table data/cells.txt: picture lines cut sheets into numbered cells,
 // ANIMATION and ANIM lines turn cells into frame lists; drawing and stepping them.
 #include "gfx/animation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cell table: sheet bitmaps cut into 350 numbered cells, some of which are
 // animations (a list of other cells shown one after another on the game clock).
 #pragma once

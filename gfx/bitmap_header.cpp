@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounds a BMP header must keep before it reaches SDL's decoder.
 #include "gfx/bitmap_header.h"
 

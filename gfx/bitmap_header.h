@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A BMP file's header checked against the file before any decoder sees it: the decoder
 // allocates what the header claims, and a 205-byte file can claim gigabytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timed effects: a chain behind a head node, appended in order of creation,
 // pruned once their time is up and drawn with the shared frame of their record.
 #include "gfx/effects.h"

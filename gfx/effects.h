@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timed effects: pictures such as a blast that stay on screen for a fixed time
 // and then vanish by themselves. One list for the current level.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fonts: glyph c is cell (c - 32) mod 256 of a 16-wide grid of 32 by 32 cells.
 #include "gfx/font.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three bitmap fonts and text drawing, straight or on a travelling sine wave.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cave on screen: objects row by row, decorations behind and in front of the
 // figures, monsters, the player, timed effects, and the status line.
 #include "gfx/level_draw.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the current cave once per frame: objects, decorations, monsters, the
 // player, the timed effects and the status line with the title and crystals still needed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing only a changed picture, and handing over only its changed parts; see present.h.
 #include "gfx/present.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handing the finished picture to the video layer: only when it differs from the one on
 // show, and then only the parts of it that changed. The compatibility layer converts the
 // pixels it is handed from 16 to 32 bits before it shows the picture, and converting the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Earth and plain walls come in four looks each; the cave picks one by the cell's position,
 // so a field of them shows no grid. The pick is a hash of the cell, the same every frame
 // and every run, and nothing of it is stored: the level format stays as it is.

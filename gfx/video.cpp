@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Video mode, pictures and blitting on SDL 1.2 surfaces.
 #include "gfx/video.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL start-up, the one video mode, window caption and icon, bitmap loading with
 // magenta as the transparent colour, and the rectangle copy all drawing goes through.
 #pragma once

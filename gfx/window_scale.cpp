@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window enlargement through sdl12-compat: it reads SDL12COMPAT_WINDOW_SCALING each time a
 // mode is set and scales a windowed picture by it, mouse positions included (events still
 // come in the picture's 800 by 600 coordinates); SDL12COMPAT_SCALE_METHOD, read as SDL

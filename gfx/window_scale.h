@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How big the 800 by 600 picture is shown: a whole factor of 1 to 4 that fits the desktop's
 // usable area, or (AUTO) the largest one that fits; where no whole factor above 1 fits, AUTO
 // takes the largest quarter step that does (1.5 on a 1920 by 1080 desktop). The enlargement

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level record's grid: the queries the simulation asks of it, the upside-down
 // turn of the whole cave, and tearing a level down again.
 #include "level/level.h"

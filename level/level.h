@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cave in play: its grid of 20 by 15 cells, the small queries the simulation
 // asks of that grid, the upside-down turn, and the level's own lifetime.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level files: reading the text format into the current level (grid characters,
 // keyword lines, the raw monster block of a saved game) and writing the saved game.
 #include "level/level_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level files: the text format every cave is written in, read into the current
 // level, and the saved game written back in the same format.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu's hook into the level editor.
 #include "menu/editor_hook.h"
 

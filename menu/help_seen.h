@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which levels' help screens the player has seen since the game started, so that a
 // level reached by NEXT LEVEL shows its help the first time only.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level lists: reading and writing a scenario's list file with its solved marks,
 // the solved code, and restoring the saved game.
 #include "menu/level_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level list of the chosen scenario (level pack): its levels in playing order with
 // their solved marks, which are the player's long-term progress, and the saved game.
 #pragma once

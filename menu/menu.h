@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu record: every screen outside the running cave is one of these, read from
 // a small text file under data/menu/ and kept in a chain of open menus.
 #pragma once

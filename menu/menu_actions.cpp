@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's flow: Escape on each screen, what confirming each item does, the
 // preparation of a freshly read menu, and starting the levels of the list.
 #include "menu/menu_actions.h"

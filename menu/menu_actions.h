@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each menu means: Escape on every screen, the confirmation of each item, the
 // preparation of a menu right after its file is read, and starting levels.
 #pragma once

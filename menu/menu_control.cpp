@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Driving the open menus: the selection functions, keyboard and mouse navigation,
 // the level-selection cursor, and the chain closed or replaced by the head's result.
 #include "menu/menu_control.h"

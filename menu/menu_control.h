@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chain of open menus: opening, driving the head menu once per frame, and closing
 // or replacing the chain as its result says. Menu time never reaches the cave.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls page: the bindings as item texts, and a key capture per action.
 #include "menu/menu_controls.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls page of the options menu: one item per action showing its keys; confirming
 // one waits for the key to give it (Escape cancels), and BACK returns to the options.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a menu file into a Menu record, the menu files by id, and freeing a chain.
 #include <algorithm>
 #include <cstdio>

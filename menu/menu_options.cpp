@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options menu: each item changes one setting and rewrites the text that shows it,
 // since a menu is never read again while it is open.
 #include "menu/menu_options.h"

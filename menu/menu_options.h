@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options menu: player figure, music, full screen, volume and window scale, and the item texts
 // that show each setting.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the open menus every frame: backgrounds, items with their selection mark,
 // and what six screens show besides their items.
 #include "menu/menu_screens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the open menus: backgrounds and items, and the fixed content of the level
 // selection, main menu, credits, end of level and game, options and game help.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FluidSynth output: a General MIDI synthesizer playing through FluidSynth's own
 // audio driver. Made once, on the first piece, and kept for the whole run: it is never
 // torn down, so a stream still stopping during the program's exit cannot reach a freed synth.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard MIDI file reader. Every count and length the file announces is checked
 // against the bytes really there, so no file can make the reader step outside them.
 #include "music/midi_file.h"

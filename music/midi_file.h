@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard MIDI file reader: reads a format 0 or 1 file from the disk, parses each
 // track into timed events and merges the tracks into one list ordered by time.
 #pragma once

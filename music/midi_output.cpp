@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The silent output and the choice of output that new streams open on.
 #include "music/midi_output.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the stream layer's short messages end up: the FluidSynth synthesizer, a silent
 // output that only keeps time, or whatever a test or benchmark puts in place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI stream layer: one playback thread per open stream. The thread holds the
 // layer's lock except while it sleeps until the next event is due and while it calls
 // back, so callbacks may queue the next buffer and a stop can always interrupt a wait.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our MIDI stream layer: the operations and contract of the Windows multimedia stream
 // functions, played by a thread of its own that times 12-byte stream events against a
 // steady clock and hands each short message to a MidiOutput.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes standard MIDI files: events are collected per track in any order and encoded
 // sorted by tick, with running status. Used by the tune generator, the tests and the
 // benchmarks; the game itself only reads.

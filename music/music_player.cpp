@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music player. It takes no lock of its own: the stream layer guarantees that once
 // a stop has begun no callback queues or touches anything, so the main thread may free
 // a piece as soon as closeStream has returned. The one value both threads share while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music player: turns a MIDI file's merged events into a buffer of stream events
 // and plays it chunk by chunk through the MIDI stream layer, one piece at a time.
 // It never repeats a piece itself; the world step restarts it when it has ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raising the calling thread's scheduling priority, as far as the system lets it.
 #include "music/thread_priority.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music playback thread keeps its timing under load: it asks for a higher scheduling
 // priority where the system allows it (p99 lateness reached 93-192 ms with every core busy).
 #pragma once

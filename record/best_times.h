@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The best runs of the loaded level list, read once and kept until the list or a record
 // changes, for the level selection and the best-times screen.
 #pragma once

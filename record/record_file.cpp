@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files are outside data: every reader here is bounded by the text it was given,
 // and a record that does not add up is unreadable rather than half believed.
 #include "record/record_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Best-run files: where each level's best recording is kept on the disk, what its comment
 // lines say about it, reading one back as outside data, and writing one safely.
 #pragma once

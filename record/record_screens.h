@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the record screens show besides their items: the best time beside each solved
 // level of the level selection, the best-times list of the pack, and the new best time.
 #pragma once

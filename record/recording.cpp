@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building recordings step by step and writing them as solution text.
 #include "record/recording.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A play as it happened: the arrow keys that reached the player in each 20 ms step from
 // the state the play started in, kept as runs of equal keys, the way solution files
 // hold them, so any recording can be replayed by the solution reader and the replay.

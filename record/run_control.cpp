@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every play is stepped here one 20 ms step at a time through the game's one step
 // function, exactly as the replay plays a solution, so the recording of a play replays to
 // the same cave: the rules of a step see the cave's own clock, not the time of the frame

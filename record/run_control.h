@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hook between the game and its recordings: the frame loop steps the cave through
 // here, so every play is recorded, a best run can be watched through the same world
 // step, and a play can be taken back from its history (record/rewind.h).

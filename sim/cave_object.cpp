@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cave objects: the category of each kind, creation and re-creation in place, the
 // cell-by-cell placement and moves, and the trigger and bump reactions.
 #include "sim/cave_object.h"

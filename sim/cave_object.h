@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything that stands in a cell of the cave: the kinds and their categories, and
 // the small operations that create, place, move, trigger and bump an object.
 // The per-step rules that use them live in sim/world_step.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which crystals the player can still collect, judged from what can never change again:
 // walls that no blast, eraser or falling weight can ever open, and loose objects wedged so
 // that nothing can ever move them. A crystal sealed in by those (or an egg that nothing can

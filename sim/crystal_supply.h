@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many crystals the cave can still give: the ones lying in it, the eggs not yet
 // hatched, and what the living monsters would leave. An upper bound: a level whose
 // collected crystals and this bound fall short of its need can no longer be finished.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monsters' rules: each keeps a wall on its right-hand side, dies when an object
 // falls into the cell above it, and leaves its type's remains.
 #include "sim/monster_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monsters' rules: walking with a wall on the right, being crushed from above, and
 // what each type leaves behind when it dies.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monsters of the current level: fixed slots whose 40-byte records are also
 // stored byte for byte in a saved game.
 #pragma once

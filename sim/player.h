@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's figure: not an object of the grid, it walks from cell to cell.
 #pragma once
 #include <cstdint>

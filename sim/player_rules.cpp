@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's rules: one step of walking, and at rest the arrow keys in the order
 // down, up, left, right: dig earth, collect crystals, push, or bump what is in the way.
 #include "sim/player_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's rules: walking, digging, collecting, pushing and bumping with the arrow
 // keys, and being killed at its cell.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The replay of a solution: stepCave with each step's held keys, then the one verdict.
 #include "sim/replay.h"
 

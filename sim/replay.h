@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing a cave headless with the held keys of a solution, one step after another,
 // until the verdict is in: the same step and the same verdict as the frame loop.
 #pragma once

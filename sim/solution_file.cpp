@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading solution files: every line is looked at within the text it came in, so no
 // length or count in the file can reach past the buffer or the table.
 #include "sim/solution_file.h"

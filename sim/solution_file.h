@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solution files for replaying a level: lines of "COUNT KEYS", hold KEYS for COUNT
 // steps; KEYS is "-" or letters of U, D, L, R; blank lines and "#" lines are skipped.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world step and the per-step rules of every cave object: falling and landing,
 // sliding, rolling off and on, lifts, teleports, armed timers, blasts and erasers.
 #include "sim/world_step.h"

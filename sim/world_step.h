@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The world step: the cave advances in fixed 20 ms steps of the game clock, objects
 // first (rows from the bottom, columns from the left), then the monsters, then the player.
 #pragma once

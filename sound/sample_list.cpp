@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the numbered sample list, bounded by its 32 slots and 80-byte lines whatever
 // the file says.
 #include "sound/sample_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample list data/sound.txt: a "SAMPLES n" line, then one line per sample whose
 // position in the list is its number. Reading it is kept apart from loading the WAVs
 // so the reader can be checked against any input without an audio device.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers of the sound samples, by what they are played for.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every sample of the game is played from here; nothing sounds while there is no
 // sound system.
 #include "sound/sound_play.h"

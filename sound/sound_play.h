@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one narrow place through which the cave, the menus and the shell play samples:
 // nothing sounds while there is no sound system.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound effects: opening the device, loading the sample list into buffers, and
 // starting samples on the first free of eight voices.
 #include "sound/sound_system.h"

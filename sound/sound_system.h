@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound effects: the audio device, the numbered samples in OpenAL buffers, and a
 // pool of eight voices that play them. Without an audio device it stays silent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bounded walk over the chunks of a WAV file and the clean image rebuilt from them.
 #include "sound/wav_image.h"
 

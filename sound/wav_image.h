@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks a RIFF WAVE file image before the decoder sees it. The decoder trusts the
 // chunk lengths it reads and can run past the end of a cut-short file, so it is only
 // ever handed a clean image rebuilt from chunks that were found whole.

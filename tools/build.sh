@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into BUILD_DIR (default build/) with extra CMake arguments.
 # The game folder ends up in BUILD_DIR/game. TARGET=name builds that target alone.
 set -euo pipefail

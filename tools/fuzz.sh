@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang and runs each for a short fixed time. Undefined
 # behaviour ends a run as a failure. Seeds: tests/fuzz/corpus/<name>/ from the repo, and for
 # the binary formats small files the build makes (packed archives, pictures, sounds, tunes).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures every level of the six packs with `quarzel-tool measure` and prints, per pack, a
 # Markdown table in list order with a difficulty score, the pack's solution steps (median,
 # min, max), and the order the scores ask for. Usage: tools/level_difficulty.sh GAME_DIR

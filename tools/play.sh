@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up the machine, builds the game and starts it in the shipped folder (data from game.dat).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game needs to be built and run; with --tests also
 # what its tests, benchmarks, sanitizers and fuzzers need; with --web what the browser
 # version needs (emscripten, and chromium with the npm packages of web/test/ for its tests).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up the machine, builds the game and its tests, and runs every test.
 # Extra arguments go to CMake (for example -DQZ_SANITIZE=ON with BUILD_DIR=build-asan).
 set -euo pipefail

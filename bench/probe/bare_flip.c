@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The floor for the game's idle figures: a bare SDL 1.2 program that only flips an
  * 800x600 screen at a steady 60 frames a second, slept between frames, for the given
  * seconds, at the given depth. It touches a few pixels each frame so nothing can tell

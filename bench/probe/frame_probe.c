@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Loaded into the game with LD_PRELOAD by bench/idle_frames.sh: notes monotonic times as
  * 8-byte nanosecond counts, the program's start first. QZ_FRAME_PROBE_OUT gets the end of
  * every frame's input poll (the SDL_PollEvent that finds the queue empty, once a frame),

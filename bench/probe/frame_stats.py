@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a frame probe file and prints the frame figures between FROM_S and TO_S seconds
 after the program started: frames, mean rate, period p50/p99/max in ms, time to first frame."""
 import struct, sys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game clock: advances by tick differences, survives a wrap, drops waited time.
 #include <gtest/gtest.h>
 

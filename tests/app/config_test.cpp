@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // game.cfg: every line read on its own wherever it stands, each value brought into its
 // range, defaults kept, every line written back (lines of other versions too).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file functions on disk files: text mode reads CR LF as LF, binary mode keeps every byte.
 #include <gtest/gtest.h>
 

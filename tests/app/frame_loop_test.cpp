@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop's own rules: frame rate, volume keys and their text, full screen, quitting.
 #include <gtest/gtest.h>
 

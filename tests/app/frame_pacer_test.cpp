@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop's pacing against a fake clock: frames come at the limit, a slow frame
 // does not bring a burst after it, and the cave takes exactly 50 steps a second of game
 // clock whatever the limit, the time slept counting as the time it is.

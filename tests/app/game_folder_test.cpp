@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the game folder from where the program lies: beside it (portable), the installed
 // data folder relative to it, or the compiled-in path.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input: held keys, the mirrored Control keys, the mouse, and what is dropped.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Polling the SDL queue: a press released before the next frame still shows for one frame,
 // and the window's close request becomes the game's quit request.
 #include <gtest/gtest.h>

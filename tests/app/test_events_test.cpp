@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test events: silent unless QZ_TEST_EVENTS=1 was set at start-up; a frame request by SIGUSR1.
 #include <gtest/gtest.h>
 

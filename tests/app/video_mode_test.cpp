@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The video mode on the dummy driver: a depth the display cannot give falls back to the
 // desktop's, and shutting video down forgets the screen it freed.
 #include <gtest/gtest.h>

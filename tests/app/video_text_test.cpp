@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures and text on the dummy video driver: magenta transparency, glyph placement,
 // the wave with no amplitude, and drawing with no font.
 #include <gtest/gtest.h>

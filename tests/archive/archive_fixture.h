@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the archive tests: a scratch folder the test runs in, archives built from
 // members given in memory, and raw access to an archive's bytes for damaging it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading members through the file functions: block boundaries, stored and packed
 // blocks, line reads, seeking, the stream slots and damaged blocks.
 #include <cstring>

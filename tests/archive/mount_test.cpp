@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mounting: the header check, the directory's scrambling, the order in which mounted
 // archives shadow each other, the limit of open archive files, and damaged directories.
 #include "tests/archive/archive_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's whole data folder packed by quarzel-tool and read back through the file
 // functions, and the tool's list and cat on the same archive.
 #include <sys/wait.h>

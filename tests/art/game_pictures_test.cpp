@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own cell table and pictures: they load without complaint, and everything
 // the game can draw for a kind, a figure, a monster, an icon or a menu has a picture of
 // the right size, solid where it should be and see-through around loose things.

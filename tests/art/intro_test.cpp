@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The intro on a fake clock with the game's own pictures: the logo's fade, "PRESENTS",
 // the picture, the two sounds, the end after ten seconds and the skip keys.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the game's look on the real binary: the showcase cave in each of the three
 # tile sets with its status line (played one after another from a level list of their own in
 # the scratch copy), every menu the keys reach, and the intro at 1, 3 and 6 seconds.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Best runs in the real game: easy level 1 finished with the keys of its solution leaves
 # its record, which the tool replays; the level selection watches it (the cave moves by
 # itself, and any key ends it); and Backspace held during a play takes the cave back to

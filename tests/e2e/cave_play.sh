@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The cave runs in the real game: from the first level's help into the cave, the player
 # holds the right arrow and digs along the top row; the cave's picture changes where the
 # player went, and the game still quits in order.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's close request and the termination signals end the game the way F10 does:
 # the shut-down runs in order and game.cfg is written, with the lines added after the seven.
 set -u

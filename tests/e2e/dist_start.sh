@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shipped game folder: game.dat beside the executable, on the disk only the level
 # lists and the music. The game starts from it, keeps game.dat open, draws and quits
 # with every data file found; then a patch.dat beside it replaces the cell table and

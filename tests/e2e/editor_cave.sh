@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The level editor end to end: from the main menu's EDITOR item a new cave is made with
 # the mouse and the keys (a start, earth, three crystals, CRYSTALS 3), saved, test-played
 # to completion with the keys and so proven, then proven by SOLVE; MY CAVES shows it proven, the linter and the

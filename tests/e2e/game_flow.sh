@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole game flow on the real binary: main menu, scenario, level selection, the help of
 # the first level, play, the in-game menu (save, leave), load the saved game, finish the
 # level, the end-of-level menu writing progress, and quitting through the quit menu.

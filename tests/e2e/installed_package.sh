@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a player gets it: built from the build folder, checked by lintian,
 # desktop-file-validate and appstreamcli, unpacked into a scratch root, and started from
 # another folder with a scratch home. The installed game reaches the main menu, a level is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every level of every pack is sound and can be finished: the linter finds nothing in it,
 # and its solution from data/solutions/ replays to "solved" with the game's own rules and
 # the cell table the game ships, without the game ever telling the player on the way that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game with the music option on and a piece behind the main menu: the piece
 # starts with the backdrop cave (silently when there is no audio output) and the game
 # still quits promptly and cleanly while it plays.

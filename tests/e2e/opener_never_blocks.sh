@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # RULES never holds the game: with no opener on PATH the frame counter runs on and a notice
 # names the file to open by hand; with an opener that takes ten seconds to return the game
 # goes on drawing meanwhile and quits at once when asked.

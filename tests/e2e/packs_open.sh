@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each of the six packs opened through the menus in the real window: main menu, the
 # scenario, the level selection, and its first level started (through its help screen
 # when it has one). Screenshots of each step land in QZ_SHOTS when that is set.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game heard through OpenAL's wave-file backend: moving the main menu's
 # selection clicks. A new game folder (no game.cfg) is heard at once; a player who set
 # the volume to 0 hears nothing, and one step of the main keyboard's plus is heard again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game on a machine without any audio device: it says so once, runs on
 # silently, plays with the volume keys and quits normally.
 set -u

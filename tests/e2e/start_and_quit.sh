@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real game in a real window: it starts, draws, quits on F10 and writes game.cfg back.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SCALE 2 on a large screen: the window is twice the picture's size, every 2 by 2 block of
 # it one colour (sharp, nearest-neighbour pixels), and the pointer still lands on the
 # items it is over: clicking QUIT and then YES at twice their places ends the game.

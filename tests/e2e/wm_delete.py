@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sends WINDOW the window manager's close request (WM_PROTOCOLS / WM_DELETE_WINDOW),
 as a desktop's close button does; Xvfb has no window manager to send it."""
 import ctypes, sys

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end scripts (sourced, not run): a private X display, a scratch copy
 # of the game folder, and helpers to start the game, press keys and take screenshots.
 # Usage: source xvfb_session.bash GAME_DIR; then qz_start, qz_key KEY..., qz_click X Y,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's model without a screen: shapes and undo on the grid, the file it writes
 // read back by the game's own level reader, its checks, and MY CAVES on the disk.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mounts the input as an archive and reads every member to its end, by blocks, by lines
 // and after seeks. The input is mounted twice: as it is, and with its header checksum
 // made right, so the fuzzer reaches the directory and the blocks behind the check.

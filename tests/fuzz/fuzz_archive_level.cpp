@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An arbitrary archive whose members are read as levels, through the same lookup the
 // game uses for a level named in a list: whatever the member's bytes, the cave read
 // stays inside its grid and tables. The input is mounted as it is and with its header

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes as a picture file: loadBitmap either refuses it or gives a surface in the
 // screen's format, and the keyed blit of any part of it, clipped at every edge of the
 // screen, stays inside both surfaces. A header claiming more than the file holds is

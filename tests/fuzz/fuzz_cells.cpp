@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the cell-table reader, then draws and steps every record:
 // nothing may be read or written outside the records, the frame lists or the sheets.
 #include <SDL.h>

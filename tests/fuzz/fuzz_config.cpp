@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the game.cfg reader: whatever the file says, the added settings
 // end up within their bounds, the SoundFont path is terminated inside its buffer, and the
 // key bindings give every action a key, no key twice, and names that fit their buffers; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the editor's cave reader: whatever it makes of them must be
 // written as a level file that reads back to the very same text, and must check cleanly.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to MY CAVES' list reader: every entry it keeps names a cave in the
 // custom folder, the table never overflows, and the list written back unchanged is the
 // very same text (every line the editor does not list kept as it was).

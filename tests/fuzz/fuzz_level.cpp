@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the level reader as a level file, with a player present,
 // then saves and frees the cave the way the game would.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the level-list reader, then prepares the level selection on
 // what it read: no entry outside the 200 of the list may be written or shown.
 #include <cstddef>

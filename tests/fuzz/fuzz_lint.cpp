@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level linter on arbitrary bytes: whatever a level file holds, its checks stay inside
 // their buffers and tables, and every finding names a line of the file (and a cell of the grid, if any).
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text to the menu-file reader, then drives and draws the menu read:
 // no item, background or animation outside its table may be touched, whatever the file says.
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the MIDI file reader and builds the player's stream buffer
 // from whatever it accepts: no input may make either step outside its data.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the record reader. Whatever it accepts must be a recording
 // that writes out and reads back as the same runs and steps: a record the game keeps
 // is always one it can read again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the solution reader and, when they hold a cave as well, plays
 // it: the input is a level file, a line "=====", then a solution. Whatever the cave and
 // the keys, every object must stay in the cell it belongs to and the player in the grid.

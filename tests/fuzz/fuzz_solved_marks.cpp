@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary text as the player's copy of a shipped level list (an installed game):
 // the levels stay the shipped list's, and only a mark whose code matches may solve one.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the sample-list reader: whatever the file says, it fills
 // at most 32 slots and every path it gives is terminated inside its 80-byte line.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes through the WAV check and, when it passes, through the decoder
 // the sound system uses: nothing may be read outside the file image. Each input is
 // tried as it is, as the chunks after a RIFF WAVE header, and as the format fields and

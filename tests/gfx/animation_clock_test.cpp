@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stepping an animation's shared frame on the game clock: one frame per due call,
 // wrapping, and catching up after the clock moved back when a menu closed.
 #include <gtest/gtest.h>

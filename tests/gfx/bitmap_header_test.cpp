@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BMP headers are checked against the file before the decoder allocates what they claim.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the cell-table and drawing tests: the dummy 800x600x16 screen, sheets
 // written as tiny BMPs into a scratch folder, a font whose glyphs are solid colours,
 // and pixel reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cell table: how picture lines cut sheets into records, how animation lines fill
 // frame lists, sheet sharing, and that nothing lands outside the table whatever the file says.
 #include <gtest/gtest.h>

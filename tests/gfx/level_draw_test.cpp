@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing the cave, checked by reading screen pixels: every record of the fixture table
 // is a solid 40 x 40 colour of its own, and every glyph of the font a colour of its own.
 #include <gtest/gtest.h>

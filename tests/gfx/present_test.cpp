@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving out the flip of a picture that is the one on show, and handing over only what
 // changed: the comparison must never take a changed picture for the old one, wherever the
 // change lies, every changed pixel must lie in a changed area, and the copy must stay

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's factor: a whole setting no larger than what fits the desktop's usable area
 // (with room for a title bar and a panel), AUTO the largest whole factor that fits, or,
 // where no whole factor above 1 fits, the largest quarter step that does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cave objects: categories, creation (the Lift's Placeholder), placement and moves,
 // the trigger table, bumping, the teleport freeze and the object's own animation.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level grid: queries at and beyond the borders, reservations, removal,
 // the upside-down turn and freeing a level.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading level files: the grid characters, every keyword, the graphic-set remapping
 // and what happens with files that are cut short, overlong or missing.
 #include <gtest/gtest.h>

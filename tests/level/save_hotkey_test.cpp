@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl+S during play writes the running cave to data/save.dat (in the working folder);
 // with a menu open it saves nothing.
 #include <gtest/gtest.h>

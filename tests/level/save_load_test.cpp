@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saved game: what the writer puts in the file, the raw monster block, and what a
 // saved cave gives back when it is read again.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // No listed level can be finished without its puzzle: quarzel-tool bypass --drops, which
 // takes only the crystals that move nothing (or let a lone boulder drop harmlessly), must
 // fail on every level but the first of the easy pack, which teaches digging and collecting.

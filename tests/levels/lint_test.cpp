@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quarzel-tool lint on small broken caves: each finding names the file and the line, and
 // the exit status is 0 only for a cave with nothing to report.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs quarzel-tool from the game folder and keeps what it printed and its exit status.
 #pragma once
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input path as a player drives it: SDL events pushed into the queue and polled as the
 // frame loop polls them. W A S D by position, remapped keys and a pad move the player exactly
 // as the arrows do; swaps never leave an action without a key; F1 shows the key help over

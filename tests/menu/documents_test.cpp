@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two documents of the main menu, as the build leaves them in the game folder.
 #include <gtest/gtest.h>
 

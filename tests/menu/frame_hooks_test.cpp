@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the frame loop meets the menus: Escape and Ctrl+L during play, the menus that
 // finishing or losing a level opens, and the main menu whenever nothing else is there.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level lists and progress: the solved code, reading and writing list files, and
 // restoring the saved game.
 #include <gtest/gtest.h>

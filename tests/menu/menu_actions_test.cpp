@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the menus do: Escape on every screen, each confirmation by menu and item, the
 // preparation of freshly read menus, and the flow through levels and their progress.
 #include <gtest/gtest.h>

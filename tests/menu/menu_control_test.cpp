@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Driving the head menu: the selection functions, held keys and their deadline, the
 // pointer, the level-selection cursor, and what the chain does with a menu's result.
 #include <gtest/gtest.h>

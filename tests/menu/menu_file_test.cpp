@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading menu files: keywords, item texts, backgrounds, selection after reading,
 // the menu files by id, and files that say more than the record can hold.
 #include <gtest/gtest.h>

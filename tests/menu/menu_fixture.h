@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scratch game folder per test: the test runs inside a fresh temporary directory with
 // data/ and data/menu/ of its own, a clock that only moves while something waits, and a
 // log of the samples played. The game state, the menus and the level list start empty.

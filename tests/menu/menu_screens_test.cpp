@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing menus on the dummy video driver with fonts whose every glyph is a colour of
 // its own, so a pixel tells which character of which font stands where.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notice line: each failure the player would otherwise miss shows its text on screen,
 // and a notice goes once its time is over.
 #include <gtest/gtest.h>

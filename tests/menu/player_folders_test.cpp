@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's files of an installed game: settings, solved marks and the saved game go to
 // the player's folders, the game folder stays as shipped, and a new version's level list
 // keeps the marks the player earned with the old one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI file reader: which files it refuses, how it decodes a track, how it merges.
 #include <gtest/gtest.h>
 

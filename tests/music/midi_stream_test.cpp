@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI stream layer: when events reach the output, what the callback hears, and how
 // a stop meets a callback already under way.
 #include <gtest/gtest.h>

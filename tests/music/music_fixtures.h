@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for the music tests: raw MIDI file images, an output that records what it
 // receives and when, and files written for the player to load.
 #pragma once

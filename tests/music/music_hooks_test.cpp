@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the game meets the player: a level's MUSIC line, the world step's keep-alive and
 // freeing the level, each honouring the music option.
 #include <gtest/gtest.h>

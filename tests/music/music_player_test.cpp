@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music player as the level loader, the world step and the options menu use it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the stream buffer from a merged event list, and sending it in chunks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The playback thread's priority: raised wherever the system allows it, untouched otherwise.
 // What the system allows is probed on a thread of its own first, so a priority that is
 // never raised where it could be fails the test rather than passing as a refusal.

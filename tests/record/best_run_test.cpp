@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which plays become a level's best run: the first completion, then only fewer steps;
 // never a play completed by Ctrl+N, one from a loaded save, or a watched one.
 #include <cstdio>

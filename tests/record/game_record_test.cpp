@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole way of a best run: a shipped level played through the game's own input path
 // (SDL events on the dummy driver, one frame loop pass at a time) with the keys of its
 // solution, the record the game writes, the tool replaying that record, and the run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Record files are outside data: what reads as a record, what is unreadable or outdated,
 // where a level's record lives, and how a recording is written out and read back.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scratch game folder per test with a small cave of its own, played frame by frame
 // through the recording hook as the frame loop plays it: 20 ms of game clock, then the
 // due steps, with the arrow keys held that the test gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rewinding replays the recording from where the play began: taking k steps back and
 // playing the same keys again must give the very cave of a play never rewound.
 #include "tests/record/record_fixture.h"

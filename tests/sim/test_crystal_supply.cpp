@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a cave can still give what it asks: crystals lying about, eggs, and what living
 // monsters would leave, against the crystals still needed, before and after a blast.
 #include "sim/crystal_supply.h"

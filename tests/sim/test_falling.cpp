@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Falling, landing and what a landing does to the thing below: bombs, fragile blocks,
 // eggs, teleporters and erasers.
 #include "tests/sim/world_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Monsters: the wall-following turn table, being crushed from above, the remains of
 // each type and the crystal burst.
 #include <tuple>

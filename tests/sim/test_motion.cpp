@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving on without falling: slide floors, rolling off, the rolling boulder, lifts and
 // the gravity lever.
 #include "tests/sim/world_fixture.h"

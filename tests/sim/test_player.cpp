@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player: walking, digging, collecting, pushing, bumping, the order of the keys, and
 // being caught by a monster.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Solution files and the replay: the parser's accepted and refused lines, and the
 // quarzel-tool replay command run as level designers and CI run it.
 #include <stdlib.h>

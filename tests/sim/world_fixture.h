@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A cave built from level-file text that runs one world step per 20 ms frame with
 // the given arrow keys held, as the game runs it; plus the samples the rules asked for.
 #pragma once

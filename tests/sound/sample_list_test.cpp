@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the sample list: numbering by position, and staying inside its 32 slots and
 // 80-byte lines whatever the file says.
 #include <gtest/gtest.h>

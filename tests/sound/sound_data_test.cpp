@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own samples as the build writes them: the list names 24 distinct files
 // that all load, and their loudness is balanced so that none drowns the others.
 #include <gtest/gtest.h>

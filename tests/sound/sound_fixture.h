@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test support for the sound system: OpenAL Soft is pointed at its wave-file backend
 // before any device opens, so tests run against the real mixer without a sound card
 // and can read back what came out. Each test process gets its own folder.

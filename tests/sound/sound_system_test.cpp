@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The voice pool, the sample numbering and the volume, against real OpenAL Soft
 // mixing into a wave file.
 #include <AL/al.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check every WAV passes before the decoder sees it: chunks found whole or not at
 // all, and a clean image rebuilt from them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small caves drawn in level-file characters, loaded into a fresh current level with a
 // player, and the samples the rules ask for. Header-only, for every test of the cave.
 #pragma once

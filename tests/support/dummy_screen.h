@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An 800 by 600 16-bit screen on SDL's dummy video driver, for fuzz targets and
 // benchmarks that draw: opened once per process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every fuzz target shares: the game's standard output goes to /dev/null (the
 // readers report on every input, and a target once logged 54 MB in three minutes), and
 // scratch files and folders get unique names, made once per process and removed when it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder of its own for one test, made the working directory while the test runs:
 // tests that write the game's relative paths (data/save.dat, level lists) run in parallel
 // processes and must not meet in one folder.

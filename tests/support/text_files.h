@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole files written and read back by tests, bytes as they are.
 #pragma once
 #include <filesystem>

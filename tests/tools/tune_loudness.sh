@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tune_loudness.sh GAME_DIR: renders every generated tune the way the game plays it (the
 # GM SoundFont at the game's synth gain) and checks that no tune is more than 3 dB louder
 # than another and that every peak leaves at least 3 dB of headroom.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 24-bit RGB picture and its BMP writer, shared by the picture generators.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An RGBA PNG writer for the desktop icons: stored (uncompressed) deflate blocks, so it
 // needs no compression library; the icons are small.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cave itself: rock and steel walls, the three themed tile sets and the earth.
 #include <array>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures: the two miners the player steers, the four monsters, the mouse pointer.
 #include "tools/gen_art/sheets.h"
 

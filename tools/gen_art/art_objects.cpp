@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The things that stand in cells and react: crystals, boulders, crates, bombs, eggs,
 // breaking blocks, erasers, teleporters, levers, lifts, and the blast.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The big pictures: the game's title, the intro logo and scene, and the menus' panels,
 // ribbons and buttons. Lettering uses the game's own 5 x 7 font, embossed.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing on one cell of a sheet: clipped to the cell, lit from the top left, and
 // never producing a colour the 16-bit screen would mistake for the transparent magenta.
 #pragma once

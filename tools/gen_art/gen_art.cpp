@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every sheet bitmap that data/cells.txt names into the game folder.
 // The order of the cells on a sheet is the order of the records the table hands them to.
 #include <cstdio>

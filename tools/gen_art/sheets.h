@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the picture generator makes: sheets of equal cells, each cell drawn by one
 // function, in the order the cell table hands the cells to consecutive records.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the three bitmap fonts, the window icon and the desktop icons from the pixel font in glyphs.h.
 // Glyphs are doubled to 10 by 14 pixels and outlined in a dark colour so text reads
 // on any part of the cave.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own 5 by 7 pixel font, printable ASCII 32 to 126. Each glyph is seven
 // rows, bit 4 the leftmost column. Four characters are symbols of the level lists:
 // '<' a tick (solved), '>' an arrow (playable next), '=' a lock (further on), '&' a star (selection).

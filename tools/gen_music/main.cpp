@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // gen_music GAME_DIR SOURCE_DIR: writes the game's tunes as format 1 MIDI files with one
 // conductor track (names and tempo changes) and one track per voice.
 #include <cstdio>

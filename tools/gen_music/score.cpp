@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading note text and spelling out accompaniments for the tune generator.
 #include "tools/gen_music/score.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tunes' note data and how it becomes MIDI tracks: melodies written as note text,
 // accompaniments spelled out from chord progressions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's tunes, one per pack and one for the title cave: melodies as note text,
 // the rest spelled out from chord progressions. Every voice of a tune lasts as long as
 // the others, so a piece ends cleanly and the world step can start it again.

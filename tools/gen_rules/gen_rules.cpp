@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes doc/rules.html into the game folder: the rules text of this folder with every
 // picture it names cut from the game's own sheets, so the player sees what the cave shows.
 // Usage: gen_rules GAME_DIR SOURCE_DIR. A picture that cannot be found is left out.

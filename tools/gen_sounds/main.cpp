@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the game's sound effects, data/sound/<name>.wav, from the recipes.
 // Run by the build as `gen_sounds GAME_DIR SOURCE_DIR`.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 24 sound effects, one recipe per sample number. Each is short, starts and ends
 // in silence, and is balanced by `loudnessDb` so that none drowns the others: the
 // frequent ones (steps, digging, clicks) sit lower, the rare big events higher.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the layers of a recipe and balances the loudness of the result.
 #include "tools/gen_sounds/synth.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small additive synthesiser: a sample is a few layers of tone or filtered noise,
 // each with a pitch sweep, an attack and an exponential decay, optionally repeated.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 16-bit mono RIFF WAVE writer, shared by the sample generator and the sound tests.
 #pragma once
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quarzel-tool: level replay, archive packing and level checks, using the game's own code.
 #include <cstdio>
 #include <cstring>

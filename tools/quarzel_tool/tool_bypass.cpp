@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quarzel-tool bypass LEVEL [--drops] [--route OUT]: tries to finish a level without its puzzle. The
 // planner walks the real cave step by step and takes only what moves nothing loose: earth
 // and crystals whose removal lets no boulder, bomb or crystal fall or roll, never a push,

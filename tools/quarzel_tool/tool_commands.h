@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Subcommands of quarzel-tool; each lives in a file of its own.
 #pragma once
 

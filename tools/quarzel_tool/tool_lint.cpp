@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quarzel-tool lint LEVEL...: reads level files as the game does and reports, one line
 // each with file and line, whatever would make a level broken; the checks are the editor's
 // own. Exit 0 only when clean.

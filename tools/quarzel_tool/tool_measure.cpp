@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quarzel-tool measure LEVEL SOLUTION [WALKS]: how hard a level is, on one line:
 // "steps S reactions R deaths D of W". S is the length of the solution that solves it;
 // R counts the cave reactions the solution sets off one after another (a stretch of steps

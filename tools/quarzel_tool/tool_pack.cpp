@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quarzel-tool pack, list and cat: building archives from files and folders, and looking
 // into them through the same mounting and member reading the game uses.
 #include <fnmatch.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quarzel-tool verify-records FOLDER: replays every record file under FOLDER against the
 // level it names and prints one line per record: "PATH: solved N" when the record still
 // solves its level in the steps it claims, otherwise what differs.

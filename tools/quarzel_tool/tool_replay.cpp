@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quarzel-tool replay LEVEL SOLUTION [--save OUT]: plays a level headless with the held
 // keys of a solution file and prints one line: "solved N", "dead N" or "unsolved N", followed
 // by " lost-at M" when after step M the game would have told the player the cave is lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless replays shared by the replay and verify-records commands.
 #pragma once
 #include "sim/replay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quarzel-tool shot LEVEL OUT.bmp: draws the first frame of a level as the game shows it,
 // on SDL's dummy screen, and writes it as a BMP picture for a designer to look at.
 #include <SDL.h>

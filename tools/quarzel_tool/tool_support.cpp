@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/quarzel_tool/tool_support.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the level subcommands share: silencing the game's loaders and reaching its data.
 #pragma once
 #include <vector>
