@@ -26,7 +26,8 @@ function(qz_install_rules)
   # lists and the music. The level lists come from the game folder, never build/dist/,
   # which holds solved marks once the game was played there.
   install(FILES ${CMAKE_BINARY_DIR}/dist/game.dat ${QZ_GAME_DIR}/qz_icon.bmp DESTINATION ${QZ_INSTALL_DATA_DIR})
-  install(DIRECTORY ${QZ_GAME_DIR}/doc DESTINATION ${QZ_INSTALL_DATA_DIR})
+  # doc/ also holds the developers' notes in Markdown (doc/solver_table.md): not the player's.
+  install(DIRECTORY ${QZ_GAME_DIR}/doc DESTINATION ${QZ_INSTALL_DATA_DIR} PATTERN "*.md" EXCLUDE)
   install(DIRECTORY ${QZ_GAME_DIR}/data/music DESTINATION ${QZ_INSTALL_DATA_DIR}/data)
   install(DIRECTORY ${QZ_GAME_DIR}/data/ DESTINATION ${QZ_INSTALL_DATA_DIR}/data
     FILES_MATCHING REGEX "/data/levels_[^/]*\\.txt$"
