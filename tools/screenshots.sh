@@ -10,6 +10,8 @@ source_dir=$(cd "$2" && pwd)
 mkdir -p "$3"
 export QZ_SHOTS=$(cd "$3" && pwd)
 source "$source_dir/tests/e2e/xvfb_session.bash" "$1"
+# Music off: a machine without an audio output would otherwise show its notice in the top row.
+echo "MUSIC 0" >"$qz_dir/game.cfg"
 
 # A best run as the game writes it: the solution's runs up to the step that solves the level.
 plant_record() {  # LEVEL_NUMBER
@@ -56,7 +58,12 @@ for c in 4 8 12 16; do click_cell "$c" 8; done
 at_cell 2 8
 for _ in $(seq 13); do qz_key bracketleft; done
 qz_key Return
-qz_drawn; qz_shot editor   # the editor draws no pointer, only its cell cursor on the start
+# The pointer goes to the window's last pixel, taking the cell cursor with it; the arrows
+# bring the cursor back onto the start, so only the cursor shows there.
+park_pointer
+for _ in $(seq 17); do qz_key Left; done
+for _ in $(seq 6); do qz_key Up; done
+qz_drawn; qz_shot editor
 # Left unsaved: the session's end takes the game down with its scratch folder.
 
 for name in main-menu cave editor best-times; do
