@@ -252,6 +252,16 @@ struct ListView {
     int first = 0;
     int count = 0;
     int rowY(int k) const { return top + k * LineHeight; }
+    // The shown entries, the cursor's on a panel; drawRow(entry, y, marker) writes each line.
+    template <typename DrawRow>
+    void drawRows(int cursor, DrawRow drawRow) const {
+        for (int k = 0; k < rows && first + k < count; ++k) {
+            int i = first + k;
+            int y = rowY(k);
+            if (i == cursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
+            drawRow(i, y, i == cursor ? '>' : ' ');
+        }
+    }
     int entryAt(int y) const {
         if (y < top - 2) return -1;
         int k = (y - top + 2) / LineHeight;
@@ -276,17 +286,13 @@ void drawMyCaves(const EditorSession& s) {
     drawHeading("MY CAVES");
     drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  C COPY  DEL  ESC BACK");
     drawText(TextX, PageTop + LineHeight, "X EXPORT  I IMPORT  CTRL+D DUP  CTRL+UP/DN");
-    ListView view = myCavesView(s);
-    for (int k = 0; k < view.rows && view.first + k < view.count; ++k) {
-        int i = view.first + k;
+    myCavesView(s).drawRows(s.listCursor, [&](int i, int y, char marker) {
         const MyCave& c = s.caves.caves[i];
-        int y = view.rowY(k);
-        if (i == s.listCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
         // '<' is the font's tick, the solved mark of the level lists.
         bool solved = c.readable && c.solvedCode != 0 && c.solvedCode == solvedCode(c.title.data());
-        drawText(TextX, y, "%c%-26.26s %-10s %s", i == s.listCursor ? '>' : ' ', c.readable ? c.title.data() : c.file.data(),
-                 caveState(c), solved ? "<" : "");
-    }
+        drawText(TextX, y, "%c%-26.26s %-10s %s", marker, c.readable ? c.title.data() : c.file.data(), caveState(c),
+                 solved ? "<" : "");
+    });
     if (s.caves.count == 0) drawText(TextX, PageTop + 3 * LineHeight, "NO CAVES YET: PRESS N");
     drawShareFolder(s);
     if (s.page == EditorPage::ConfirmDelete) drawDialog("DELETE THIS CAVE?", "Y YES   N NO");
@@ -296,13 +302,9 @@ void drawMyCaves(const EditorSession& s) {
 void drawImportChooser(const EditorSession& s) {
     drawHeading("IMPORT A SHARED CAVE");
     drawText(TextX, PageTop, "RETURN IMPORTS  ESC BACK");
-    ListView view = importView(s);
-    for (int k = 0; k < view.rows && view.first + k < view.count; ++k) {
-        int i = view.first + k;
-        int y = view.rowY(k);
-        if (i == s.shareCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
-        drawText(TextX, y, "%c%.46s", i == s.shareCursor ? '>' : ' ', s.shareFiles[i].data());
-    }
+    importView(s).drawRows(s.shareCursor, [&](int i, int y, char marker) {
+        drawText(TextX, y, "%c%.46s", marker, s.shareFiles[i].data());
+    });
     if (s.shareFileCount == 0) drawText(TextX, PageTop + 2 * LineHeight, "NO .qzcave FILES IN THE FOLDER BELOW");
     drawShareFolder(s);
 }
@@ -310,17 +312,13 @@ void drawImportChooser(const EditorSession& s) {
 void drawCopyChooser(const EditorSession& s) {
     drawHeading("EDIT COPY OF");
     drawText(TextX, PageTop, "RETURN COPIES  ESC BACK");
-    ListView view = copyView(s);
-    for (int k = 0; k < view.rows && view.first + k < view.count; ++k) {
-        int i = view.first + k;
-        int y = view.rowY(k);
-        if (i == s.shippedCursor) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
+    copyView(s).drawRows(s.shippedCursor, [&](int i, int y, char marker) {
         const char* file = s.shipped[i].file.data();
         const char* name = std::strrchr(file, '/');
         name = name ? name + 1 : file;
         int nameLength = static_cast<int>(std::strcspn(name, "."));
-        drawText(TextX, y, "%c%-9.*s %.36s", i == s.shippedCursor ? '>' : ' ', nameLength, name, s.shipped[i].title.data());
-    }
+        drawText(TextX, y, "%c%-9.*s %.36s", marker, nameLength, name, s.shipped[i].title.data());
+    });
 }
 
 // The tile pictures of the chosen set, so its look is seen while choosing it.
