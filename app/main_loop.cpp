@@ -240,6 +240,20 @@ void completeOnControlN() {
     markPlayUnfair();
 }
 
+// After the intro, or at once without one.
+void enterMainMenu() {
+    if (playerFolders().nowhere) showNotice(game, NoPlayerFolderNotice);
+    replaceCurrentLevel(MainLevelFile);
+    openMenu(MenuId::Main);
+}
+
+// The intro's frames come before the main menu's, which opens as the intro ends.
+bool runIntroFrame() {
+    if (!introRunning()) return false;
+    if (!introFrame()) enterMainMenu();
+    return true;
+}
+
 // The main menu always has the backdrop cave behind it.
 void loadBackdropBehindMainMenu() {
     if (game.menu && game.menu->id == MenuId::Main && !game.level) replaceCurrentLevel(MainLevelFile);
@@ -314,14 +328,47 @@ int startUp() {
     testEvent("video");
     initGameState();
     startSound();
-    if (game.playDemo) runIntro();
-    if (playerFolders().nowhere) showNotice(game, NoPlayerFolderNotice);
-    replaceCurrentLevel(MainLevelFile);
-    openMenu(MenuId::Main);
+    if (game.playDemo) startIntro();
+    else enterMainMenu();
     return 0;
 }
 
+namespace {
+// The frame's last part: the input that came while it ran (and while its wait ran).
+void endFrame(FrameLoopState& loop) {
+    pollInputAnsweringTests(++loop.frames);
+    if (quitAsked()) game.quit = 1;
+}
+
+// A frame that asked for waits ends once they are over; the time waited never reaches
+// the game clock.
+bool startWait(FrameLoopState& loop) {
+    if (game.waitAsked == 0) return false;
+    loop.waitFor = game.waitAsked;
+    game.waitAsked = 0;
+    loop.waitBegan = currentTicks();
+    game.lastTicks = loop.waitBegan;
+    return true;
+}
+
+// True when the next frame may run: no wait runs, or the one running is over now.
+bool waitOver(FrameLoopState& loop) {
+    if (loop.waitFor == 0) return true;
+    game.lastTicks = currentTicks();
+    if (waitLeft(loop) != 0) return false;
+    loop.waitFor = 0;
+    endFrame(loop);
+    return !game.quit;
+}
+}  // namespace
+
+uint32_t waitLeft(const FrameLoopState& loop) {
+    uint32_t waited = currentTicks() - loop.waitBegan;
+    return waited >= loop.waitFor ? 0 : loop.waitFor - waited;
+}
+
 void runFrame(FrameLoopState& loop) {
+    if (!waitOver(loop) || runIntroFrame()) return;
     updateClock();
     reapDocumentOpeners();
     watchGamepads();
@@ -340,8 +387,7 @@ void runFrame(FrameLoopState& loop) {
     drawSilenceLine();
     drawNotice(game);
     flipScreen();
-    pollInputAnsweringTests(++loop.frames);
-    if (quitAsked()) game.quit = 1;
+    if (!startWait(loop)) endFrame(loop);
 }
 
 void shutDown() {
@@ -367,7 +413,9 @@ int runGame() {
     loop.pacer.beforeSleep = showHeldBackParts;
     while (!game.quit) {
         runFrame(loop);
-        if (!game.quit) loop.pacer.waitForNextFrame(game.fpsLimit);
+        if (game.quit) break;
+        if (loop.waitFor != 0) sleepMs(waitLeft(loop));
+        else loop.pacer.waitForNextFrame(game.fpsLimit);
     }
     shutDown();
     return 0;

@@ -104,11 +104,11 @@ TEST_F(MenuActionTest, EscapeClicksWaitsAndLeavesByMenu) {
     for (const Case& c : cases) {
         Menu& m = menuWithButtons({1, 2}, c.id);
         samplesPlayed.clear();
-        uint32_t before = fakeTicks;
+        uint32_t before = game.waitAsked;
         press(Key::Escape);
         EXPECT_EQ(m.act(), c.result) << c.id;
         EXPECT_EQ(clicks(), 1) << c.id;
-        EXPECT_GE(fakeTicks - before, ActionWait) << c.id;
+        EXPECT_GE(game.waitAsked - before, ActionWait) << c.id;
     }
     EXPECT_EQ(escapeResult(MenuId::GameOver), EscapeRetries);
 }
@@ -355,9 +355,9 @@ TEST_F(MenuActionTest, OptionsChangeASettingAndTheTextThatShowsIt) {
         EXPECT_EQ(m.act(), MenuResult::Stay);
         EXPECT_EQ(*c.setting, 1) << c.item;
         EXPECT_STREQ(m.items[c.item].text, c.on);
-        uint32_t before = fakeTicks;
+        uint32_t before = game.waitAsked;
         m.act();  // a held Return toggles again after the wait
-        EXPECT_GE(fakeTicks - before, ActionWait);
+        EXPECT_GE(game.waitAsked - before, ActionWait);
         EXPECT_EQ(*c.setting, 0) << c.item;
         EXPECT_STREQ(m.items[c.item].text, c.off);
     }
