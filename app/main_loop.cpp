@@ -34,6 +34,7 @@
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "menu/editor_hook.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
@@ -342,21 +343,25 @@ void endFrame(FrameLoopState& loop) {
 
 // A frame that asked for waits ends once they are over; the time waited never reaches
 // the game clock.
-bool startWait(FrameLoopState& loop) {
-    if (game.waitAsked == 0) return false;
+void startWait(FrameLoopState& loop) {
+    if (game.waitAsked == 0) return;
     loop.waitFor = game.waitAsked;
     game.waitAsked = 0;
     loop.waitBegan = currentTicks();
     game.lastTicks = loop.waitBegan;
-    return true;
 }
 
-// True when the next frame may run: no wait runs, or the one running is over now.
-bool waitOver(FrameLoopState& loop) {
-    if (loop.waitFor == 0) return true;
-    game.lastTicks = currentTicks();
-    if (waitLeft(loop) != 0) return false;
-    loop.waitFor = 0;
+// The last frame ends once its wait is over and the editor it opened has been left: then
+// its input is read. True when the next frame may run.
+bool lastFrameEnded(FrameLoopState& loop) {
+    if (!loop.frameEnding) return true;
+    if (loop.waitFor != 0) {
+        game.lastTicks = currentTicks();
+        if (waitLeft(loop) != 0) return false;
+        loop.waitFor = 0;
+    }
+    if (runEditorFrame()) return false;
+    loop.frameEnding = false;
     endFrame(loop);
     return !game.quit;
 }
@@ -367,8 +372,13 @@ uint32_t waitLeft(const FrameLoopState& loop) {
     return waited >= loop.waitFor ? 0 : loop.waitFor - waited;
 }
 
+uint32_t restLeft(const FrameLoopState& loop) {
+    if (loop.waitFor != 0) return waitLeft(loop);
+    return editorOpen() ? editorRest() : 0;
+}
+
 void runFrame(FrameLoopState& loop) {
-    if (!waitOver(loop) || runIntroFrame()) return;
+    if (!lastFrameEnded(loop) || runIntroFrame()) return;
     updateClock();
     reapDocumentOpeners();
     watchGamepads();
@@ -387,7 +397,9 @@ void runFrame(FrameLoopState& loop) {
     drawSilenceLine();
     drawNotice(game);
     flipScreen();
-    if (!startWait(loop)) endFrame(loop);
+    startWait(loop);
+    loop.frameEnding = true;
+    lastFrameEnded(loop);
 }
 
 void shutDown() {
@@ -414,7 +426,7 @@ int runGame() {
     while (!game.quit) {
         runFrame(loop);
         if (game.quit) break;
-        if (loop.waitFor != 0) sleepMs(waitLeft(loop));
+        if (loop.frameEnding) sleepMs(restLeft(loop));
         else loop.pacer.waitForNextFrame(game.fpsLimit);
     }
     shutDown();

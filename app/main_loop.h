@@ -17,6 +17,7 @@ struct FrameLoopState {
     uint32_t volumeStepDue = 0;
     uint32_t waitBegan = 0;  // tick the running wait began at
     uint32_t waitFor = 0;    // ms of the running wait (waitMs), 0 when none runs
+    bool frameEnding = false;  // the last frame's input is read once its wait and the editor are over
 };
 
 constexpr uint32_t FpsInterval = 500;
@@ -30,6 +31,7 @@ int startUp();        // 0, or -1 when the video layer cannot start
 // game clock. It never blocks, so the browser can call it once a display refresh.
 void runFrame(FrameLoopState& loop);
 uint32_t waitLeft(const FrameLoopState& loop);  // ms until the running wait is over
+uint32_t restLeft(const FrameLoopState& loop);  // ms the desktop loop sleeps, 0: pace as usual
 void shutDown();
 int runGame();        // the whole program: start-up, frames until quit, shut-down
 

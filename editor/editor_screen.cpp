@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's own frames: input to actions page by page, the test-play in the real
-// cave, and the way back to the main menu or into a cave of MY CAVES.
+// The editor's frames: input to actions page by page, the test-play in the real cave
+// (frames of its own while it runs), and the way back to the main menu or into a cave
+// of MY CAVES.
 #include <SDL.h>
 
 #include <algorithm>
@@ -98,10 +99,12 @@ void drawTestPlayFrame() {
     flipScreen();
 }
 
-void waitForNextStep(uint32_t& last) {
-    while (currentTicks() - last < StepLength) SDL_Delay(1);
+// True once the next step is due, which it then counts as taken.
+bool stepDue(uint32_t& last) {
+    if (currentTicks() - last < StepLength) return false;
     last += StepLength;
     if (currentTicks() - last > StepLength * 5) last = currentTicks();  // a stall is not caught up
+    return true;
 }
 
 uint32_t editorFrames = 0;  // for the test's "frame N" answers
@@ -130,41 +133,63 @@ std::string caveStartingAtCursor(const EditorSession& s) {
     return writeEditorCave(from);
 }
 
-void runTestPlay(EditorSession& s, bool fromCursor) {
-    static Recording recording;  // large; one test-play at a time
+// The running test-play: while it runs, its frames take the editor's place.
+struct TestPlayRun {
+    bool running = false;
+    bool fromCursor = false;
+    std::string text;
+    uint32_t last = 0;  // tick of the last step
+    Recording recording;
+};
+TestPlayRun& testPlayRun() {
+    static TestPlayRun run;  // large; one test-play at a time
+    return run;
+}
+
+void beginTestPlay(EditorSession& s, bool fromCursor) {
+    TestPlayRun& run = testPlayRun();
     s.keepAutosave();
-    std::string text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
-    startTestPlay(text);
+    run.fromCursor = fromCursor;
+    run.text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
+    startTestPlay(run.text);
     const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
-    recording.begin(file, false);
+    run.recording.begin(file, false);
     testEvent("test-play start");
-    uint32_t last = currentTicks();
-    for (;;) {
-        if (testPlayEvents()) {
-            testEvent("test-play left");
-            break;
-        }
-        waitForNextStep(last);
-        PlayOutcome outcome = testPlayStep(recording, heldKeyBits());
-        drawTestPlayFrame();
-        if (outcome == PlayOutcome::Solved) {
-            if (fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
-            else testPlayCompleted(s, text, recording);
-            testEvent("test-play completed");  // once the proof is on the disk
-            break;
-        }
-        if (outcome == PlayOutcome::Dead) {
-            testEvent("test-play died");
-            s.say("THE MINER DIED: TRY AGAIN");
-            break;
-        }
-    }
+    run.last = currentTicks();
+    run.running = true;
+}
+
+void endTestPlay(EditorSession& s) {
+    testPlayRun().running = false;
     stopMusic();
     delete game.player;
     game.player = nullptr;
     game.keys = {};
     restartClock();
     s.previewStale = true;
+}
+
+// One frame of the test-play: its input, and a step with its picture once one is due.
+void testPlayFrame(EditorSession& s) {
+    TestPlayRun& run = testPlayRun();
+    if (testPlayEvents()) {
+        testEvent("test-play left");
+        return endTestPlay(s);
+    }
+    if (!stepDue(run.last)) return;
+    PlayOutcome outcome = testPlayStep(run.recording, heldKeyBits());
+    drawTestPlayFrame();
+    if (outcome == PlayOutcome::Solved) {
+        if (run.fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
+        else testPlayCompleted(s, run.text, run.recording);
+        testEvent("test-play completed");  // once the proof is on the disk
+        return endTestPlay(s);
+    }
+    if (outcome == PlayOutcome::Dead) {
+        testEvent("test-play died");
+        s.say("THE MINER DIED: TRY AGAIN");
+        return endTestPlay(s);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -360,7 +385,7 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_TAB: s.page = EditorPage::Palette; break;
     case SDLK_o: s.page = EditorPage::Settings; break;
     case SDLK_c: s.showFindings = !s.showFindings; break;
-    case SDLK_t: runTestPlay(s, (mod & KMOD_SHIFT) != 0); break;
+    case SDLK_t: beginTestPlay(s, (mod & KMOD_SHIFT) != 0); break;
     case SDLK_v: solveEditedCave(s); break;
     case SDLK_ESCAPE: leaveDrawPage(s); break;
     default: break;
@@ -620,9 +645,10 @@ void onMouseDown(EditorSession& s, int button, int x, int y) {
     }
 }
 
+// Events after the one that starts a test-play are the test-play's.
 void pumpEvents(EditorSession& s) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (!testPlayRun().running && SDL_PollEvent(&event)) {
         handleInputEvent(event);
         EditorPage page = s.page;
         switch (event.type) {
@@ -672,8 +698,38 @@ int startMyCave(const EditorSession& s) {
 }
 }  // namespace
 
-int runEditor() {
-    auto session = std::make_unique<EditorSession>();
+namespace {
+std::unique_ptr<EditorSession> session;
+
+// A frame of the editor's pages. A test-play started by its input takes the next frame.
+void editorPageFrame(EditorSession& s) {
+    updateClock();
+    bool asked = takeFrameRequest();
+    pumpEvents(s);
+    if (testPlayRun().running) {
+        if (asked) answerFrameRequest(++editorFrames);
+        return;
+    }
+    answerQuitRequest(s);
+    s.keepAutosave();
+    if (asked) answerFrameRequest(++editorFrames);
+    if (s.page == EditorPage::Draw) refreshPreview(s);
+    drawEditorPage(s);
+    flipScreen();
+}
+
+int leaveEditor(const EditorSession& s) {
+    releaseCurrentLevel();
+    game.keys = {};
+    game.mouseLeftDown = 0;
+    restartClock();
+    if (s.playIndex >= 0 && !game.quit) return startMyCave(s);
+    return MenuId::Main;
+}
+}  // namespace
+
+void startEditor() {
+    session = std::make_unique<EditorSession>();
     EditorSession& s = *session;
     SDL_EnableUNICODE(1);
     s.caves.load();
@@ -687,22 +743,22 @@ int runEditor() {
     handleHeldBackInput();  // the key that opened the editor is let go here, not after it
     testEvent("editor-page mycaves");
     s.offerRestore();
-    while (!s.leave && !game.quit) {
-        updateClock();
-        bool asked = takeFrameRequest();
-        pumpEvents(s);
-        answerQuitRequest(s);
-        s.keepAutosave();
-        if (asked) answerFrameRequest(++editorFrames);
-        if (s.page == EditorPage::Draw) refreshPreview(s);
-        drawEditorPage(s);
-        flipScreen();
-        SDL_Delay(EditorFrameWait);
-    }
-    releaseCurrentLevel();
-    game.keys = {};
-    game.mouseLeftDown = 0;
-    restartClock();
-    if (s.playIndex >= 0 && !game.quit) return startMyCave(s);
-    return MenuId::Main;
+}
+
+bool editorFrame(int& result) {
+    if (!session) return false;
+    EditorSession& s = *session;
+    if (testPlayRun().running) testPlayFrame(s);
+    else if (!s.leave && !game.quit) editorPageFrame(s);
+    if (testPlayRun().running || (!s.leave && !game.quit)) return true;
+    result = leaveEditor(s);
+    session.reset();
+    return false;
+}
+
+uint32_t restBeforeEditorFrame() {
+    const TestPlayRun& run = testPlayRun();
+    if (!run.running) return EditorFrameWait;
+    uint32_t since = currentTicks() - run.last;
+    return since >= StepLength ? 0 : StepLength - since;
 }

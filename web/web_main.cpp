@@ -73,7 +73,7 @@ int main() {
     usePlayerFolders(PlayerFolders{WebConfigFolder, WebDataFolder});
     setPlayerFileWrittenHook(qz_web_store_file);
     setFrameShownHook(onFrameShown);
-    setEditorEntry(runEditor);
+    setEditorEntry({startEditor, editorFrame, restBeforeEditorFrame});
     if (startUp() != 0) return -1;
     emscripten_set_main_loop(runOneTurn, ByDisplayRefresh, false);
     return 0;

@@ -134,13 +134,38 @@ TEST_F(MenuActionTest, MainMenuItemsLeadToTheirScreens) {
     for (const Case& c : cases) EXPECT_EQ(confirm(MenuId::Main, c.selected), c.result) << c.selected;
 }
 
-// The EDITOR item goes through the hook alone: without an editor it stays on the menu,
-// with one the menu does what the editor answers.
+// The EDITOR item goes through the hook alone: without an editor it stays on the menu;
+// with one, the editor starts at the next frame, takes the frames until it is left, and
+// then the menus do what it answered.
+namespace editorstub {
+int started = 0, framesLeft = 0;
+void start() { ++started; }
+bool frame(int& result) {
+    if (--framesLeft > 0) return true;
+    result = MenuId::About;
+    return false;
+}
+}  // namespace editorstub
+
 TEST_F(MenuActionTest, EditorItemRunsTheEditorEntryAndTakesItsResult) {
-    setEditorEntry([] { return MenuId::About; });
-    EXPECT_EQ(confirm(MenuId::Main, 5), MenuId::About);
-    setEditorEntry(nullptr);
+    useGameMenus();
+    setEditorEntry({editorstub::start, editorstub::frame, nullptr});
+    editorstub::started = 0;
+    editorstub::framesLeft = 3;
     EXPECT_EQ(confirm(MenuId::Main, 5), MenuResult::Stay);
+    EXPECT_EQ(editorstub::started, 0);  // not inside the menu's action
+    EXPECT_TRUE(editorOpen());
+    EXPECT_TRUE(runEditorFrame());
+    EXPECT_TRUE(runEditorFrame());
+    EXPECT_EQ(headMenuId(), MenuId::Main);  // beneath the editor
+    EXPECT_FALSE(runEditorFrame());
+    EXPECT_EQ(editorstub::started, 1);
+    EXPECT_FALSE(editorOpen());
+    EXPECT_EQ(headMenuId(), MenuId::About);
+    setEditorEntry({});
+    EXPECT_EQ(confirm(MenuId::Main, 5), MenuResult::Stay);
+    EXPECT_FALSE(editorOpen());
+    EXPECT_FALSE(runEditorFrame());
 }
 
 TEST_F(MenuActionTest, LoadingTheSavedGameFromEachMenu) {
