@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page side of the game's SDL layer: showing frames on the canvas, waiting for the
-// display's next refresh, the pointer and full screen.
+// The page side of the game's SDL layer: showing frames on the canvas, the pointer, full
+// screen and the player's files in the browser's storage.
 mergeInto(LibraryManager.library, {
   qz_web_set_canvas_size: function (w, h) {
     var canvas = Module['canvas'];
@@ -22,14 +22,6 @@ mergeInto(LibraryManager.library, {
   },
   qz_web_full_screen: function (on) {
     if (Module['setFullScreen']) Module['setFullScreen'](!!on);
-  },
-  // The game's frames end here: the page shows them and takes input while it waits.
-  qz_web_wait_frame__deps: ['$Asyncify'],
-  qz_web_wait_frame: function () {
-    return Asyncify.handleSleep(function (wakeUp) {
-      if (typeof requestAnimationFrame === 'function' && !document.hidden) requestAnimationFrame(function () { wakeUp(); });
-      else setTimeout(wakeUp, 16);
-    });
   },
   // Each player file goes from memory to the browser's storage as soon as it is replaced,
   // with the folders above it, in one transaction: another tab's files are left alone (the

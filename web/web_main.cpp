@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's entry: the game folder is the packed data the page loaded, the player's files
 // live in the browser's storage (mounted by the page before the game starts), and the
-// browser runs the game's frames, one per display refresh. Screens that still run frames
-// of their own (the intro, the editor, the waits after a key) hand the display back at
-// each of their frames through Asyncify.
+// browser runs the game's frames, one per display refresh: every screen (the intro, the
+// editor and its test-play, the waits after a key) is a state of the one frame function.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -17,7 +16,6 @@
 #include "menu/editor_hook.h"
 
 extern "C" {
-void qz_web_wait_frame();
 void qz_web_store_file(const char* path);
 }
 
@@ -28,7 +26,6 @@ constexpr const char* WebDataFolder = "/save/data";
 constexpr int ByDisplayRefresh = 0;
 
 FrameLoopState loop;
-int framesShownThisTurn = 0;
 
 // The main thread's time in the game's turns, for the page's measurements.
 struct TurnTimes {
@@ -36,14 +33,7 @@ struct TurnTimes {
     int count = 0;
 } turnTimes;
 
-// The browser shows a frame when the turn that drew it ends; a nested screen's second
-// frame in the same turn waits for the next refresh instead.
-void onFrameShown() {
-    if (++framesShownThisTurn > 1) qz_web_wait_frame();
-}
-
 void runOneTurn() {
-    framesShownThisTurn = 0;
     double began = emscripten_get_now();
     runFrame(loop);
     double took = emscripten_get_now() - began;
@@ -72,7 +62,6 @@ int main() {
     }
     usePlayerFolders(PlayerFolders{WebConfigFolder, WebDataFolder});
     setPlayerFileWrittenHook(qz_web_store_file);
-    setFrameShownHook(onFrameShown);
     setEditorEntry({startEditor, editorFrame, restBeforeEditorFrame});
     if (startUp() != 0) return -1;
     emscripten_set_main_loop(runOneTurn, ByDisplayRefresh, false);

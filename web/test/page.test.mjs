@@ -201,4 +201,17 @@ test('the editor opens from the main menu and a cell painted by the mouse shows'
     return s !== sum;
   }, [...cell, before.sum], { timeout: 10000 });
   await page.locator('#screen').screenshot({ path: join(shots, 'editor_painted.png') });
+  // The test-play runs in the page's frames like every other screen, and Escape ends it.
+  const editing = await canvasPixels(0, 0, 800, 600);
+  await key('t');
+  await log.event('test-play start');
+  await page.waitForFunction((sum) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 800, 600).data;
+    let s = 0;
+    for (let i = 0; i < d.length; ++i) s += d[i];
+    return s !== sum;
+  }, editing.sum, { timeout: 10000 });
+  await key('Escape');
+  const end = await log.event('test-play (left|died)');
+  assert.ok(end);
 });
