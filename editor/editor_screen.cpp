@@ -162,8 +162,7 @@ void beginTestPlay(EditorSession& s, bool fromCursor) {
 void endTestPlay(EditorSession& s) {
     testPlayRun().running = false;
     stopMusic();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys = {};
     restartClock();
     s.previewStale = true;
@@ -691,10 +690,9 @@ int startMyCave(const EditorSession& s) {
     if (index < 0) return MenuId::Main;
     game.scenario = Scenario::MyCaves;  // a saved game comes back to this list
     game.levelIndex = index;
-    delete game.player;
-    game.player = new Player();
+    game.givePlayer();
     startLevel(index);
-        return game.level && game.level->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
+        return game.level() && game.level()->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
 }
 }  // namespace
 
@@ -737,8 +735,7 @@ void startEditor() {
     s.loadTunes();
     s.loadShareFiles();
     releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys = {};
     handleHeldBackInput();  // the key that opened the editor is let go here, not after it
     testEvent("editor-page mycaves");
