@@ -26,6 +26,20 @@ mergeInto(LibraryManager.library, {
   // Each player file goes from memory to the browser's storage as soon as it is replaced,
   // with the folders above it, in one transaction: another tab's files are left alone (the
   // last write of a file wins) and no file is ever stored half written.
+  // A removed player file leaves the browser's storage too; its folders stay, as on a disk.
+  qz_web_forget_file__deps: ['$IDBFS'],
+  qz_web_forget_file: function (pathPointer) {
+    var mount = '/save';
+    var path = UTF8ToString(pathPointer);
+    if (!Module.qzStorage || path.indexOf(mount + '/') !== 0) return;
+    IDBFS.getDB(mount, function (error, db) {
+      if (error) { console.log('QZ storage-error ' + error); return; }
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      transaction.objectStore(IDBFS.DB_STORE_NAME).delete(path);
+      transaction.oncomplete = function () { console.log('QZ removed ' + path); };
+      transaction.onerror = function () { console.log('QZ storage-error ' + transaction.error); };
+    });
+  },
   qz_web_store_file__deps: ['$FS', '$IDBFS', '$PATH'],
   qz_web_store_file: function (pathPointer) {
     var mount = '/save';

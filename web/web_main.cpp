@@ -17,6 +17,7 @@
 
 extern "C" {
 void qz_web_store_file(const char* path);
+void qz_web_forget_file(const char* path);
 }
 
 namespace {
@@ -62,6 +63,7 @@ int main() {
     }
     usePlayerFolders(PlayerFolders{WebConfigFolder, WebDataFolder});
     setPlayerFileWrittenHook(qz_web_store_file);
+    setPlayerFileRemovedHook(qz_web_forget_file);
     setEditorEntry({startEditor, editorFrame, restBeforeEditorFrame});
     if (startUp() != 0) return -1;
     emscripten_set_main_loop(runOneTurn, ByDisplayRefresh, false);

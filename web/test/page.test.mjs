@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless chromium, end to end: it loads, starts on a click, shows the main
 // menu; easy level 1 played by its shipped solution's keys completes; a reload finds its
-// best run and solved mark kept in the browser's storage; the editor paints a cell by mouse.
+// best run and solved mark kept in the browser's storage; the editor paints a cell by mouse
+// and test-plays; a cave deleted in MY CAVES stays deleted.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -214,4 +215,24 @@ test('the editor opens from the main menu and a cell painted by the mouse shows'
   await key('Escape');
   const end = await log.event('test-play (left|died)');
   assert.ok(end);
+});
+
+// A cave deleted in MY CAVES leaves the browser's storage with its file: a reload does not
+// bring it back.
+test('a cave deleted in MY CAVES stays deleted after a reload', async () => {
+  await key('Control+s');
+  const saved = await log.event('cave-saved (.*)');
+  const stored = await log.next(new RegExp(`^QZ stored (/save/data/${saved[1].replace(/[.]/g, '[.]')})$`));
+  const file = stored[1];
+  const listed = () => page.evaluate(([folder, name]) => Module.FS.readdir(folder).includes(name),
+    [file.replace(/\/[^/]*$/, ''), file.replace(/^.*\//, '')]);
+  assert.ok(await listed());
+  await key('Escape');
+  await log.event('editor-page mycaves');
+  await key('d');
+  await key('y');
+  await log.next(new RegExp(`^QZ removed ${file.replace(/[.]/g, '[.]')}$`));
+  assert.ok(!(await listed()));
+  await startAtMainMenu();
+  assert.ok(!(await listed()), `${file} came back after the reload`);
 });
