@@ -28,33 +28,14 @@ constexpr int ByDisplayRefresh = 0;
 
 FrameLoopState loop;
 
-// The main thread's time in the game's turns, for the page's measurements.
-struct TurnTimes {
-    double total = 0, longest = 0;
-    int count = 0;
-} turnTimes;
-
 void runOneTurn() {
-    double began = emscripten_get_now();
     runFrame(loop);
-    double took = emscripten_get_now() - began;
-    turnTimes.total += took;
-    turnTimes.longest = took > turnTimes.longest ? took : turnTimes.longest;
-    ++turnTimes.count;
     if (!game.quit) return;
     emscripten_cancel_main_loop();
     shutDown();
     EM_ASM(if (Module['onGameEnded']) Module['onGameEnded']());
 }
 }  // namespace
-
-// Turns since the last call: count, mean and longest milliseconds, written to `out`.
-extern "C" EMSCRIPTEN_KEEPALIVE void qz_web_take_turn_times(double* out) {
-    out[0] = turnTimes.count;
-    out[1] = turnTimes.count ? turnTimes.total / turnTimes.count : 0;
-    out[2] = turnTimes.longest;
-    turnTimes = TurnTimes{};
-}
 
 int main() {
     if (chdir(WebGameFolder) != 0) {
