@@ -26,6 +26,29 @@ mergeInto(LibraryManager.library, {
   // Each player file goes from memory to the browser's storage as soon as it is replaced,
   // with the folders above it, in one transaction: another tab's files are left alone (the
   // last write of a file wins) and no file is ever stored half written.
+  // The hint's search runs in a worker: a second copy of the program that only searches
+  // (hint_worker.js). Its answer, the route's keys or null, goes back to the game.
+  qz_web_hint_post__deps: ['malloc', 'free'],
+  qz_web_hint_post: function (cave, size) {
+    var bytes = HEAPU8.slice(cave, cave + size);
+    if (!Module.qzHintWorker) {
+      Module.qzHintWorker = new Worker('hint_worker.js');
+      Module.qzHintWorker.onmessage = function (e) {
+        var route = e.data, count = route ? route.length : -1;
+        var p = _malloc(Math.max(1, count));
+        if (route) HEAPU8.set(route, p);
+        Module['_qz_web_hint_answer'](p, count);
+        _free(p);
+      };
+    }
+    Module.qzHintWorker.postMessage(bytes, [bytes.buffer]);
+  },
+  // A search given up: the worker goes with it, and the next hint starts another.
+  qz_web_hint_stop: function () {
+    if (!Module.qzHintWorker) return;
+    Module.qzHintWorker.terminate();
+    Module.qzHintWorker = null;
+  },
   // A removed player file leaves the browser's storage too; its folders stay, as on a disk.
   qz_web_forget_file__deps: ['$IDBFS'],
   qz_web_forget_file: function (pathPointer) {

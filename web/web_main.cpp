@@ -14,11 +14,13 @@
 #include "editor/editor.h"
 #include "gfx/video.h"
 #include "menu/editor_hook.h"
+#include "solve/hint.h"
 
 extern "C" {
 void qz_web_store_file(const char* path);
 void qz_web_forget_file(const char* path);
 }
+bool prepareHintWorker();  // web/hint_worker.cpp
 
 namespace {
 constexpr const char* WebGameFolder = "/game";
@@ -42,10 +44,12 @@ int main() {
         std::printf("I cannot enter the game folder %s\n", WebGameFolder);
         return 1;
     }
+    if (EM_ASM_INT(return typeof WorkerGlobalScope !== 'undefined' ? 1 : 0)) return prepareHintWorker() ? 0 : 1;
     usePlayerFolders(PlayerFolders{WebConfigFolder, WebDataFolder});
     setPlayerFileWrittenHook(qz_web_store_file);
     setPlayerFileRemovedHook(qz_web_forget_file);
     setEditorEntry({startEditor, editorFrame, restBeforeEditorFrame});
+    installHints();
     if (startUp() != 0) return -1;
     emscripten_set_main_loop(runOneTurn, ByDisplayRefresh, false);
     return 0;

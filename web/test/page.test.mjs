@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless chromium, end to end: it loads, starts on a click, shows the main
 // menu; easy level 1 played by its shipped solution's keys completes; a reload finds its
-// best run and solved mark kept in the browser's storage; the editor paints a cell by mouse
-// and test-plays; a cave deleted in MY CAVES stays deleted.
+// best run and solved mark kept in the browser's storage; HINT answers in a cave; the
+// editor paints a cell by mouse and test-plays; a cave deleted in MY CAVES stays deleted.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -61,6 +61,16 @@ async function key(name) {
   await page.keyboard.press(name);
 }
 
+// From the main menu: PLAY, then the easy pack, then Return on the level its list opens on.
+async function enterListedLevel() {
+  await page.mouse.move(...(await pagePoint(400, 252)));  // rests on PLAY
+  await key('Enter');
+  await log.event('menu 5');
+  await key('Enter');
+  await log.event('menu 15');
+  await key('Enter');
+}
+
 // The solution's runs of one key, each change half a cell (10 steps of 20 ms) before its
 // run begins, timed by the page's own clock from the Return that closes the level's help.
 function playSolution(text) {
@@ -112,12 +122,7 @@ test('easy level 1 played by its solution completes, and a reload finds it solve
   await other.goto(server.url + 'index.html?test=1');
   await otherLog.next(/^QZ ready$/);
   await page.bringToFront();
-  await page.mouse.move(...(await pagePoint(400, 252)));  // rests on PLAY
-  await key('Enter');
-  await log.event('menu 5');
-  await key('Enter');
-  await log.event('menu 15');
-  await key('Enter');
+  await enterListedLevel();
   await log.event('level data/level/easy01.dat [0-9-]+');
   await log.event('menu 18');
   await playSolution(readFileSync(join(sourceDir, 'data/solutions/easy01.txt'), 'utf8'));
@@ -174,6 +179,22 @@ test('RULES opens the rules in a tab of their own', async () => {
   assert.match(await tab.title(), /./);
   await tab.close();
   await page.bringToFront();
+});
+
+// H asks for a hint: the search runs beside the frames (in a worker) and its answer shows,
+// a trail of arrows or the notice that there is no way from here.
+test('HINT in a cave shows the way on, or says there is none', async () => {
+  await startAtMainMenu();
+  await enterListedLevel();
+  await log.event('menu 18');
+  await key('Enter');
+  await log.event('choose 18 [0-9]+');  // the level's help closes: the cave runs
+  await key('h');
+  await log.event('hint searching');
+  const answer = await log.event('(hint [0-9]+|notice NO WAY FOUND FROM HERE: REWIND OR RESTART)', 20);
+  const arrows = /^hint ([0-9]+)$/.exec(answer[1]);
+  if (arrows) assert.ok(Number(arrows[1]) > 0, 'a trail without arrows');
+  console.log(`the hint's answer: ${answer[1]}`);
 });
 
 test('the editor opens from the main menu and a cell painted by the mouse shows', async () => {
