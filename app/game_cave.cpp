@@ -115,6 +115,11 @@ StepEvents stepGameCave(uint8_t keys) {
     return events;
 }
 
+bool gameCaveOutOfTime() {
+    return game.level && game.level->outOfTime() && !(game.player && game.player->dead) &&
+           game.crystalsCollected < game.level->crystalsNeeded;
+}
+
 void upkeepCaveScreen() {
     Level* level = game.level;
     if (!level) return;

@@ -70,16 +70,16 @@ bool isBlank(const ReadLine& line) {
 }
 
 enum KeywordId { Teleport, Demo, Music, Monsters, Deco, DecoXY, LevelNo, Scenario, GotCrystals, Graphic, RandomGraphic,
-                 Help, HelpIcon, Crystals, NotAKeyword };
+                 Help, HelpIcon, Time, TimeLeft, Crystals, NotAKeyword };
 struct KeywordName {
     const char* word;
     KeywordId id;
 };
-constexpr std::array<KeywordName, 14> KeywordNames{{
+constexpr std::array<KeywordName, 16> KeywordNames{{
     {"TELEPORT", Teleport}, {"DEMO", Demo}, {"MUSIC", Music}, {"MONSTERS", Monsters},
     {"DECO", Deco}, {"DECOXY", DecoXY}, {"LEVEL", LevelNo}, {"SCENARIO", Scenario},
     {"GOTCRYSTALS", GotCrystals}, {"GRAPHIC", Graphic}, {"RANDOM_GRAPHIC", RandomGraphic},
-    {"HELP", Help}, {"HELPICON", HelpIcon}, {"CRYSTALS", Crystals},
+    {"HELP", Help}, {"HELPICON", HelpIcon}, {"TIME", Time}, {"TIMELEFT", TimeLeft}, {"CRYSTALS", Crystals},
 }};
 
 KeywordId keywordId(const char* word) {
@@ -314,6 +314,7 @@ void Checker::checkKeywordLine(const ReadLine& line) {
     case LevelNo:
     case Scenario:
     case GotCrystals:
+    case TimeLeft:
         if (std::sscanf(line.text.data() + w, " %d", &number) != 1)
             out.add(line.number, NoCell, NoCell, "malformed %s line", word.data());
         break;
@@ -324,6 +325,10 @@ void Checker::checkKeywordLine(const ReadLine& line) {
     case RandomGraphic:
         if (std::sscanf(line.text.data(), "RANDOM_GRAPHIC %d", &number) != 1 || number < 1)
             out.add(line.number, NoCell, NoCell, "RANDOM_GRAPHIC takes a count of at least 1");
+        break;
+    case Time:
+        if (std::sscanf(line.text.data(), "TIME %d", &number) != 1 || number < 1 || number > LongestTimeLimit)
+            out.add(line.number, NoCell, NoCell, "TIME takes 1 to %d seconds", LongestTimeLimit);
         break;
     case Help: checkHelp(line, false); break;
     case HelpIcon: checkHelp(line, true); break;

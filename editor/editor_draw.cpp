@@ -39,8 +39,8 @@ constexpr int DialogX = 100, DialogY = 250, DialogWidth = 600, DialogHeight = 10
 constexpr int PreviewX = 400, PreviewColumns = 6;  // the tile set's pictures beside GRAPHIC
 constexpr int HelpIconX = 720;
 constexpr int SettingsTop = 44;
-constexpr int GraphicRow = 2;
-constexpr int SettingsFields = 6;
+constexpr int GraphicRow = 3;
+constexpr int SettingsFields = 7;
 constexpr int StripOpacity = 176;  // of 255: the cells beneath show through
 
 struct Colour {
@@ -346,13 +346,15 @@ void drawSettings(const EditorSession& s) {
     y = settingsFieldY(0);
     row(0, "TITLE %s (%zu/%d)", c.title.data(), std::strlen(c.title.data()), LongestShownTitle);
     row(1, "CRYSTALS %d (CAVE GIVES %d)", c.crystals, s.findings.crystalsAvailable);
+    if (c.timeLimit > 0) row(2, "TIME %d:%02d (%d SECONDS)", c.timeLimit / SecondsPerMinute, c.timeLimit % SecondsPerMinute, c.timeLimit);
+    else row(2, "TIME NO LIMIT");
     int graphicY = y;
-    row(2, "GRAPHIC %d", c.graphicSet);
+    row(3, "GRAPHIC %d", c.graphicSet);
     y += CellSize;
-    row(3, "MUSIC %.40s", c.music[0] ? c.music.data() : "NONE");
-    row(4, "HELPICON %d (RETURN ADDS)", s.helpIcon);
+    row(4, "MUSIC %.40s", c.music[0] ? c.music.data() : "NONE");
+    row(5, "HELPICON %d (RETURN ADDS)", s.helpIcon);
     drawAnimation(s.helpIcon, HelpIconX, y - LineHeight, 0);
-    row(5, "HELP (%zu/%d) RETURN ADDS", std::strlen(s.helpTyping.data()), LongestShownHelp);
+    row(6, "HELP (%zu/%d) RETURN ADDS", std::strlen(s.helpTyping.data()), LongestShownHelp);
     drawText(0, y, "%s", s.helpTyping.data());  // the whole screen's width, as the help screen shows it
     y += LineHeight;
     drawGraphicPreview(c.graphicSet, graphicY);

@@ -40,7 +40,7 @@ constexpr int ListPage = 10;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
 constexpr int TenCrystals = 10;
-enum SettingsField { TitleField, CrystalsField, GraphicField, MusicField, HelpIconField, HelpField, FieldCount };
+enum SettingsField { TitleField, CrystalsField, TimeField, GraphicField, MusicField, HelpIconField, HelpField, FieldCount };
 
 bool ctrl(SDLMod mod) { return (mod & KMOD_CTRL) != 0; }
 
@@ -154,8 +154,9 @@ void runTestPlay(EditorSession& s, bool fromCursor) {
             break;
         }
         if (outcome == PlayOutcome::Dead) {
-            testEvent("test-play died");
-            s.say("THE MINER DIED: TRY AGAIN");
+            bool late = gameCaveOutOfTime();
+            testEvent(late ? "test-play out-of-time" : "test-play died");
+            s.say(late ? "OUT OF TIME: TRY AGAIN" : "THE MINER DIED: TRY AGAIN");
             break;
         }
     }
@@ -499,6 +500,7 @@ void changeSetting(EditorSession& s, SDLKey key, uint16_t unicode) {
             s.say("THE LEVEL LIST SHOWS 30 CHARACTERS OF A TITLE");
         break;
     case CrystalsField: s.cave.crystals = clampTo(s.cave.crystals + step, 0, MaxCrystals); break;
+    case TimeField: s.cave.timeLimit = clampTo(s.cave.timeLimit + step, 0, LongestTimeLimit); break;
     case GraphicField:
         if (step != 0) s.cave.graphicSet = (s.cave.graphicSet + (step > 0 ? 1 : GraphicSets - 1)) % GraphicSets;
         break;

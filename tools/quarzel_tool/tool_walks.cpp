@@ -50,6 +50,8 @@ WalkEnd randomWalk(Cave& cave, const char* levelPath, WalkRandom& random) {
         for (int i = 0; i < hold && steps < WalkSteps; ++i, ++steps) {
             stepCave(cave, keys);
             PlayOutcome outcome = playOutcome(cave);
+            // A walk that outlasts a level's time limit ends there, like one whose minute is up.
+            if (timeRanOut(cave)) return WalkEnd::Alive;
             if (outcome != PlayOutcome::Running) return outcome == PlayOutcome::Dead ? WalkEnd::Dead : WalkEnd::Solved;
         }
     }
