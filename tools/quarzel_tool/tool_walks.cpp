@@ -43,6 +43,9 @@ const char* readSolutionFile(const char* path, Solution& solution) {
 
 WalkEnd randomWalk(Cave& cave, const char* levelPath, WalkRandom& random) {
     loadFresh(cave, levelPath);
+    // The walks measure the cave's own dangers over their whole minute: a time limit is left
+    // out, so timing a level changes none of its figures, and a walk that wins late still counts.
+    cave.level.timeLimit = 0;
     int steps = 0;
     while (steps < WalkSteps) {
         uint8_t keys = WalkKeys[random.next() % WalkKeys.size()];
@@ -50,8 +53,6 @@ WalkEnd randomWalk(Cave& cave, const char* levelPath, WalkRandom& random) {
         for (int i = 0; i < hold && steps < WalkSteps; ++i, ++steps) {
             stepCave(cave, keys);
             PlayOutcome outcome = playOutcome(cave);
-            // A walk that outlasts a level's time limit ends there, like one whose minute is up.
-            if (timeRanOut(cave)) return WalkEnd::Alive;
             if (outcome != PlayOutcome::Running) return outcome == PlayOutcome::Dead ? WalkEnd::Dead : WalkEnd::Solved;
         }
     }
