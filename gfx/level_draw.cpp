@@ -59,6 +59,7 @@ constexpr int CrystalIconsMax = 14;  // more than this still needed: one icon an
 constexpr int TimedCrystalIconsMax = 9;  // the time left takes the plate's right end
 constexpr int RemainingTextX = 372;
 constexpr int TimeTextRight = 748;  // inside the plate's right edge
+constexpr int TimeWarningSeconds = 10;  // from here on the time left shows in the title's colour
 
 bool isLift(int kind) {
     return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftLowering ||
@@ -155,7 +156,9 @@ void drawTimeLeft(const Level& level) {
     std::array<char, 16> text{};
     std::snprintf(text.data(), text.size(), "TIME %d:%02d", seconds / SecondsPerMinute, seconds % SecondsPerMinute);
     int width = GlyphAdvance * static_cast<int>(std::strlen(text.data()));
+    if (seconds <= TimeWarningSeconds) selectFont(TitleFont);
     drawText(TimeTextRight - width, game.screenHeight - StatusTextRise, "%s", text.data());
+    selectFont(StatusFont);
 }
 }  // namespace
 
