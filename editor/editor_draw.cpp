@@ -346,7 +346,8 @@ void drawSettings(const EditorSession& s) {
     y = settingsFieldY(0);
     row(0, "TITLE %s (%zu/%d)", c.title.data(), std::strlen(c.title.data()), LongestShownTitle);
     row(1, "CRYSTALS %d (CAVE GIVES %d)", c.crystals, s.findings.crystalsAvailable);
-    if (c.timeLimit > 0) row(2, "TIME %d:%02d (%d SECONDS)", c.timeLimit / SecondsPerMinute, c.timeLimit % SecondsPerMinute, c.timeLimit);
+    if (c.timeLimit > 0)
+        row(2, "TIME %d:%02d (%d SECONDS)", c.timeLimit / SecondsPerMinute, c.timeLimit % SecondsPerMinute, c.timeLimit);
     else row(2, "TIME NO LIMIT");
     int graphicY = y;
     row(3, "GRAPHIC %d", c.graphicSet);

@@ -148,6 +148,7 @@ void drawCrystalRow(const Level& level) {
         drawAnimation(icon, CrystalRowX + CrystalSpacing * i, y, CurrentFrame);
     }
 }
+
 // A timed level shows the time left, in whole seconds rounded up, so it reads 0:00 only
 // once the time is out.
 void drawTimeLeft(const Level& level) {

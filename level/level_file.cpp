@@ -198,7 +198,7 @@ void resetLevel(Level& level) {
     level.stepClock = StepClockNotStarted;
     level.judgedLost = 0;
     level.timeLimit = 0;
-    level.timeLeft = TimeLeftNotGiven;
+    level.timeLeft = 0;
 }
 
 void readGridCell(Level& level, int col, int row, uint8_t byte) {
@@ -432,6 +432,7 @@ int readLevel(Level& level, PackFile file, int32_t keptGraphicSet = NoKeptGraphi
     if (!packGets(level.title.data(), TitleSize, file)) level.title = {};
     readGrid(level, file);
     if (int32_t* collected = caveContext().crystalsCollected) *collected = 0;
+    level.timeLeft = TimeLeftNotGiven;
     readKeywordLines(level, file, keptGraphicSet);
     startTimeLimit(level);
     level.stepClock = StepClockNotStarted;
