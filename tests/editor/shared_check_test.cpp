@@ -59,6 +59,18 @@ TEST(SharedCheck, TheEditorAndLintFindTheSameAtTheSameLines) {
                                       "X---------XXX------X"},
                                      "", 1),
          "5: crystal at 11 3 is walled in", 11, 3},
+        // Counted as collectable by way of its teleporter, but only what lands on one is sent.
+        {"a crystal on a teleporter", cave({"XS-----------------X", "X---------XXX------X", "X---------X1X------X",
+                                            "X---------XPX------X", "X---------XXX------X"},
+                                           "TELEPORT 11 4 5 5\n", 1),
+         "5: crystal at 11 3 rests on a teleporter, which never sends it", 11, 3},
+        // Lost for other reasons than hard walls, as the game's own judgement finds.
+        {"a crystal under a wedged boulder", cave({"XS-----------------X", "X---------XXX------X", "X----------*X------X",
+                                                   "X---------X1X------X", "X---------XXX------X"},
+                                                  "", 1),
+         "6: crystal at 11 4 can never be collected: nothing opens the way", 11, 4},
+        {"an egg nothing lands on", cave({"XS---E-------------X"}, "", 1),
+         "3: crystal egg at 5 1 never cracks: nothing can ever land on it", 5, 1},
         {"a help line of 59", cave({start}, "HELP " + std::string(59, 'A') + "\n", 1),
          "17: help text longer than 58 characters", NoCell, NoCell},
         {"a title past the list", cave({start}, "", 1, std::string(31, 'T')),
