@@ -29,6 +29,7 @@
 #include "menu/menu_actions.h"
 #include "music/music_player.h"
 #include "record/recording.h"
+#include "record/watch.h"
 #include "sim/cave_object.h"
 #include "sim/player.h"
 
@@ -203,6 +204,13 @@ void onMyCavesKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_e:
     case SDLK_RETURN: s.openCave(s.listCursor); break;
     case SDLK_p: playFromMyCaves(s); break;
+    case SDLK_w: s.watchBestRun(); break;
+    case SDLK_t:
+        s.packTyping = s.caves.pack;
+        s.packField = 0;
+        s.page = EditorPage::PackSettings;
+        testEvent("editor-page pack");
+        break;
     case SDLK_c:
         s.page = EditorPage::CopyChooser;
         testEvent("editor-page copy");
@@ -539,6 +547,23 @@ void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
     }
 }
 
+// The pack's title and author: typed, Return writes them into the list, Escape drops them.
+void onPackKey(EditorSession& s, SDLKey key, uint16_t unicode) {
+    switch (key) {
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_TAB: s.packField = 1 - s.packField; break;
+    case SDLK_RETURN: s.savePack(); break;
+    case SDLK_ESCAPE: s.page = EditorPage::MyCavesList; break;
+    default: {
+        auto& text = s.packField == 0 ? s.packTyping.title : s.packTyping.author;
+        if (!typeInto(text, key, unicode, PackTextSize - 1) && isTyped(unicode))
+            s.say("PLAY SHOWS 30 CHARACTERS OF EACH");
+        break;
+    }
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 void onRestoreOfferKey(EditorSession& s, SDLKey key) {
@@ -563,6 +588,7 @@ void onKey(EditorSession& s, const SDL_keysym& keysym) {
     case EditorPage::Draw: onDrawKey(s, keysym.sym, keysym.mod); break;
     case EditorPage::Palette: onPaletteKey(s, keysym.sym); break;
     case EditorPage::Settings: onSettingsKey(s, keysym.sym, keysym.mod, keysym.unicode); break;
+    case EditorPage::PackSettings: onPackKey(s, keysym.sym, keysym.unicode); break;
     }
 }
 
@@ -617,6 +643,11 @@ void onMouseDown(EditorSession& s, int button, int x, int y) {
         if (field >= 0) s.settingsField = field;
         break;
     }
+    case EditorPage::PackSettings: {
+        int field = settingsFieldAt(y);
+        if (field == 0 || field == 1) s.packField = field;
+        break;
+    }
     }
 }
 
@@ -664,10 +695,12 @@ int startMyCave(const EditorSession& s) {
         if (std::strcmp(levelList.entries[i].file, s.caves.caves[s.playIndex].file.data()) == 0) index = i;
     if (index < 0) return MenuId::Main;
     game.scenario = Scenario::MyCaves;  // a saved game comes back to this list
+    if (s.watchOnLeave && !prepareWatch(index)) return MenuId::Main;
     game.levelIndex = index;
     delete game.player;
     game.player = new Player();
     startLevel(index);
+    if (s.watchOnLeave) return MenuResult::CloseAll;  // a watched run starts past the help, as in PLAY
         return game.level && game.level->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
 }
 }  // namespace
@@ -695,6 +728,8 @@ int runEditor() {
         s.keepAutosave();
         if (asked) answerFrameRequest(++editorFrames);
         if (s.page == EditorPage::Draw) refreshPreview(s);
+        if (s.page == EditorPage::MyCavesList) s.refreshBestTimes();
+        else s.timesStale = true;
         drawEditorPage(s);
         flipScreen();
         SDL_Delay(EditorFrameWait);
