@@ -20,6 +20,7 @@
 #include "editor/editor_session.h"
 #include "editor/editor_solve.h"
 #include "editor/test_play.h"
+#include "gfx/font.h"
 #include "gfx/level_draw.h"
 #include "gfx/video.h"
 #include "level/level.h"
@@ -31,6 +32,7 @@
 #include "record/recording.h"
 #include "record/watch.h"
 #include "sim/cave_object.h"
+#include "sim/crystal_supply.h"
 #include "sim/player.h"
 
 namespace {
@@ -93,9 +95,18 @@ void testPlayCompleted(EditorSession& s, const std::string& played, const Record
     s.testPlayCompleted(played, text);
 }
 
-void drawTestPlayFrame() {
+// While the miner lies dead the play waits for a rewind or for Escape, as the game's
+// game-over menu offers both.
+constexpr const char* DiedLine = "THE MINER DIED: BACKSPACE REWINDS, ESC LEAVES";
+constexpr int DiedLineY = 284, DiedBandHeight = 40;
+
+void drawTestPlayFrame(bool dead) {
     clearScreen();
     drawLevel();
+    if (dead) {
+        fillScreenRect(0, DiedLineY - 4, game.screenWidth, DiedBandHeight, 16, 16, 28);
+        drawText(16, DiedLineY, "%s", DiedLine);
+    }
     flipScreen();
 }
 
@@ -131,35 +142,48 @@ std::string caveStartingAtCursor(const EditorSession& s) {
     return writeEditorCave(from);
 }
 
-void runTestPlay(EditorSession& s, bool fromCursor) {
-    static Recording recording;  // large; one test-play at a time
-    s.keepAutosave();
-    std::string text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
-    startTestPlay(text);
-    const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
-    recording.begin(file, false);
-    testEvent("test-play start");
-    uint32_t last = currentTicks();
-    for (;;) {
-        if (testPlayEvents()) {
-            testEvent("test-play left");
-            break;
-        }
-        waitForNextStep(last);
-        PlayOutcome outcome = testPlayStep(recording, heldKeyBits());
-        drawTestPlayFrame();
-        if (outcome == PlayOutcome::Solved) {
-            if (fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
-            else testPlayCompleted(s, text, recording);
-            testEvent("test-play completed");  // once the proof is on the disk
-            break;
-        }
-        if (outcome == PlayOutcome::Dead) {
-            testEvent("test-play died");
-            s.say("THE MINER DIED: TRY AGAIN");
-            break;
-        }
+struct TestPlayRun {
+    std::string text;  // what is played, and proven when completed from the start
+    bool fromCursor = false;
+    uint32_t lastStep = 0;
+};
+
+// One frame of a test-play: its input, a rewind while Backspace is held, else one step
+// unless the miner is dead, and the picture. False once it is over.
+bool testPlayFrame(EditorSession& s, TestPlayRun& run) {
+    if (testPlayEvents()) {
+        testEvent("test-play left");
+        if (currentOutcome() == PlayOutcome::Dead) s.say("THE MINER DIED: TRY AGAIN");
+        return false;
     }
+    waitForNextStep(run.lastStep);
+    bool dead = currentOutcome() == PlayOutcome::Dead;
+    if (!rewindTestPlayWhileHeld(currentTicks()) && !dead) {
+        PlayOutcome outcome = testPlayStep(heldKeyBits());
+        if (outcome == PlayOutcome::Solved) {
+            if (run.fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
+            else testPlayCompleted(s, run.text, testPlayRecording());
+            testEvent("test-play completed");  // once the proof is on the disk
+            return false;
+        }
+        if (outcome == PlayOutcome::Dead) testEvent("test-play died");
+    }
+    drawTestPlayFrame(currentOutcome() == PlayOutcome::Dead);
+    return true;
+}
+
+void runTestPlay(EditorSession& s, bool fromCursor) {
+    s.keepAutosave();
+    TestPlayRun run;
+    run.fromCursor = fromCursor;
+    run.text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
+    const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
+    startTestPlay(run.text, file);
+    testEvent("test-play start");
+    run.lastStep = currentTicks();
+    while (testPlayFrame(s, run)) {
+    }
+    endTestPlay();
     stopMusic();
     delete game.player;
     game.player = nullptr;

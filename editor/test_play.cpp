@@ -4,13 +4,21 @@
 #include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
+#include "app/keys.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "record/recording.h"
+#include "record/rewind.h"
+#include "record/run_control.h"
 #include "sim/crystal_supply.h"
 #include "sim/player.h"
 
-void startTestPlay(const std::string& text) {
+namespace {
+constexpr uint32_t NotRewinding = 0;
+uint32_t lastRewindAt = NotRewinding;  // while Backspace stays held
+}  // namespace
+
+void startTestPlay(const std::string& text, const char* file) {
     delete game.player;
     game.player = new Player();
     releaseCurrentLevel();
@@ -19,12 +27,28 @@ void startTestPlay(const std::string& text) {
     game.crystalsCollected = 0;
     game.level->stepClock = 0;
     beginReplay();  // the first frame runs no step
+    beginPlayOfCurrentCave(file);
+    lastRewindAt = NotRewinding;
 }
 
-PlayOutcome testPlayStep(Recording& recording, uint8_t keys) {
-    recording.addStep(keys);
+PlayOutcome testPlayStep(uint8_t keys) {
     replayStep(keys);
+    recordPlayedStep(keys);
     PlayOutcome outcome = currentOutcome();
     if (outcome == PlayOutcome::Running) levelBeyondCompletion();  // judged after every step, as the game judges
     return outcome;
 }
+
+const Recording& testPlayRecording() { return currentRecording(); }
+
+bool rewindTestPlayWhileHeld(uint32_t now) {
+    if (game.keys[Key::Backspace] == 0) {
+        lastRewindAt = NotRewinding;
+        return false;
+    }
+    if (lastRewindAt != NotRewinding && now - lastRewindAt < RewindRepeatWait) return false;
+    lastRewindAt = now == NotRewinding ? 1 : now;
+    return rewindPlay(RewindSteps);
+}
+
+void endTestPlay() { endPlayOfCurrentCave(); }
