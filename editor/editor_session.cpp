@@ -126,6 +126,7 @@ void EditorSession::finishShape(int col, int row, uint8_t byte) {
 void EditorSession::copySelection() {
     if (!hasSelection()) return say("SELECT A REGION FIRST (M)");
     clipboard = copyRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    testEvent("region-copied %d %d", clipboard.cols, clipboard.rows);
     say("COPIED: CTRL+V PASTES AT THE CURSOR");
 }
 
@@ -147,6 +148,7 @@ void EditorSession::pasteAtCursor() {
     selRow1 = std::min(GridRows - 1, cursorRow + clipboard.rows - 1);
     selectingCorner = false;
     changed();
+    testEvent("region-pasted %d %d", cursorCol, cursorRow);
 }
 
 void EditorSession::transformSelection(CaveRegion (*transform)(const CaveRegion&)) {

@@ -59,6 +59,7 @@ constexpr const char* WindowKeysHint = "F1 HELP   F10 QUIT   ALT+RETURN FULL SCR
 constexpr const char* FullScreenKeysHint = "F1 HELP   F10 QUIT   ALT+RETURN WINDOW";
 constexpr int KeysHintFromBottom = 32;
 constexpr int MyCavesPackFromBottom = 64;  // below the scenario menu's BACK
+constexpr int PackBandMargin = 6, PackBandHeight = 40;
 
 // The key help page: the goal, every key and pad button, and where progress is kept.
 constexpr std::array<const char*, 3> GoalLines = {
@@ -354,7 +355,10 @@ void drawMyCavesPack() {
     size_t fits = static_cast<size_t>(game.screenWidth / GlyphAdvance - 2);
     if (line.size() > fits) line = line.substr(0, fits - 2) + "..";
     int width = GlyphAdvance * static_cast<int>(line.size());
-    drawText((game.screenWidth - width) / 2, game.screenHeight - MyCavesPackFromBottom, "%s", line.c_str());
+    int x = (game.screenWidth - width) / 2, y = game.screenHeight - MyCavesPackFromBottom;
+    // On a band of its own, so the cave behind the menu does not show through the letters.
+    fillScreenRect(x - PackBandMargin, y - PackBandMargin, width + 2 * PackBandMargin, PackBandHeight, 16, 16, 28);
+    drawText(x, y, "%s", line.c_str());
 }
 
 void drawScreenContent(const Menu& menu, int wobble) {
