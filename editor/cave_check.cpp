@@ -108,7 +108,7 @@ private:
     void checkCaveAsAWhole(int lastGridLine);
     void countBurstCrystals(int col, int row);
     std::unique_ptr<Cave> caveAsItStarts() const;
-    int checkCrystalsOnTeleporters(const Cave& start);
+    int checkCrystalsOnTeleporters(Cave& start);
     void markLostCrystals(Cave& start);
     void markLostCrystal(int index, bool walledIn, LostCrystal judged);
     std::array<bool, CellCount> cellsReachedThroughSoftWalls() const;
@@ -360,13 +360,22 @@ std::unique_ptr<Cave> Checker::caveAsItStarts() const {
 // stays there for good, and so does the crystal an egg there hatches. The game's judgement
 // lets it go through, so it is judged again with that teleporter sending nothing; one lost
 // then can be had only by the send that never comes. Their count.
-int Checker::checkCrystalsOnTeleporters(const Cave& start) {
+int Checker::checkCrystalsOnTeleporters(Cave& start) {
     int stranded = 0;
+    std::array<LostCrystal, CellCount> lostAnyway{};
+    bool lostKnown = false;
     for (int i = 0; i + GridColumns < CellCount; ++i) {
         if (!givesCrystal(kinds[i]) || kinds[i + GridColumns] != Kind::Teleporter) continue;
+        const CaveObject* sending = start.level.objectOfCell(i + GridColumns);
+        if (!sending || !insideGrid(sending->targetCol, sending->targetRow)) continue;  // it sends nothing anyway
+        if (!lostKnown) {
+            UseCave use(contextOf(start, nullptr));
+            lostCrystalCells(lostAnyway);
+            lostKnown = true;
+        }
+        if (lostAnyway[i] != LostCrystal::No) continue;  // lost whatever the teleporter does
         auto unsent = std::make_unique<Cave>(start);
         CaveObject* teleporter = unsent->level.objectOfCell(i + GridColumns);
-        if (!teleporter) continue;
         teleporter->targetCol = teleporter->targetRow = NoTarget;
         std::array<LostCrystal, CellCount> judged{};
         {

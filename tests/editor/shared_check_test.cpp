@@ -64,6 +64,12 @@ TEST(SharedCheck, TheEditorAndLintFindTheSameAtTheSameLines) {
                                             "X---------XPX------X", "X---------XXX------X"},
                                            "TELEPORT 11 4 5 5\n", 1),
          "5: crystal at 11 3 rests on a teleporter, which never sends it", 11, 3},
+        // One that sends nothing strands nothing more: the crystal is counted lost once.
+        {"a crystal on a teleporter without a target", cave({"XS-----------------X", "X---------XXX------X",
+                                                             "X---------X1X------X", "X---------XPX------X",
+                                                             "X---------XXX------X"},
+                                                            "", 1),
+         "17: needs 1 crystals, only 0 can ever be collected", NoCell, NoCell},
         // Lost for other reasons than hard walls, as the game's own judgement finds.
         {"a crystal under a wedged boulder", cave({"XS-----------------X", "X---------XXX------X", "X----------*X------X",
                                                    "X---------X1X------X", "X---------XXX------X"},
