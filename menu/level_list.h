@@ -81,8 +81,9 @@ struct PackInfo {
 };
 // The first of each line before END; empty where there is none.
 PackInfo readPackInfo(const std::string& listText);
-// The list text with the pack's lines set: each replaces the line it had, else goes first;
-// an empty one is dropped. Every other line stays as it was.
+// The list text with the pack's lines set: each replaces the first line of its kind (later
+// ones it supersedes go), else goes first; an empty one is dropped. Every other line stays
+// as it was.
 std::string withPackInfo(const std::string& listText, const PackInfo& info);
 // MY CAVES' title and author as its list on the disk holds them, read again by readMyCavesPack.
 void readMyCavesPack();

@@ -154,11 +154,12 @@ std::string withPackInfo(const std::string& listText, const PackInfo& info) {
     std::array<char, PackTextSize> unused{};
     for (const std::string& line : splitListText(listText)) {
         ended = ended || isListEnd(line.c_str());
-        if (!ended && !titleDone && packLineText(line, PackTitleHead, unused)) {
-            kept += title;
+        // The first of each is the pack's; any later one it supersedes goes.
+        if (!ended && packLineText(line, PackTitleHead, unused)) {
+            if (!titleDone) kept += title;
             titleDone = true;
-        } else if (!ended && !authorDone && packLineText(line, PackAuthorHead, unused)) {
-            kept += author;
+        } else if (!ended && packLineText(line, PackAuthorHead, unused)) {
+            if (!authorDone) kept += author;
             authorDone = true;
         } else {
             kept += line;

@@ -271,6 +271,8 @@ TEST_F(MyCavesListTest, ThePacksTitleAndAuthorAreKeptInItsList) {
         ASSERT_TRUE(caves.moveEntry(0, 1));
         EXPECT_TRUE(readPackInfo(readFile(CustomListFile)) == pack);
     }
+    // A second line of a kind is superseded, so what is set is what reads back.
+    EXPECT_EQ(withPackInfo("PACK TITLE \nPACK TITLE B\nEND\n", pack), "PACK AUTHOR Ann\nPACK TITLE Deep ones\nEND\n");
     // Emptied, the lines go; a list that was empty gets its END.
     EXPECT_EQ(withPackInfo("PACK TITLE A\n0 data/level/custom/c.dat 0\nEND\n", PackInfo{}), "0 data/level/custom/c.dat 0\nEND\n");
     EXPECT_EQ(withPackInfo("", pack), "PACK TITLE Deep ones\nPACK AUTHOR Ann\nEND\n");
