@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,10 @@ constexpr int PackTextSize = 31;  // 30 characters, what the pack chooser's line
 struct PackInfo {
     std::array<char, PackTextSize> title{};
     std::array<char, PackTextSize> author{};
-    bool operator==(const PackInfo&) const = default;
+    // The texts, not what lies past their ends.
+    bool operator==(const PackInfo& other) const {
+        return std::strcmp(title.data(), other.title.data()) == 0 && std::strcmp(author.data(), other.author.data()) == 0;
+    }
 };
 // The first of each line before END; empty where there is none.
 PackInfo readPackInfo(const std::string& listText);

@@ -276,6 +276,11 @@ TEST_F(MyCavesListTest, ThePacksTitleAndAuthorAreKeptInItsList) {
     // Emptied, the lines go; a list that was empty gets its END.
     EXPECT_EQ(withPackInfo("PACK TITLE A\n0 data/level/custom/c.dat 0\nEND\n", PackInfo{}), "0 data/level/custom/c.dat 0\nEND\n");
     EXPECT_EQ(withPackInfo("", pack), "PACK TITLE Deep ones\nPACK AUTHOR Ann\nEND\n");
+    // Packs are equal by their texts, whatever was left past a text's end.
+    PackInfo retyped = pack;
+    std::snprintf(retyped.title.data(), retyped.title.size(), "Deep");
+    retyped.title[5] = 'x';
+    EXPECT_TRUE(readPackInfo(withPackInfo("", retyped)) == retyped);
     // Control bytes of a hand-edited line are read as blanks: what is shown and shared is text.
     EXPECT_STREQ(readPackInfo("PACK TITLE a\tb\x01" "c\r\n").title.data(), "a b c");
 }
