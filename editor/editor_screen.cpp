@@ -158,7 +158,7 @@ bool testPlayFrame(EditorSession& s, TestPlayRun& run) {
     }
     waitForNextStep(run.lastStep);
     bool dead = currentOutcome() == PlayOutcome::Dead;
-    if (!rewindTestPlayWhileHeld(currentTicks()) && !dead) {
+    if (!rewindTestPlayOnBackspace(currentTicks()) && !dead) {
         PlayOutcome outcome = testPlayStep(heldKeyBits());
         if (outcome == PlayOutcome::Solved) {
             if (run.fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");

@@ -4,6 +4,7 @@
 #include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
+#include "app/input.h"
 #include "app/keys.h"
 #include "level/level.h"
 #include "level/level_file.h"
@@ -16,6 +17,7 @@
 namespace {
 constexpr uint32_t NotRewinding = 0;
 uint32_t lastRewindAt = NotRewinding;  // while Backspace stays held
+uint32_t backspacePresses = 0;         // seen so far: a tap inside one poll never shows held
 }  // namespace
 
 void startTestPlay(const std::string& text, const char* file) {
@@ -29,6 +31,7 @@ void startTestPlay(const std::string& text, const char* file) {
     beginReplay();  // the first frame runs no step
     beginPlayOfCurrentCave(file);
     lastRewindAt = NotRewinding;
+    backspacePresses = pressesOf(Key::Backspace);
 }
 
 PlayOutcome testPlayStep(uint8_t keys) {
@@ -41,12 +44,14 @@ PlayOutcome testPlayStep(uint8_t keys) {
 
 const Recording& testPlayRecording() { return currentRecording(); }
 
-bool rewindTestPlayWhileHeld(uint32_t now) {
-    if (game.keys[Key::Backspace] == 0) {
+bool rewindTestPlayOnBackspace(uint32_t now) {
+    bool pressed = pressesOf(Key::Backspace) != backspacePresses;
+    backspacePresses = pressesOf(Key::Backspace);
+    if (!pressed && game.keys[Key::Backspace] == 0) {
         lastRewindAt = NotRewinding;
         return false;
     }
-    if (lastRewindAt != NotRewinding && now - lastRewindAt < RewindRepeatWait) return false;
+    if (!pressed && lastRewindAt != NotRewinding && now - lastRewindAt < RewindRepeatWait) return false;
     lastRewindAt = now == NotRewinding ? 1 : now;
     return rewindPlay(RewindSteps);
 }

@@ -17,8 +17,8 @@ void startTestPlay(const std::string& text, const char* file = "");
 PlayOutcome testPlayStep(uint8_t keys);
 // The keys played so far, less those rewound.
 const Recording& testPlayRecording();
-// Once a frame: while Backspace is held the play goes back by the game's rewind, again every
-// RewindRepeatWait ms, as in the game. True when it went back this frame.
-bool rewindTestPlayWhileHeld(uint32_t now);
+// Once a frame: a press of Backspace takes the play back by the game's rewind, and while it
+// is held again every RewindRepeatWait ms, as in the game. True when it went back this frame.
+bool rewindTestPlayOnBackspace(uint32_t now);
 // The test-play is over: the game's play driver holds no play of it any more.
 void endTestPlay();

@@ -64,6 +64,8 @@ qz_drawn; qz_shot region_pasted
 cave_bytes=$(md5sum < "$custom/cave01.dat")
 qz_key t
 qz_await 'test-play start'
+qz_key BackSpace                               # taken back by the game's rewind, to its start
+qz_await 'rewind 0'
 qz_focus; xdotool keydown Right
 qz_await 'test-play completed' 60
 xdotool keyup Right

@@ -2,6 +2,7 @@
 // Every way of playing a cave plays it the same: the frame loop (recording, rewinding),
 // the replay of a solution, quarzel-tool replay and measure, and the editor's test-play
 // give the same verdict after the same step, and the in-process ones the same cave bytes.
+#include <SDL.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "app/game_cave.h"
 #include "app/game_state.h"
+#include "app/input.h"
 #include "app/keys.h"
 #include "editor/test_play.h"
 #include "gfx/animation.h"
@@ -127,12 +129,21 @@ struct DriversTest : RecordTest {
         bool rewound = false;
         for (int64_t s = from; s < c.steps && run.outcome == PlayOutcome::Running; s = from + testPlayRecording().steps) {
             if (c.rewindAt > 0 && s == c.rewindAt && !rewound) {
-                // Backspace as the test-play's frame reads it: held, it goes back once at once.
+                // Backspace as the test-play's frame reads it: a tap inside one poll goes back
+                // once; held, again only after the game's wait; let go, no more.
+                SDL_Event key{};
+                key.type = SDL_KEYDOWN;
+                key.key.keysym.sym = SDLK_BACKSPACE;
+                handleInputEvent(key);
+                key.type = SDL_KEYUP;
+                handleInputEvent(key);
+                EXPECT_TRUE(rewindTestPlayOnBackspace(game.now));
                 game.keys[Key::Backspace] = 1;
-                EXPECT_TRUE(rewindTestPlayWhileHeld(game.now));
-                EXPECT_FALSE(rewindTestPlayWhileHeld(game.now + 1)) << "again only after a wait";
+                EXPECT_FALSE(rewindTestPlayOnBackspace(game.now + 1)) << "again only after a wait";
+                EXPECT_TRUE(rewindTestPlayOnBackspace(game.now + RewindRepeatWait));
                 game.keys[Key::Backspace] = 0;
-                EXPECT_FALSE(rewindTestPlayWhileHeld(game.now + 2));
+                EXPECT_FALSE(rewindTestPlayOnBackspace(game.now + 2 * RewindRepeatWait));
+                EXPECT_EQ(testPlayRecording().steps, c.rewindAt - from - 2 * RewindSteps);
                 rewound = true;
                 continue;
             }
