@@ -2,7 +2,6 @@
 // Every way of playing a cave plays it the same: the frame loop (recording, rewinding),
 // the replay of a solution, quarzel-tool replay and measure, and the editor's test-play
 // give the same verdict after the same step, and the in-process ones the same cave bytes.
-#include <SDL.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -12,13 +11,13 @@
 
 #include "app/game_cave.h"
 #include "app/game_state.h"
-#include "app/input.h"
 #include "app/keys.h"
 #include "editor/test_play.h"
 #include "gfx/animation.h"
 #include "record/recording.h"
 #include "sim/replay.h"
 #include "tests/record/record_fixture.h"
+#include "tests/support/key_events.h"
 
 using namespace recordtest;
 
@@ -131,12 +130,7 @@ struct DriversTest : RecordTest {
             if (c.rewindAt > 0 && s == c.rewindAt && !rewound) {
                 // Backspace as the test-play's frame reads it: a tap inside one poll goes back
                 // once; held, again only after the game's wait; let go, no more.
-                SDL_Event key{};
-                key.type = SDL_KEYDOWN;
-                key.key.keysym.sym = SDLK_BACKSPACE;
-                handleInputEvent(key);
-                key.type = SDL_KEYUP;
-                handleInputEvent(key);
+                qztest::tapKey(SDLK_BACKSPACE);
                 EXPECT_TRUE(rewindTestPlayOnBackspace(game.now));
                 game.keys[Key::Backspace] = 1;
                 EXPECT_FALSE(rewindTestPlayOnBackspace(game.now + 1)) << "again only after a wait";
