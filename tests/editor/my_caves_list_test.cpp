@@ -266,6 +266,9 @@ TEST_F(MyCavesListTest, ThePacksTitleAndAuthorAreKeptInItsList) {
         EXPECT_EQ(caves.count, 2);
         loadLevelList(CustomListFile);
         EXPECT_EQ(game.levelCount, 2) << "the pack's lines name no level";
+        levelList.entries[1].solved = 1;
+        ASSERT_TRUE(saveLevelList());  // as the game marks a solved cave
+        EXPECT_TRUE(readPackInfo(readFile(CustomListFile)) == pack) << "the game's write keeps them";
         readMyCavesPack();
         EXPECT_TRUE(myCavesPack() == pack) << "what PLAY shows";
         ASSERT_TRUE(caves.moveEntry(0, 1));
