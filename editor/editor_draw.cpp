@@ -314,8 +314,11 @@ void drawMyCaves(const EditorSession& s) {
         const MyCave& c = s.caves.caves[i];
         // '<' is the font's tick, the solved mark of the level lists.
         bool solved = c.readable && c.solvedCode != 0 && c.solvedCode == solvedCode(c.title.data());
-        drawText(TextX, y, "%c%-20.20s %-10s %s %s", marker, c.readable ? c.title.data() : c.file.data(), caveState(c),
-                 solved ? "<" : " ", bestTimeText(s.bestTimes[i]).c_str());
+        // A cave that cannot be read is named by its file, whose folder all of them share.
+        const char* file = std::strrchr(c.file.data(), '/');
+        const char* name = c.readable ? c.title.data() : file ? file + 1 : c.file.data();
+        drawText(TextX, y, "%c%-20.20s %-10s %s %s", marker, name, caveState(c), solved ? "<" : " ",
+                 bestTimeText(s.bestTimes[i]).c_str());
     });
     if (s.caves.count == 0) drawText(TextX, myCavesView(s).top, "NO CAVES YET: PRESS N");
     drawShareFolder(s);
