@@ -148,7 +148,7 @@ struct TestPlayRun {
     uint32_t lastStep = 0;
 };
 
-// One frame of a test-play: its input, a rewind while Backspace is held, else one step
+// One frame of a test-play: its input, a rewind on Backspace, else one step
 // unless the miner is dead, and the picture. False once it is over.
 bool testPlayFrame(EditorSession& s, TestPlayRun& run) {
     if (testPlayEvents()) {
