@@ -185,8 +185,7 @@ void runTestPlay(EditorSession& s, bool fromCursor) {
     }
     endTestPlay();
     stopMusic();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys = {};
     restartClock();
     s.previewStale = true;
@@ -721,11 +720,10 @@ int startMyCave(const EditorSession& s) {
     game.scenario = Scenario::MyCaves;  // a saved game comes back to this list
     if (s.watchOnLeave && !prepareWatch(index)) return MenuId::Main;
     game.levelIndex = index;
-    delete game.player;
-    game.player = new Player();
+    game.givePlayer();
     startLevel(index);
     if (s.watchOnLeave) return MenuResult::CloseAll;  // a watched run starts past the help, as in PLAY
-        return game.level && game.level->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
+    return game.level() && game.level()->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
 }
 }  // namespace
 
@@ -738,8 +736,7 @@ int runEditor() {
     s.loadTunes();
     s.loadShareFiles();
     releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys = {};
     handleHeldBackInput();  // the key that opened the editor is let go here, not after it
     testEvent("editor-page mycaves");

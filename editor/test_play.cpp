@@ -11,6 +11,7 @@
 #include "record/recording.h"
 #include "record/rewind.h"
 #include "record/run_control.h"
+#include "sim/cave.h"
 #include "sim/crystal_supply.h"
 #include "sim/player.h"
 
@@ -21,13 +22,12 @@ uint32_t backspacePresses = 0;         // seen so far: a tap inside one poll nev
 }  // namespace
 
 void startTestPlay(const std::string& text, const char* file) {
-    delete game.player;
-    game.player = new Player();
+    game.givePlayer();
     releaseCurrentLevel();
-    game.level = new Level;
+    game.openLevel();
     loadLevelFromText(text.data(), text.size());
-    game.crystalsCollected = 0;
-    game.level->stepClock = 0;
+    game.cave->crystalsCollected = 0;
+    game.level()->stepClock = 0;
     beginReplay();  // the first frame runs no step
     beginPlayOfCurrentCave(file);
     lastRewindAt = NotRewinding;

@@ -270,8 +270,7 @@ bool loadSavedGame() {
     }
     packClose(probe);
     releaseCurrentLevel();
-    delete game.player;
-    game.player = new Player();
+    game.givePlayer();
     replaceCurrentLevel(SavedGameFile);
     loadLevelList(levelListFileFor(game.scenario));
     playSample(Sample::MenuClick);
@@ -316,9 +315,9 @@ bool mayReplaceSavedGame() {
 void forgetSaveOverQuestion() { saveOver = SaveOverQuestion{}; }
 
 bool saveRunningGame() {
-    if (!game.level) return false;
+    if (!game.level()) return false;
     if (!mayReplaceSavedGame()) return false;
-    bool saved = game.level->saveLevel(SavedGameFile);
+    bool saved = game.level()->saveLevel(SavedGameFile);
     if (saved) {
         showNotice(game, "Game saved");
         saveOver.savedThisSession = true;
