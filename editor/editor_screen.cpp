@@ -98,14 +98,15 @@ void testPlayCompleted(EditorSession& s, const std::string& played, const Record
 // While the miner lies dead the play waits for a rewind or for Escape, as the game's
 // game-over menu offers both.
 constexpr const char* DiedLine = "THE MINER DIED: BACKSPACE REWINDS, ESC LEAVES";
-constexpr int DiedLineY = 284, DiedBandHeight = 40;
+constexpr int DiedLineX = 16, DiedLineY = 284, DiedBandTop = DiedLineY - 4, DiedBandHeight = 40;
+constexpr uint8_t BandRed = 16, BandGreen = 16, BandBlue = 28;  // the editor's panels
 
 void drawTestPlayFrame(bool dead) {
     clearScreen();
     drawLevel();
     if (dead) {
-        fillScreenRect(0, DiedLineY - 4, game.screenWidth, DiedBandHeight, 16, 16, 28);
-        drawText(16, DiedLineY, "%s", DiedLine);
+        fillScreenRect(0, DiedBandTop, game.screenWidth, DiedBandHeight, BandRed, BandGreen, BandBlue);
+        drawText(DiedLineX, DiedLineY, "%s", DiedLine);
     }
     flipScreen();
 }

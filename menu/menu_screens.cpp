@@ -60,6 +60,7 @@ constexpr const char* FullScreenKeysHint = "F1 HELP   F10 QUIT   ALT+RETURN WIND
 constexpr int KeysHintFromBottom = 32;
 constexpr int MyCavesPackFromBottom = 64;  // below the scenario menu's BACK
 constexpr int PackBandMargin = 6, PackBandHeight = 40;
+constexpr uint8_t PackBandRed = 16, PackBandGreen = 16, PackBandBlue = 28;
 
 // The key help page: the goal, every key and pad button, and where progress is kept.
 constexpr std::array<const char*, 3> GoalLines = {
@@ -357,7 +358,8 @@ void drawMyCavesPack() {
     int width = GlyphAdvance * static_cast<int>(line.size());
     int x = (game.screenWidth - width) / 2, y = game.screenHeight - MyCavesPackFromBottom;
     // On a band of its own, so the cave behind the menu does not show through the letters.
-    fillScreenRect(x - PackBandMargin, y - PackBandMargin, width + 2 * PackBandMargin, PackBandHeight, 16, 16, 28);
+    fillScreenRect(x - PackBandMargin, y - PackBandMargin, width + 2 * PackBandMargin, PackBandHeight, PackBandRed,
+                   PackBandGreen, PackBandBlue);
     drawText(x, y, "%s", line.c_str());
 }
 
