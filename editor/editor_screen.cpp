@@ -159,7 +159,9 @@ bool testPlayFrame(EditorSession& s, TestPlayRun& run) {
     }
     waitForNextStep(run.lastStep);
     bool dead = currentOutcome() == PlayOutcome::Dead;
-    if (!rewindTestPlayOnBackspace(currentTicks()) && !dead) {
+    // While Backspace is held the cave stands between its rewinds, as the game holds it.
+    bool rewinding = rewindTestPlayOnBackspace(currentTicks()) || game.keys[Key::Backspace] != 0;
+    if (!rewinding && !dead) {
         PlayOutcome outcome = testPlayStep(heldKeyBits());
         if (outcome == PlayOutcome::Solved) {
             if (run.fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
