@@ -578,3 +578,19 @@ int crystalsStillReachable() {
     }
     return judged;
 }
+
+bool lostCrystalCells(std::array<LostCrystal, CellCount>& out) {
+    out.fill(LostCrystal::No);
+    takeGrid(caveContext().level);
+    if (!caveContext().level || !caveContext().player || beyondThisJudgement()) return false;
+    Reach reach;
+    countReachable(false, CellSet{}, reach);
+    for (int i = 0; i < CellCount; ++i) {
+        int col = i % GridColumns, row = i / GridColumns;
+        const CaveObject* o = objectIn(col, row);
+        if (!o || !(o->category == Category::Crystal || isEggOrHatching(*o))) continue;
+        if (o->kind == Kind::CrystalEgg && !reach.open(col, row)) out[i] = LostCrystal::EggNeverCracks;
+        else if (!reach.collectable(col, row)) out[i] = LostCrystal::OutOfReach;
+    }
+    return true;
+}

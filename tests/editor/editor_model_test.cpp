@@ -373,13 +373,12 @@ TEST(EditorPalette, EveryCharacterOfTheGridTableIsOnThePaletteOnceWithAPictureAn
 // steps, driven to the end, write a solution that replays to the same end in the same steps.
 TEST(TestPlayRecording, RecordedStepsReplayToTheSameEnd) {
     std::string text = caveText({"XXXXXXXXXX", "XS-1-1-1-X", "XXXXXXXXXX"}, "", 3);
-    auto keys = std::make_unique<Recording>();
-    keys->begin("data/level/custom/cave01.dat", false);
-    startTestPlay(text);
+    startTestPlay(text, "data/level/custom/cave01.dat");
     PlayOutcome outcome = PlayOutcome::Running;
     for (int step = 0; step < 2000 && outcome == PlayOutcome::Running; ++step)
-        outcome = testPlayStep(*keys, step % 40 < 30 ? HeldKey::Right : HeldKey::None);
+        outcome = testPlayStep(step % 40 < 30 ? HeldKey::Right : HeldKey::None);
     ASSERT_EQ(outcome, PlayOutcome::Solved);
+    const Recording* keys = &testPlayRecording();
     std::string solution(64 * 1024, '\0');
     long length = keys->write(solution.data(), solution.size(), "# proven by a test-play in the editor\n");
     ASSERT_GT(length, 0);
@@ -393,6 +392,7 @@ TEST(TestPlayRecording, RecordedStepsReplayToTheSameEnd) {
     ReplayResult replayed = replayCave(*cave, *parsed);
     EXPECT_EQ(replayed.outcome, ReplayOutcome::Solved);
     EXPECT_EQ(replayed.steps, keys->steps) << "the same end in the same steps";
+    endTestPlay();
     game.dropPlayer();
     releaseCurrentLevel();
 }
