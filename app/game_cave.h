@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The running game's cave (game.level, game.player, game.monsters and its counters) as
-// the rules see it outside a step of a Cave record; stepping it through stepCave; and
+// The running game's cave (game.cave, held in app state) as the rules see it outside a
+// step of a Cave record; stepping it in place through stepCave; and
 // presenting what a step reports: samples played, effects shown.
 #pragma once
 #include <cstdint>

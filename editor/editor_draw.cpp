@@ -407,14 +407,14 @@ void refreshPreview(EditorSession& s) {
     int musicOn = game.musicOn;
     game.musicOn = 0;  // the preview never starts the cave's music
     releaseCurrentLevel();
-    game.level = new Level;
+    game.openLevel();
     loadLevelFromText(text.data(), text.size());
     game.musicOn = musicOn;
     s.previewStale = false;
 }
 
 void drawDrawPage(const EditorSession& s) {
-    if (game.level) drawCaveOnly(*game.level);
+    if (game.level()) drawCaveOnly(*game.level());
     drawStarts(s);
     drawTargets(s);
     drawFindingMarks(s);

@@ -160,8 +160,7 @@ void runTestPlay(EditorSession& s, bool fromCursor) {
         }
     }
     stopMusic();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys = {};
     restartClock();
     s.previewStale = true;
@@ -665,10 +664,9 @@ int startMyCave(const EditorSession& s) {
     if (index < 0) return MenuId::Main;
     game.scenario = Scenario::MyCaves;  // a saved game comes back to this list
     game.levelIndex = index;
-    delete game.player;
-    game.player = new Player();
+    game.givePlayer();
     startLevel(index);
-        return game.level && game.level->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
+        return game.level() && game.level()->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
 }
 }  // namespace
 
@@ -681,8 +679,7 @@ int runEditor() {
     s.loadTunes();
     s.loadShareFiles();
     releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys = {};
     handleHeldBackInput();  // the key that opened the editor is let go here, not after it
     testEvent("editor-page mycaves");

@@ -7,17 +7,17 @@
 #include "level/level.h"
 #include "level/level_file.h"
 #include "record/recording.h"
+#include "sim/cave.h"
 #include "sim/crystal_supply.h"
 #include "sim/player.h"
 
 void startTestPlay(const std::string& text) {
-    delete game.player;
-    game.player = new Player();
+    game.givePlayer();
     releaseCurrentLevel();
-    game.level = new Level;
+    game.openLevel();
     loadLevelFromText(text.data(), text.size());
-    game.crystalsCollected = 0;
-    game.level->stepClock = 0;
+    game.cave->crystalsCollected = 0;
+    game.level()->stepClock = 0;
     beginReplay();  // the first frame runs no step
 }
 

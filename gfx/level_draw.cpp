@@ -14,6 +14,7 @@
 #include "gfx/font.h"
 #include "gfx/tile_variants.h"
 #include "level/level.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -129,7 +130,7 @@ int storedTitleLength(const Level& level) {
 void drawCrystalRow(const Level& level) {
     int y = game.screenHeight - CrystalRowRise;
     // Counts set by hand (a saved game, a level file) may be anything: no difference may wrap.
-    int64_t difference = int64_t{level.crystalsNeeded} - game.crystalsCollected;
+    int64_t difference = int64_t{level.crystalsNeeded} - game.cave->crystalsCollected;
     int remaining = static_cast<int>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
     int crystal = level.statusCrystal >= 0 ? level.statusCrystal : commonestCrystal(level);
     if (remaining > CrystalIconsMax) {
@@ -199,8 +200,8 @@ void drawStatusLine(const Level& level) {
 void drawLevel(const Level& level) {
     drawObjects(level);
     drawDecorations(level, DecorationBehind);
-    if (game.monsters) drawMonsters(*game.monsters);
-    if (game.player) drawPlayer(*game.player);
+    if (game.monsters()) drawMonsters(*game.monsters());
+    if (game.player()) drawPlayer(*game.player());
     drawDecorations(level, DecorationInFront);
     if (level.demo == 1) {
         drawBackdropFigures();  // a backdrop cave has no effects and no status line
@@ -211,12 +212,12 @@ void drawLevel(const Level& level) {
 }
 
 void drawLevel() {
-    if (game.level) drawLevel(*game.level);
+    if (game.level()) drawLevel(*game.level());
 }
 
 void drawCaveOnly(const Level& level) {
     drawObjects(level);
     drawDecorations(level, DecorationBehind);
-    if (game.monsters) drawMonsters(*game.monsters);
+    if (game.monsters()) drawMonsters(*game.monsters());
     drawDecorations(level, DecorationInFront);
 }

@@ -259,8 +259,7 @@ bool loadSavedGame() {
     }
     packClose(probe);
     releaseCurrentLevel();
-    delete game.player;
-    game.player = new Player();
+    game.givePlayer();
     replaceCurrentLevel(SavedGameFile);
     loadLevelList(levelListFileFor(game.scenario));
     playSample(Sample::MenuClick);
@@ -305,9 +304,9 @@ bool mayReplaceSavedGame() {
 void forgetSaveOverQuestion() { saveOver = SaveOverQuestion{}; }
 
 bool saveRunningGame() {
-    if (!game.level) return false;
+    if (!game.level()) return false;
     if (!mayReplaceSavedGame()) return false;
-    bool saved = game.level->saveLevel(SavedGameFile);
+    bool saved = game.level()->saveLevel(SavedGameFile);
     if (saved) {
         showNotice(game, "Game saved");
         saveOver.savedThisSession = true;

@@ -355,7 +355,7 @@ void drawScreenContent(const Menu& menu, int wobble) {
     case MenuId::Controls: drawControlsPrompt(menu); break;
     case MenuId::Help: drawKeyHelp(); break;
     case MenuId::GameHelp:
-        if (game.level) drawLevelHelp();
+        if (game.level()) drawLevelHelp();
         break;
     default: break;
     }
@@ -391,7 +391,7 @@ void drawMenus() {
 }
 
 void drawLevelHelp() {
-    const Level* level = game.level;
+    const Level* level = game.level();
     if (!level) return;
     int n = level->helpLineCount;
     if (n < 0) n = 0;

@@ -44,9 +44,9 @@ void beginPlay() {
     const char* path = loadedLevelPath();
     bool watched = beginWatchIfPending(game.levelIndex, path);
     run.recording.begin(path, std::strcmp(path, SavedGameFile) == 0);
-    run.active = !game.level->demo && !watched;
+    run.active = !game.level()->demo && !watched;
     run.unfair = false;
-    game.level->stepClock = 0;
+    game.level()->stepClock = 0;
     run.alignClock(game.now, 0);
     run.hinted = false;
     keepStartState();
@@ -55,7 +55,7 @@ void beginPlay() {
 
 bool playOver() { return currentOutcome() != PlayOutcome::Running; }
 
-bool stepDue(uint32_t frameNow) { return game.level->stepClock < run.playTime(frameNow); }
+bool stepDue(uint32_t frameNow) { return game.level()->stepClock < run.playTime(frameNow); }
 
 PlayFrame runWatchedSteps(uint32_t frameNow) {
     if (watchEnded()) return watchLingerOver(frameNow) ? PlayFrame::WatchOver : PlayFrame::Watched;
@@ -112,8 +112,8 @@ PlayRun& playRun() { return run; }
 const Recording& currentRecording() { return run.recording; }
 
 PlayFrame runPlaySteps() {
-    if (!game.level) return PlayFrame::Played;
-    if (game.level->stepClock == StepClockNotStarted) {
+    if (!game.level()) return PlayFrame::Played;
+    if (game.level()->stepClock == StepClockNotStarted) {
         beginPlay();
         return watchActive() ? PlayFrame::Watched : PlayFrame::Played;
     }

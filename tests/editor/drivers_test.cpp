@@ -156,7 +156,7 @@ TEST_F(DriversTest, EveryDriverGivesTheSameVerdictStepAndCave) {
         if (c.savedAfter > 0) {
             frameLoop(c, path, 0, c.savedAfter);
             testing::internal::CaptureStdout();
-            ASSERT_TRUE(game.level->saveLevel("cave.sav"));
+            ASSERT_TRUE(game.level()->saveLevel("cave.sav"));
             testing::internal::GetCapturedStdout();
             path = "cave.sav";
             from = c.savedAfter;

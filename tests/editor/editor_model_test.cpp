@@ -64,15 +64,12 @@ std::string readText(const fs::path& path) {
 
 struct LevelReader {
     LevelReader() {
-        game.level = new Level;
-        game.player = new Player();
+        game.openLevel();
+        game.givePlayer();
     }
     ~LevelReader() {
         releaseCurrentLevel();
-        delete game.player;
-        game.player = nullptr;
-        delete game.monsters;
-        game.monsters = nullptr;
+        game.dropPlayer();
     }
     void read(const std::string& text) { loadLevelFromText(text.data(), text.size()); }
 };
@@ -210,7 +207,7 @@ TEST(EditorFile, SettingsAreWrittenAsExpectedAndReadBackByTheLevelReader) {
 
     LevelReader reader;
     reader.read(text);
-    const Level& level = *game.level;
+    const Level& level = *game.level();
     EXPECT_STREQ(level.title.data(), "Glass House\n");
     EXPECT_EQ(level.crystalsNeeded, 1);
     EXPECT_EQ(level.graphicSet, 2);
@@ -223,7 +220,7 @@ TEST(EditorFile, SettingsAreWrittenAsExpectedAndReadBackByTheLevelReader) {
     ASSERT_NE(objectAt(3, 1), nullptr);
     EXPECT_EQ(objectAt(3, 1)->targetCol, 7);
     EXPECT_EQ(objectAt(3, 1)->targetRow, 9);
-    EXPECT_EQ(game.player->col, 1);
+    EXPECT_EQ(game.player()->col, 1);
 
     // And the editor reads its own file back to the same cave, byte for byte.
     EditorCave again;
@@ -366,8 +363,7 @@ TEST(TestPlayRecording, RecordedStepsReplayToTheSameEnd) {
     ReplayResult replayed = replayCave(*cave, *parsed);
     EXPECT_EQ(replayed.outcome, ReplayOutcome::Solved);
     EXPECT_EQ(replayed.steps, keys->steps) << "the same end in the same steps";
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     releaseCurrentLevel();
 }
 

@@ -48,8 +48,8 @@ struct NoticeTest : MenuTest {
     void playSomeCave() {
         writeList("data/levels_easy.txt", {"ONE"});
         loadLevelList("data/levels_easy.txt");
-        game.level = new Level;
-        game.player = new Player;
+        game.openLevel();
+        game.givePlayer();
     }
 };
 }  // namespace

@@ -74,12 +74,12 @@ std::vector<std::string> shippedLevels() {
 TEST(Cave, LoadingTouchesNothingOfTheRunningGame) {
     World w;  // the game's own current cave
     w.cave.load({"", " S 0", "XXXX"});
-    Level* gameLevel = game.level;
-    game.crystalsCollected = 7;
+    Level* gameLevel = game.level();
+    game.cave->crystalsCollected = 7;
     game.levelIndex = 3;
     auto cave = caveFrom(caveText({"", "   S0", "XXXX"}, "LEVEL 9\nGOTCRYSTALS 2\nMUSIC tune.mid\n"));
-    EXPECT_EQ(game.level, gameLevel);
-    EXPECT_EQ(game.crystalsCollected, 7);
+    EXPECT_EQ(game.level(), gameLevel);
+    EXPECT_EQ(game.cave->crystalsCollected, 7);
     EXPECT_EQ(game.levelIndex, 3);
     EXPECT_EQ(cave->crystalsCollected, 2);
     EXPECT_EQ(cave->levelIndex, 9);
