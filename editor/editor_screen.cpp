@@ -21,6 +21,7 @@
 #include "editor/editor_session.h"
 #include "editor/editor_solve.h"
 #include "editor/test_play.h"
+#include "gfx/font.h"
 #include "gfx/level_draw.h"
 #include "gfx/video.h"
 #include "level/level.h"
@@ -30,7 +31,9 @@
 #include "menu/menu_actions.h"
 #include "music/music_player.h"
 #include "record/recording.h"
+#include "record/watch.h"
 #include "sim/cave_object.h"
+#include "sim/crystal_supply.h"
 #include "sim/player.h"
 
 namespace {
@@ -41,7 +44,7 @@ constexpr int ListPage = 10;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
 constexpr int TenCrystals = 10;
-enum SettingsField { TitleField, CrystalsField, GraphicField, MusicField, HelpIconField, HelpField, FieldCount };
+enum SettingsField { TitleField, CrystalsField, TimeField, GraphicField, MusicField, HelpIconField, HelpField, FieldCount };
 
 bool ctrl(SDLMod mod) { return (mod & KMOD_CTRL) != 0; }
 
@@ -93,9 +96,19 @@ void testPlayCompleted(EditorSession& s, const std::string& played, const Record
     s.testPlayCompleted(played, text);
 }
 
-void drawTestPlayFrame() {
+// While the miner lies dead the play waits for a rewind or for Escape, as the game's
+// game-over menu offers both.
+constexpr const char* DiedLine = "THE MINER DIED: BACKSPACE REWINDS, ESC LEAVES";
+constexpr int DiedLineX = 16, DiedLineY = 284, DiedBandTop = DiedLineY - 4, DiedBandHeight = 40;
+constexpr uint8_t BandRed = 16, BandGreen = 16, BandBlue = 28;  // the editor's panels
+
+void drawTestPlayFrame(bool dead) {
     clearScreen();
     drawLevel();
+    if (dead) {
+        fillScreenRect(0, DiedBandTop, game.screenWidth, DiedBandHeight, BandRed, BandGreen, BandBlue);
+        drawText(DiedLineX, DiedLineY, "%s", DiedLine);
+    }
     flipScreen();
 }
 
@@ -136,14 +149,40 @@ std::string caveStartingAtCursor(const EditorSession& s) {
 // The running test-play: while it runs, its frames take the editor's place.
 struct TestPlayRun {
     bool running = false;
+    std::string text;  // what is played, and proven when completed from the start
     bool fromCursor = false;
-    std::string text;
-    uint32_t last = 0;  // tick of the last step
-    Recording recording;
+    uint32_t lastStep = 0;
 };
 TestPlayRun& testPlayRun() {
-    static TestPlayRun run;  // large; one test-play at a time
+    static TestPlayRun run;  // one test-play at a time
     return run;
+}
+
+// One frame of a test-play: its input, and once a step is due a rewind on Backspace, else
+// one step unless the miner is dead, and the picture. False once it is over.
+bool testPlayFrame(EditorSession& s, TestPlayRun& run) {
+    if (testPlayEvents()) {
+        testEvent("test-play left");
+        if (currentOutcome() == PlayOutcome::Dead)
+            s.say(gameCaveOutOfTime() ? "OUT OF TIME: TRY AGAIN" : "THE MINER DIED: TRY AGAIN");
+        return false;
+    }
+    if (!stepDue(run.lastStep)) return true;
+    bool dead = currentOutcome() == PlayOutcome::Dead;
+    // While Backspace is held the cave stands between its rewinds, as the game holds it.
+    bool rewinding = rewindTestPlayOnBackspace(currentTicks()) || game.keys[Key::Backspace] != 0;
+    if (!rewinding && !dead) {
+        PlayOutcome outcome = testPlayStep(heldKeyBits());
+        if (outcome == PlayOutcome::Solved) {
+            if (run.fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
+            else testPlayCompleted(s, run.text, testPlayRecording());
+            testEvent("test-play completed");  // once the proof is on the disk
+            return false;
+        }
+        if (outcome == PlayOutcome::Dead) testEvent(gameCaveOutOfTime() ? "test-play out-of-time" : "test-play died");
+    }
+    drawTestPlayFrame(currentOutcome() == PlayOutcome::Dead);
+    return true;
 }
 
 void beginTestPlay(EditorSession& s, bool fromCursor) {
@@ -151,44 +190,22 @@ void beginTestPlay(EditorSession& s, bool fromCursor) {
     s.keepAutosave();
     run.fromCursor = fromCursor;
     run.text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
-    startTestPlay(run.text);
     const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
-    run.recording.begin(file, false);
+    startTestPlay(run.text, file);
     testEvent("test-play start");
-    run.last = currentTicks();
+    run.lastStep = currentTicks();
     run.running = true;
 }
 
-void endTestPlay(EditorSession& s) {
+// After the test-play's last frame the editor's pages come back.
+void finishTestPlay(EditorSession& s) {
     testPlayRun().running = false;
+    endTestPlay();
     stopMusic();
     game.dropPlayer();
     game.keys = {};
     restartClock();
     s.previewStale = true;
-}
-
-// One frame of the test-play: its input, and a step with its picture once one is due.
-void testPlayFrame(EditorSession& s) {
-    TestPlayRun& run = testPlayRun();
-    if (testPlayEvents()) {
-        testEvent("test-play left");
-        return endTestPlay(s);
-    }
-    if (!stepDue(run.last)) return;
-    PlayOutcome outcome = testPlayStep(run.recording, heldKeyBits());
-    drawTestPlayFrame();
-    if (outcome == PlayOutcome::Solved) {
-        if (run.fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
-        else testPlayCompleted(s, run.text, run.recording);
-        testEvent("test-play completed");  // once the proof is on the disk
-        return endTestPlay(s);
-    }
-    if (outcome == PlayOutcome::Dead) {
-        testEvent("test-play died");
-        s.say("THE MINER DIED: TRY AGAIN");
-        return endTestPlay(s);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -227,6 +244,13 @@ void onMyCavesKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_e:
     case SDLK_RETURN: s.openCave(s.listCursor); break;
     case SDLK_p: playFromMyCaves(s); break;
+    case SDLK_w: s.watchBestRun(); break;
+    case SDLK_t:
+        s.packTyping = s.caves.pack;
+        s.packField = 0;
+        s.page = EditorPage::PackSettings;
+        testEvent("editor-page pack");
+        break;
     case SDLK_c:
         s.page = EditorPage::CopyChooser;
         testEvent("editor-page copy");
@@ -523,6 +547,7 @@ void changeSetting(EditorSession& s, SDLKey key, uint16_t unicode) {
             s.say("THE LEVEL LIST SHOWS 30 CHARACTERS OF A TITLE");
         break;
     case CrystalsField: s.cave.crystals = clampTo(s.cave.crystals + step, 0, MaxCrystals); break;
+    case TimeField: s.cave.timeLimit = clampTo(s.cave.timeLimit + step, 0, LongestTimeLimit); break;
     case GraphicField:
         if (step != 0) s.cave.graphicSet = (s.cave.graphicSet + (step > 0 ? 1 : GraphicSets - 1)) % GraphicSets;
         break;
@@ -563,6 +588,23 @@ void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
     }
 }
 
+// The pack's title and author: typed, Return writes them into the list, Escape drops them.
+void onPackKey(EditorSession& s, SDLKey key, uint16_t unicode) {
+    switch (key) {
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_TAB: s.packField = 1 - s.packField; break;
+    case SDLK_RETURN: s.savePack(); break;
+    case SDLK_ESCAPE: s.page = EditorPage::MyCavesList; break;
+    default: {
+        auto& text = s.packField == 0 ? s.packTyping.title : s.packTyping.author;
+        if (!typeInto(text, key, unicode, PackTextSize - 1) && isTyped(unicode))
+            s.say("PLAY SHOWS 30 CHARACTERS OF EACH");
+        break;
+    }
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 void onRestoreOfferKey(EditorSession& s, SDLKey key) {
@@ -587,6 +629,7 @@ void onKey(EditorSession& s, const SDL_keysym& keysym) {
     case EditorPage::Draw: onDrawKey(s, keysym.sym, keysym.mod); break;
     case EditorPage::Palette: onPaletteKey(s, keysym.sym); break;
     case EditorPage::Settings: onSettingsKey(s, keysym.sym, keysym.mod, keysym.unicode); break;
+    case EditorPage::PackSettings: onPackKey(s, keysym.sym, keysym.unicode); break;
     }
 }
 
@@ -641,6 +684,11 @@ void onMouseDown(EditorSession& s, int button, int x, int y) {
         if (field >= 0) s.settingsField = field;
         break;
     }
+    case EditorPage::PackSettings: {
+        int field = settingsFieldAt(y);
+        if (field == 0 || field == 1) s.packField = field;
+        break;
+    }
     }
 }
 
@@ -689,10 +737,12 @@ int startMyCave(const EditorSession& s) {
         if (std::strcmp(levelList.entries[i].file, s.caves.caves[s.playIndex].file.data()) == 0) index = i;
     if (index < 0) return MenuId::Main;
     game.scenario = Scenario::MyCaves;  // a saved game comes back to this list
+    if (s.watchOnLeave && !prepareWatch(index)) return MenuId::Main;
     game.levelIndex = index;
     game.givePlayer();
     startLevel(index);
-        return game.level() && game.level()->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
+    if (s.watchOnLeave) return MenuResult::CloseAll;  // a watched run starts past the help, as in PLAY
+    return game.level() && game.level()->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
 }
 }  // namespace
 
@@ -712,6 +762,8 @@ void editorPageFrame(EditorSession& s) {
     s.keepAutosave();
     if (asked) answerFrameRequest(++editorFrames);
     if (s.page == EditorPage::Draw) refreshPreview(s);
+    if (s.page == EditorPage::MyCavesList) s.refreshBestTimes();
+    else s.timesStale = true;
     drawEditorPage(s);
     flipScreen();
 }
@@ -745,9 +797,13 @@ void startEditor() {
 bool editorFrame(int& result) {
     if (!session) return false;
     EditorSession& s = *session;
-    if (testPlayRun().running) testPlayFrame(s);
-    else if (!s.leave && !game.quit) editorPageFrame(s);
-    if (testPlayRun().running || (!s.leave && !game.quit)) return true;
+    TestPlayRun& run = testPlayRun();
+    if (run.running) {
+        if (!testPlayFrame(s, run)) finishTestPlay(s);
+    } else if (!s.leave && !game.quit) {
+        editorPageFrame(s);
+    }
+    if (run.running || (!s.leave && !game.quit)) return true;
     result = leaveEditor(s);
     session.reset();
     return false;
@@ -756,6 +812,6 @@ bool editorFrame(int& result) {
 uint32_t restBeforeEditorFrame() {
     const TestPlayRun& run = testPlayRun();
     if (!run.running) return EditorFrameWait;
-    uint32_t since = currentTicks() - run.last;
+    uint32_t since = currentTicks() - run.lastStep;
     return since >= StepLength ? 0 : StepLength - since;
 }
