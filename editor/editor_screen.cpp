@@ -800,6 +800,8 @@ bool editorFrame(int& result) {
     TestPlayRun& run = testPlayRun();
     if (run.running) {
         if (!testPlayFrame(s, run)) finishTestPlay(s);
+    } else if (solveRunning()) {
+        solveFrame(s);
     } else if (!s.leave && !game.quit) {
         editorPageFrame(s);
     }

@@ -51,7 +51,7 @@ HintTrail trailOf(Cave& cave, const std::vector<uint8_t>& route) {
 
 #ifdef __EMSCRIPTEN__
 // The browser has no thread for the search: a worker of the page runs it while the frames
-// go on (web/hint_worker.cpp), and its answer is taken by a later frame.
+// go on (web/search_worker.cpp), and its answer is taken by a later frame.
 class HintSearch {
 public:
     bool running() const { return searching; }

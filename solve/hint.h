@@ -37,7 +37,7 @@ const HintTrail& shownHintTrail();
 // Stops a search under way and forgets the trail (the program's end, a test).
 void resetHints();
 
-// The browser's search, in a worker of the page (web/hint_worker.cpp): a cave posted there,
+// The browser's search, in a worker of the page (web/search_worker.cpp): a cave posted there,
 // its answer once one came (the route's keys, or none found), and a search given up.
 #ifdef __EMSCRIPTEN__
 struct Cave;

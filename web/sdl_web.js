@@ -26,28 +26,46 @@ mergeInto(LibraryManager.library, {
   // Each player file goes from memory to the browser's storage as soon as it is replaced,
   // with the folders above it, in one transaction: another tab's files are left alone (the
   // last write of a file wins) and no file is ever stored half written.
-  // The hint's search runs in a worker: a second copy of the program that only searches
-  // (hint_worker.js). Its answer, the route's keys or null, goes back to the game.
-  qz_web_hint_post__deps: ['malloc', 'free'],
+  // The route search runs in a worker: a second copy of the program that only searches
+  // (search_worker.js). Its answers go back to the game: a hint's route (keys, or null), the
+  // editor's SOLVE progress and verdict.
+  $qzSearchWorker__deps: ['malloc', 'free'],
+  $qzSearchWorker: function () {
+    if (Module.qzSearchWorker) return Module.qzSearchWorker;
+    var worker = new Worker('search_worker.js');
+    worker.onmessage = function (e) {
+      var m = e.data;
+      if (m.kind === 'progress') { Module['_qz_web_verdict_progress'](m.best, m.needed); return; }
+      var route = m.route, count = route ? route.length : -1;
+      var p = _malloc(Math.max(1, count));
+      if (route) HEAPU8.set(route, p);
+      if (m.kind === 'hint') Module['_qz_web_hint_answer'](p, count);
+      if (m.kind === 'verdict') {
+        var f = _malloc(4 * m.fields.length);
+        HEAP32.set(m.fields, f >> 2);
+        Module['_qz_web_verdict_answer'](f, p, Math.max(0, count));
+        _free(f);
+      }
+      _free(p);
+    };
+    Module.qzSearchWorker = worker;
+    return worker;
+  },
+  qz_web_hint_post__deps: ['$qzSearchWorker'],
   qz_web_hint_post: function (cave, size) {
     var bytes = HEAPU8.slice(cave, cave + size);
-    if (!Module.qzHintWorker) {
-      Module.qzHintWorker = new Worker('hint_worker.js');
-      Module.qzHintWorker.onmessage = function (e) {
-        var route = e.data, count = route ? route.length : -1;
-        var p = _malloc(Math.max(1, count));
-        if (route) HEAPU8.set(route, p);
-        Module['_qz_web_hint_answer'](p, count);
-        _free(p);
-      };
-    }
-    Module.qzHintWorker.postMessage(bytes, [bytes.buffer]);
+    qzSearchWorker().postMessage({ kind: 'hint', cave: bytes }, [bytes.buffer]);
   },
-  // A search given up: the worker goes with it, and the next hint starts another.
-  qz_web_hint_stop: function () {
-    if (!Module.qzHintWorker) return;
-    Module.qzHintWorker.terminate();
-    Module.qzHintWorker = null;
+  qz_web_verdict_post__deps: ['$qzSearchWorker'],
+  qz_web_verdict_post: function (text, size, seconds, bypassSeconds) {
+    var bytes = HEAPU8.slice(text, text + size);
+    qzSearchWorker().postMessage({ kind: 'verdict', text: bytes, seconds: seconds, bypassSeconds: bypassSeconds }, [bytes.buffer]);
+  },
+  // A search given up: the worker goes with it, and the next search starts another.
+  qz_web_search_stop: function () {
+    if (!Module.qzSearchWorker) return;
+    Module.qzSearchWorker.terminate();
+    Module.qzSearchWorker = null;
   },
   // A removed player file leaves the browser's storage too; its folders stay, as on a disk.
   qz_web_forget_file__deps: ['$IDBFS'],

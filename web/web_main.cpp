@@ -20,7 +20,7 @@ extern "C" {
 void qz_web_store_file(const char* path);
 void qz_web_forget_file(const char* path);
 }
-bool prepareHintWorker();  // web/hint_worker.cpp
+bool prepareHintWorker();  // web/search_worker.cpp
 
 namespace {
 constexpr const char* WebGameFolder = "/game";

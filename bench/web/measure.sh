@@ -13,7 +13,7 @@ export NODE_PATH=/usr/share/nodejs
 
 echo "== download size"
 total=0
-for f in index.html page.js page.css hint_worker.js quarzel.js quarzel.wasm quarzel.data; do
+for f in index.html page.js page.css search_worker.js quarzel.js quarzel.wasm quarzel.data; do
   raw=$(stat -c %s "$web/$f")
   packed=$(gzip -9 -c "$web/$f" | wc -c)
   total=$((total + packed))

@@ -51,6 +51,16 @@ function canvasPixels(x, y, w, h) {
   }, [x, y, w, h]);
 }
 
+// Waits until the rectangle of the canvas no longer sums to `sum`: the game drew anew there.
+function canvasChanges(x, y, w, h, sum) {
+  return page.waitForFunction(([x, y, w, h, sum]) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+    let s = 0;
+    for (let i = 0; i < d.length; ++i) s += d[i];
+    return s !== sum;
+  }, [x, y, w, h, sum], { timeout: 10000 });
+}
+
 // Where a point of the 800x600 picture lies on the page, however the picture is scaled.
 async function pagePoint(x, y) {
   const r = await page.locator('#screen').boundingBox();
@@ -216,26 +226,24 @@ test('the editor opens from the main menu and a cell painted by the mouse shows'
   await page.mouse.up();
   await log.event('button 1 up');
   // The painted cell shows once the game has drawn a frame after the click.
-  await page.waitForFunction(([x, y, w, h, sum]) => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
-    let s = 0;
-    for (let i = 0; i < d.length; ++i) s += d[i];
-    return s !== sum;
-  }, [...cell, before.sum], { timeout: 10000 });
+  await canvasChanges(...cell, before.sum);
   await page.locator('#screen').screenshot({ path: join(shots, 'editor_painted.png') });
   // The test-play runs in the page's frames like every other screen, and Escape ends it.
   const editing = await canvasPixels(0, 0, 800, 600);
   await key('t');
   await log.event('test-play start');
-  await page.waitForFunction((sum) => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 800, 600).data;
-    let s = 0;
-    for (let i = 0; i < d.length; ++i) s += d[i];
-    return s !== sum;
-  }, editing.sum, { timeout: 10000 });
+  await canvasChanges(0, 0, 800, 600, editing.sum);
   await key('Escape');
   const end = await log.event('test-play (left|died)');
   assert.ok(end);
+  // SOLVE searches in the page's worker: the frames go on showing its bar, and Escape stops it.
+  const played = await canvasPixels(0, 0, 800, 600);
+  await key('v');
+  await log.event('solve start');
+  await canvasChanges(0, 0, 800, 600, played.sum);
+  await key('Escape');
+  const verdict = await log.event('solve (solved [0-9]+|unsolved|stopped)');
+  console.log(`SOLVE in the page: ${verdict[1]}`);
 });
 
 // A cave deleted in MY CAVES leaves the browser's storage with its file: a reload does not
