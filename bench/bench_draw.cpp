@@ -18,12 +18,12 @@
 #include "gfx/font.h"
 #include "gfx/level_draw.h"
 #include "gfx/video.h"
+#include "level/cave_object.h"
 #include "level/level.h"
+#include "level/monsters.h"
+#include "level/player.h"
+#include "level/step_events.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
-#include "sim/step_events.h"
 #include "tools/common/bmp_writer.h"
 
 namespace {

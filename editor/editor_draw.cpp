@@ -16,10 +16,10 @@
 #include "gfx/font.h"
 #include "gfx/level_draw.h"
 #include "gfx/video.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "menu/level_list.h"
-#include "sim/cave_object.h"
 
 namespace {
 constexpr int ScreenWidth = 800, ScreenHeight = 600;

@@ -22,15 +22,15 @@
 #include "editor/test_play.h"
 #include "gfx/level_draw.h"
 #include "gfx/video.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
 #include "music/music_player.h"
 #include "record/recording.h"
-#include "sim/cave_object.h"
-#include "sim/player.h"
 
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast

@@ -6,10 +6,10 @@
 #include "app/game_state.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "record/recording.h"
 #include "sim/cave.h"
 #include "sim/crystal_supply.h"
-#include "sim/player.h"
 
 void startTestPlay(const std::string& text) {
     game.givePlayer();

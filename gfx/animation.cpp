@@ -51,6 +51,7 @@ void resetRecords() {
         animations[i] = Animation{};
         animations[i].number = i;
     }
+    resetFrameTimings();
 }
 
 SheetPictures pictures;
@@ -137,6 +138,7 @@ void setFrames(int a, const std::array<int32_t, MaxFrames>& frames, int f, int d
     r.frames = frames;
     r.frameCount = f;
     r.frameDelay = d;
+    setFrameTiming(a, f, d);  // the rules' copy, which time reactions by it
 }
 
 // "ANIMATION a f d": the frames are the consecutive records a .. a+f-1.
@@ -295,12 +297,6 @@ void drawAnimation(int number, int x, int y, int frameIndex) {
 
 void advanceAnimation(int number) {
     if (isAnimationNumber(number)) animations[number].advanceAnimation();
-}
-
-int animationFrameCount(int number) { return isAnimationNumber(number) ? animations[number].frameCount : 0; }
-
-int animationFrameDelay(int number) {
-    return isAnimationNumber(number) ? animations[number].frameDelay : DefaultFrameDelay;
 }
 
 int animationWidth(int number) { return isAnimationNumber(number) ? animations[number].width : 0; }

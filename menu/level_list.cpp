@@ -17,8 +17,8 @@
 #include "archive/file_functions.h"
 #include "archive/player_files.h"
 #include "level/level.h"
+#include "level/player.h"
 #include "menu/menu_actions.h"
-#include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 

@@ -15,6 +15,7 @@
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "menu/editor_hook.h"
 #include "menu/help_seen.h"
 #include "menu/level_list.h"
@@ -26,7 +27,6 @@
 #include "record/rewind.h"
 #include "record/watch.h"
 #include "sim/cave.h"
-#include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 

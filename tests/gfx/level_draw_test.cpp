@@ -13,11 +13,11 @@
 #include "gfx/effects.h"
 #include "gfx/level_draw.h"
 #include "gfx/tile_variants.h"
+#include "level/cave_object.h"
 #include "level/level.h"
+#include "level/monsters.h"
+#include "level/player.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
 
 namespace {
 using cellfx::glyphPixel;

@@ -12,7 +12,7 @@
 #include "gfx/font.h"
 #include "gfx/level_draw.h"
 #include "level/level.h"
-#include "sim/player.h"
+#include "level/player.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
 
