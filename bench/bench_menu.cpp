@@ -27,7 +27,7 @@ bool enterGameFolder() {
     static bool ready = [] {
         if (chdir(QZ_GAME_DIR) != 0) return false;
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (initVideo() != 0) return false;
+        if (initVideo("Quarzel") != 0) return false;
         loadCellTable(CellTableFile);
         return true;
     }();

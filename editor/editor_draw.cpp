@@ -414,7 +414,7 @@ void refreshPreview(EditorSession& s) {
 }
 
 void drawDrawPage(const EditorSession& s) {
-    if (game.level()) drawCaveOnly(*game.level());
+    if (game.level()) drawCaveOnly(*game.cave);
     drawStarts(s);
     drawTargets(s);
     drawFindingMarks(s);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/cave_screen.h"
 #include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
@@ -20,7 +21,6 @@
 #include "editor/editor_session.h"
 #include "editor/editor_solve.h"
 #include "editor/test_play.h"
-#include "gfx/level_draw.h"
 #include "gfx/video.h"
 #include "level/cave_object.h"
 #include "level/level.h"
@@ -94,7 +94,7 @@ void testPlayCompleted(EditorSession& s, const std::string& played, const Record
 
 void drawTestPlayFrame() {
     clearScreen();
-    drawLevel();
+    drawGameCave();
     flipScreen();
 }
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/diagnostics.h"
-#include "app/game_state.h"
 #include "archive/file_functions.h"
+#include "gfx/diagnostics.h"
+#include "gfx/display.h"
 
 std::array<Animation, AnimationCount> animations;
 std::array<SheetBitmap, SheetCapacity> sheetBitmaps;
@@ -274,7 +274,7 @@ void Animation::drawAnimation(int x, int y, int frameIndex) const {
 
 void Animation::advanceAnimation() {
     // Clock times compare as signed 32-bit values; the sums are taken wide so no delay overflows them.
-    int64_t t = static_cast<int32_t>(game.now);
+    int64_t t = static_cast<int32_t>(display().now);
     int64_t due = static_cast<int32_t>(nextFrameTime);
     // The clock moves back when a menu closes; a deadline left far ahead is caught here.
     if (due > t + frameDelay) due = t;

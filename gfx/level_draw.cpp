@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
+#include "gfx/display.h"
 #include "gfx/effects.h"
 #include "gfx/font.h"
 #include "gfx/tile_variants.h"
@@ -127,15 +127,15 @@ int storedTitleLength(const Level& level) {
 
 // The row shows the collected crystals on the left and those still needed after them;
 // past 14 still needed it is one icon and the number.
-void drawCrystalRow(const Level& level) {
-    int y = game.screenHeight - CrystalRowRise;
+void drawCrystalRow(const Level& level, int32_t crystalsCollected) {
+    int y = display().screenHeight - CrystalRowRise;
     // Counts set by hand (a saved game, a level file) may be anything: no difference may wrap.
-    int64_t difference = int64_t{level.crystalsNeeded} - game.cave->crystalsCollected;
+    int64_t difference = int64_t{level.crystalsNeeded} - crystalsCollected;
     int remaining = static_cast<int>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
     int crystal = level.statusCrystal >= 0 ? level.statusCrystal : commonestCrystal(level);
     if (remaining > CrystalIconsMax) {
         drawAnimation(Pic::NeededIcons + crystal, CrystalRowX, y, CurrentFrame);
-        drawText(RemainingTextX, game.screenHeight - StatusTextRise, "%d", remaining);
+        drawText(RemainingTextX, display().screenHeight - StatusTextRise, "%d", remaining);
         return;
     }
     int n = std::min(level.crystalsNeeded, CrystalIconsMax);
@@ -163,7 +163,7 @@ void drawPlayer(const Player& player) {
         return;
     }
     int frame = (player.dx == 0 && player.dy == 0) ? StandingFrame : CurrentFrame;
-    int record = figureRecord(game.playerFigure, player.facing);
+    int record = figureRecord(display().playerFigure, player.facing);
     // Stepped even while standing, so the walk carries on smoothly when the figure moves again.
     advanceAnimation(record);
     drawAnimation(record, player.x, player.y, frame);
@@ -182,42 +182,40 @@ void drawMonsters(const MonsterSet& monsters) {
 
 int titleX(const Level& level) {
     // The stored line feed counts as one character: that leaves the "N. " in front out of the centring.
-    int x = (game.screenWidth - GlyphAdvance * storedTitleLength(level) + GlyphAdvance) / 2;
+    int x = (display().screenWidth - GlyphAdvance * storedTitleLength(level) + GlyphAdvance) / 2;
     return std::max(0, x);  // a very long title starts at the left edge rather than off screen
 }
 
-void drawStatusLine(const Level& level) {
+void drawStatusLine(const Cave& cave, int levelNumber) {
+    const Level& level = cave.level;
     selectFont(TitleFont);
     // Bounded by the field, so a title without a terminator cannot run past it.
-    drawWaveText(titleX(level), TitleY, TitleWave, "%d. %.*s", game.levelIndex + 1, storedTitleLength(level),
+    drawWaveText(titleX(level), TitleY, TitleWave, "%d. %.*s", levelNumber, storedTitleLength(level),
                  level.title.data());
-    drawAnimation(Pic::StatusPlate, PlateX, game.screenHeight - PlateRise, CurrentFrame);
+    drawAnimation(Pic::StatusPlate, PlateX, display().screenHeight - PlateRise, CurrentFrame);
     selectFont(StatusFont);
-    drawText(NeedTextX, game.screenHeight - StatusTextRise, "NEED TO COMPLETE:");
-    drawCrystalRow(level);
+    drawText(NeedTextX, display().screenHeight - StatusTextRise, "NEED TO COMPLETE:");
+    drawCrystalRow(level, cave.crystalsCollected);
 }
 
-void drawLevel(const Level& level) {
+void drawLevel(const Cave& cave, int levelNumber) {
+    const Level& level = cave.level;
     drawObjects(level);
     drawDecorations(level, DecorationBehind);
-    if (game.monsters()) drawMonsters(*game.monsters());
-    if (game.player()) drawPlayer(*game.player());
+    drawMonsters(cave.monsters);
+    if (cave.hasPlayer) drawPlayer(cave.player);
     drawDecorations(level, DecorationInFront);
     if (level.demo == 1) {
         drawBackdropFigures();  // a backdrop cave has no effects and no status line
         return;
     }
     drawEffects();
-    drawStatusLine(level);
+    drawStatusLine(cave, levelNumber);
 }
 
-void drawLevel() {
-    if (game.level()) drawLevel(*game.level());
-}
-
-void drawCaveOnly(const Level& level) {
-    drawObjects(level);
-    drawDecorations(level, DecorationBehind);
-    if (game.monsters()) drawMonsters(*game.monsters());
-    drawDecorations(level, DecorationInFront);
+void drawCaveOnly(const Cave& cave) {
+    drawObjects(cave.level);
+    drawDecorations(cave.level, DecorationBehind);
+    drawMonsters(cave.monsters);
+    drawDecorations(cave.level, DecorationInFront);
 }

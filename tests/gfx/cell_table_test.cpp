@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/diagnostics.h"
 #include "cell_fixture.h"
+#include "gfx/diagnostics.h"
 
 namespace {
 using cellfx::CellTest;
