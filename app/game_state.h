@@ -28,7 +28,6 @@ struct GameState : Display {
     // is loaded; its player only while the game has one (not in the editor or a menu).
     Cave* cave = gameCaveRecord();
     int32_t levelLoaded = 0;
-    int32_t levelCount = 0;
     Menu* menu = nullptr;
     std::array<uint8_t, KeyTableSize> keys{};
     int32_t mouseX = 0;

@@ -58,7 +58,7 @@ void BM_ReadFullLevelList(benchmark::State& state) {
     std::string path = writeFullList();
     for (auto _ : state) {
         loadLevelList(path.c_str());
-        benchmark::DoNotOptimize(game.levelCount);
+        benchmark::DoNotOptimize(levelList.count);
     }
     std::remove(path.c_str());
 }

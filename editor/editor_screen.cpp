@@ -659,7 +659,7 @@ void answerQuitRequest(EditorSession& s) {
 int startMyCave(const EditorSession& s) {
     loadLevelList(CustomListFile);
     int index = -1;
-    for (int i = 0; i < game.levelCount; ++i)
+    for (int i = 0; i < levelList.count; ++i)
         if (std::strcmp(levelList.entries[i].file, s.caves.caves[s.playIndex].file.data()) == 0) index = i;
     if (index < 0) return MenuId::Main;
     game.scenario = Scenario::MyCaves;  // a saved game comes back to this list

@@ -7,7 +7,7 @@
 
 #include "app/game_state.h"
 #include "archive/file_functions.h"
-#include "menu/level_list.h"
+#include "level/level_list.h"
 #include "sim/solution_file.h"
 
 namespace {
@@ -19,7 +19,7 @@ struct BestTimeTable {
 BestTimeTable table;
 
 bool tableIsCurrent() {
-    return table.levelCount == game.levelCount && std::strcmp(table.listFile.data(), levelList.fileName) == 0;
+    return table.levelCount == levelList.count && std::strcmp(table.listFile.data(), levelList.fileName) == 0;
 }
 
 void readBestTimes() {
@@ -35,7 +35,7 @@ void readBestTimes() {
         entry.hinted = header.hinted;
     }
     std::memcpy(table.listFile.data(), levelList.fileName, table.listFile.size());
-    table.levelCount = game.levelCount;
+    table.levelCount = levelList.count;
 }
 }  // namespace
 

@@ -107,7 +107,7 @@ TEST_F(MyCavesListTest, ALongListKeepsEveryEntryPastTheTable) {
 
     // The game's own write of the list, when a cave is solved there, keeps them as well.
     loadLevelList(CustomListFile);
-    ASSERT_EQ(game.levelCount, LevelEntryCount);
+    ASSERT_EQ(levelList.count, LevelEntryCount);
     levelList.entries[0].solved = 1;
     ASSERT_TRUE(saveLevelList());
     std::string marked = readFile(CustomListFile);
