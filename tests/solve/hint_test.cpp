@@ -15,13 +15,13 @@
 
 #include "app/current_level.h"
 #include "app/game_state.h"
-#include "app/hint.h"
 #include "app/notice.h"
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/player.h"
 #include "sim/cave.h"
 #include "sim/solution_file.h"
+#include "solve/hint.h"
 #include "solve/search_cave.h"
 #include "solve/solver.h"
 

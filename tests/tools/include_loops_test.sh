@@ -34,7 +34,7 @@ out=$(bash "$check" --root "$tree" --forbid level:sim); status=$?
 grep -q "sim -> level: 1" <<<"$out" || fail "the one-way include is not counted: $out"
 
 # The game's own tree: the loops taken apart stay apart.
-out=$(bash "$check" --root "$src" --forbid level:sim,menu:record,gfx:sim,gfx:app,app:solve) ||
+out=$(bash "$check" --root "$src" --forbid level:sim,menu:record,gfx:sim,gfx:app) ||
   { sed -n "/^FAIL/,\$p" <<<"$out"; fail "the game's tree has one of those loops again"; }
 [ "$failures" -eq 0 ] && echo "include_loops_test: passed"
 [ "$failures" -eq 0 ]

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The hint's search thread and its trail. The cave is copied on the frame loop's thread
 // when the hint is asked for; from then on the search touches only its own copy.
-#include "app/hint.h"
+#include "solve/hint.h"
 
 #include <atomic>
 #include <memory>
