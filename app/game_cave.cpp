@@ -112,6 +112,8 @@ StepEvents stepGameCave(uint8_t keys) {
     return events;
 }
 
+bool gameCaveOutOfTime() { return game.level() && timeRanOut(*game.cave); }
+
 void upkeepCaveScreen() {
     Level* level = game.level();
     if (!level) return;

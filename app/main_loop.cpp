@@ -13,6 +13,7 @@
 #include "app/config.h"
 #include "app/current_level.h"
 #include "app/doc_opener.h"
+#include "app/game_cave.h"
 #include "app/game_folder.h"
 #include "app/game_state.h"
 #include "app/hint_hook.h"
@@ -53,6 +54,8 @@
 #include "sound/sound_system.h"
 
 namespace {
+constexpr const char* OutOfTimeCaption = "OUT OF TIME";
+
 bool held(int key) { return game.keys[key] != 0; }
 
 // The in-game help screen covers the whole cave, so the cave is not drawn behind it.
@@ -184,6 +187,14 @@ void endWatchedRun() {
     returnToLevelSelection(watchedEntry());
 }
 
+// The game-over menu says why the attempt ended when the time ran out: its caption is
+// the menu file's own otherwise.
+void openGameOverMenu() {
+    openMenu(MenuId::GameOver);
+    if (!gameCaveOutOfTime() || !game.menu || game.menu->id != MenuId::GameOver) return;
+    std::snprintf(game.menu->items[0].text, sizeof game.menu->items[0].text, "%s", OutOfTimeCaption);
+}
+
 // While no menu is open the cave runs (recorded, or a best run watched); finishing it or
 // dying opens the menu that follows. The verdict is the one every driver gives: a level
 // finished in the step that killed the player is a death. A new best time is shown
@@ -200,9 +211,10 @@ void runCave() {
         openMenu(keepBestRun() ? MenuId::NewTopScore : levelEndMenu());
         break;
     case PlayOutcome::Dead:
-        testEvent("dead %d", game.levelIndex);
+        if (gameCaveOutOfTime()) testEvent("out-of-time %d", game.levelIndex);
+        else testEvent("dead %d", game.levelIndex);
         playSample(Sample::PlayerDead);
-        openMenu(MenuId::GameOver);
+        openGameOverMenu();
         break;
     case PlayOutcome::Running:
         break;

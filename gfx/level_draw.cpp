@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "gfx/animation.h"
@@ -56,7 +57,10 @@ constexpr int PlateX = 40, PlateRise = 36;
 constexpr int NeedTextX = 56, StatusTextRise = 36, CrystalRowRise = 32;
 constexpr int CrystalRowX = 340, CrystalSpacing = 28;
 constexpr int CrystalIconsMax = 14;  // more than this still needed: one icon and the number
+constexpr int TimedCrystalIconsMax = 9;  // the time left takes the plate's right end
 constexpr int RemainingTextX = 372;
+constexpr int TimeTextRight = 748;  // inside the plate's right edge
+constexpr int TimeWarningSeconds = 10;  // from here on the time left shows in the title's colour
 
 bool isLift(int kind) {
     return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftLowering ||
@@ -133,16 +137,30 @@ void drawCrystalRow(const Level& level, int32_t crystalsCollected) {
     int64_t difference = int64_t{level.crystalsNeeded} - crystalsCollected;
     int remaining = static_cast<int>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
     int crystal = level.statusCrystal >= 0 ? level.statusCrystal : commonestCrystal(level);
-    if (remaining > CrystalIconsMax) {
+    int iconsMax = level.timed() ? TimedCrystalIconsMax : CrystalIconsMax;
+    if (remaining > iconsMax) {
         drawAnimation(Pic::NeededIcons + crystal, CrystalRowX, y, CurrentFrame);
         drawText(RemainingTextX, display().screenHeight - StatusTextRise, "%d", remaining);
         return;
     }
-    int n = std::min(level.crystalsNeeded, CrystalIconsMax);
+    int n = std::min(level.crystalsNeeded, iconsMax);
     for (int i = 0; i < n; ++i) {
         int icon = (i <= n - remaining - 1 ? Pic::CollectedIcons : Pic::NeededIcons) + crystal;
         drawAnimation(icon, CrystalRowX + CrystalSpacing * i, y, CurrentFrame);
     }
+}
+
+// A timed level shows the time left, in whole seconds rounded up, so it reads 0:00 only
+// once the time is out.
+void drawTimeLeft(const Level& level) {
+    if (!level.timed()) return;
+    int seconds = (std::max(level.timeLeft, 0) + MsPerSecond - 1) / MsPerSecond;
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "TIME %d:%02d", seconds / SecondsPerMinute, seconds % SecondsPerMinute);
+    int width = GlyphAdvance * static_cast<int>(std::strlen(text.data()));
+    if (seconds <= TimeWarningSeconds) selectFont(TitleFont);
+    drawText(TimeTextRight - width, display().screenHeight - StatusTextRise, "%s", text.data());
+    selectFont(StatusFont);
 }
 }  // namespace
 
@@ -196,6 +214,7 @@ void drawStatusLine(const Cave& cave, int levelNumber) {
     selectFont(StatusFont);
     drawText(NeedTextX, display().screenHeight - StatusTextRise, "NEED TO COMPLETE:");
     drawCrystalRow(level, cave.crystalsCollected);
+    drawTimeLeft(level);
 }
 
 void drawLevel(const Cave& cave, int levelNumber) {

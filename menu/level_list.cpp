@@ -165,6 +165,17 @@ int readListEntries(const char* path, ListLine* out, int capacity) {
     return count;
 }
 
+namespace {
+PackInfo myCavesPackRead;
+}
+
+void readMyCavesPack() {
+    std::vector<uint8_t> bytes = readWholeFile(CustomLevelListFile, MaxListBytes);
+    myCavesPackRead = readPackInfo(std::string(bytes.begin(), bytes.end()));
+}
+
+const PackInfo& myCavesPack() { return myCavesPackRead; }
+
 const char* levelListFileFor(int scenario) {
     if (scenario < Scenario::Medium || scenario > Scenario::MyCaves) return ListFiles[Scenario::Easy];
     return ListFiles[scenario];

@@ -379,6 +379,7 @@ void prepareMenu(Menu& menu) {
     }
     if (menu.id == MenuId::Options) showOptionTexts(menu);
     if (menu.id == MenuId::Controls) showControlTexts(menu);
+    if (menu.id == MenuId::SelectScenario) readMyCavesPack();
 }
 
 void restartLevel() {

@@ -242,3 +242,39 @@ TEST_F(FrameHookTest, TheMusicSilenceLineNamesTheSoundFontTried) {
     EXPECT_LE(cut.size(), 48u);
     EXPECT_EQ(musicSilenceText("/a.sf2", true), "Music is silent: no audio output for it");
 }
+
+// A timed level counts its play time down only while the cave runs: an open menu stops it,
+// and the frame whose step uses up the last of it ends the attempt with the game-over menu
+// saying "OUT OF TIME" (a death keeps the menu file's own caption).
+TEST_F(FrameHookTest, RunningOutOfTimeOpensTheGameOverMenuSayingSo) {
+    writeFile(dir / "data/level/l0.dat", levelText("TIMED", "TIME 1\n"));
+    game.screen = nullptr;
+    play(0);
+    auto frame = [this] {
+        fakeTicks += FrameTime;
+        runFrame(loop);
+    };
+    testing::internal::CaptureStdout();
+    frame();  // the first frame starts the clock and runs no step
+    for (int i = 0; i < 10; ++i) frame();
+    int32_t left = game.level()->timeLeft;
+    EXPECT_LT(left, 1000);
+    EXPECT_GT(left, 0);
+    openMenu(MenuId::InGame);
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_EQ(game.level()->timeLeft, left);  // paused
+    closeAllMenus();
+    for (int i = 0; i < 100 && openMenus().empty(); ++i) frame();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.level()->timeLeft, 0);
+    ASSERT_EQ(openMenus(), std::vector<int>{MenuId::GameOver});
+    EXPECT_STREQ(game.menu->items[0].text, "OUT OF TIME");
+    EXPECT_EQ(game.player()->dead, 0);
+
+    closeAllMenus();
+    play(0);
+    game.player()->dead = 1;
+    runFrame(loop);
+    ASSERT_EQ(openMenus(), std::vector<int>{MenuId::GameOver});
+    EXPECT_STRNE(game.menu->items[0].text, "OUT OF TIME");
+}

@@ -70,6 +70,10 @@ TEST(CrystalSupply, CrystalsSealedOffForGoodPutTheLevelBeyondCompletion) {
         {"from a jelly in a room with nothing to fall", {"XXXXXX", "X    X", "XS   X", "XXoXXX", "XXXXXX"}, "", true},
         {"two shafts under chalk, an eraser for each",
          {"XXXXXXX", "XS    X", "X R  RX", "X-- --X", "XX#XX#X", "XX1XX1X", "XXXXXXX"}, "", false, 2},
+        {"beside a crate wedged at the foot of a shaft",
+         {"XXSXX", "XX XX", "X1J1X", "XXXXX"}, "", true},
+        {"beside a crate the player can reach round to push",
+         {"XXSXX", "XX  X", "X J X", "XX1XX", "XXXXX"}, "", false},
         {"two shafts under chalk, one eraser for both",
          {"XXXXXXX", "XS    X", "X R   X", "X-- --X", "XX#XX#X", "XX1XX1X", "XXXXXXX"}, "", true, 2},
     };
