@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
+#include "level/monsters.h"
+#include "level/player.h"
 
 // The cave is split into cells that are settled (a wall or a wedged object: nothing can
 // ever open or move it, as long as every other settled cell stays as it is) and open ones.
