@@ -156,39 +156,50 @@ int nearestCrystal(const CaveBench& bench) {
 // The facts are kept apart by the cave's progress (crystals taken, and the eggs, bombs,
 // blocks, monsters and lever turns still as they were), so a cave that has set off a
 // mechanism starts a fresh table. A cave that shows a new fact is tried before those that
-// only recombine old ones.
+// only recombine old ones; next come caves that show the player somewhere new beside an
+// object moved from where the cave began (a pushed bomb, a raised boulder), as the player
+// must often come back to what was moved to move it on.
+enum class Novelty { NewFact, NewPair, Old };
+
 class NoveltyTable {
 public:
-    bool markNew(const CaveBench& bench) {
+    explicit NoveltyTable(const CaveBench& bench) {
+        for (int cell = 0; cell < CellCount; ++cell) startKinds[cell] = bench.kindAt(cell % GridColumns, cell / GridColumns);
+        pairs = std::make_unique<uint64_t[]>(PairWords);
+    }
+    Novelty markNew(const CaveBench& bench) {
         Progress progress;
-        uint64_t* table = nullptr;
-        for (int pass = 0; pass < 2; ++pass) {
-            bool fresh = false;
-            for (int cell = 0; cell < CellCount; ++cell) {
-                int col = cell % GridColumns, row = cell / GridColumns;
-                int kind = bench.kindAt(col, row);
-                if (pass == 0) {
-                    progress.count(kind);
-                    continue;
-                }
-                int kindClass = (kind + 1) % KindClasses;
-                fresh |= mark(table, (cell * KindClasses + kindClass) * PhasesPerKind + bench.phaseAt(col, row));
-            }
-            if (pass == 0) {
-                for (int i = 0; i < MonsterSlots; ++i) progress.monsters += bench.monsterCell(i) >= 0;
-                progress.collected = bench.collected();
-                table = tableFor(progress.key());
-                continue;
-            }
-            const Player& p = bench.player();
-            fresh |= mark(table, PlayerBase + cellIndex(p.col, p.row));
-            for (int i = 0; i < MonsterSlots; ++i) {
-                int at = bench.monsterCell(i);
-                if (at >= 0) fresh |= mark(table, MonsterBase + i * CellCount + at);
-            }
-            return fresh;
+        std::array<int, CellCount> kinds;
+        for (int cell = 0; cell < CellCount; ++cell) {
+            kinds[cell] = bench.kindAt(cell % GridColumns, cell / GridColumns);
+            progress.count(kinds[cell]);
         }
-        return false;
+        for (int i = 0; i < MonsterSlots; ++i) progress.monsters += bench.monsterCell(i) >= 0;
+        progress.collected = bench.collected();
+        const uint64_t key = progress.key();
+        uint64_t* table = tableFor(key);
+        bool fresh = false;
+        for (int cell = 0; cell < CellCount; ++cell) {
+            int kindClass = (kinds[cell] + 1) % KindClasses;
+            int col = cell % GridColumns, row = cell / GridColumns;
+            fresh |= mark(table, (cell * KindClasses + kindClass) * PhasesPerKind + bench.phaseAt(col, row));
+        }
+        const Player& p = bench.player();
+        const int playerCell = cellIndex(p.col, p.row);
+        fresh |= mark(table, PlayerBase + playerCell);
+        for (int i = 0; i < MonsterSlots; ++i) {
+            int at = bench.monsterCell(i);
+            if (at >= 0) fresh |= mark(table, MonsterBase + i * CellCount + at);
+        }
+        bool freshPair = false;
+        for (int cell = 0; cell < CellCount; ++cell) {
+            if (!movedHere(cell, kinds[cell], bench)) continue;
+            uint64_t h = key * 0x9e3779b97f4a7c15ull ^ static_cast<uint64_t>(playerCell) << 40 ^
+                         static_cast<uint64_t>(cell) << 20 ^ static_cast<uint64_t>(kinds[cell] + 1);
+            h *= 0xff51afd7ed558ccdull;
+            freshPair |= mark(pairs.get(), static_cast<int>((h >> 33) % PairBits));
+        }
+        return fresh ? Novelty::NewFact : freshPair ? Novelty::NewPair : Novelty::Old;
     }
 
 private:
@@ -212,6 +223,14 @@ private:
     static constexpr int MonsterBase = PlayerBase + CellCount;
     static constexpr int Atoms = MonsterBase + MonsterSlots * CellCount;
     static constexpr size_t WordsPerTable = (Atoms + 63) / 64;
+    static constexpr int PairBits = 1 << 26;  // hashed: a rare collision only hides a pair
+    static constexpr size_t PairWords = PairBits / 64;
+
+    // Something stands in the cell that did not at the start, other than dug earth.
+    bool movedHere(int cell, int kind, const CaveBench& bench) const {
+        if (kind == startKinds[cell] || kind == NoKind) return false;
+        return bench.categoryAt(cell % GridColumns, cell / GridColumns) != Category::Earth;
+    }
 
     uint64_t* tableFor(uint64_t key) {
         std::unique_ptr<uint64_t[]>& t = tables[key];
@@ -226,19 +245,21 @@ private:
         return fresh;
     }
     std::unordered_map<uint64_t, std::unique_ptr<uint64_t[]>> tables;
+    std::array<int, CellCount> startKinds{};
+    std::unique_ptr<uint64_t[]> pairs;
 };
 
 // Two orders, each best on other caves: caves that show something new first, then fewer
 // crystals missing, then (for the first order) the nearer crystal, then the shorter way.
 enum class Ordering { NearerCrystal, ShorterWay };
 
-int64_t priorityOf(const CaveBench& bench, bool novel, int32_t steps, Ordering ordering) {
+int64_t priorityOf(const CaveBench& bench, Novelty novelty, int32_t steps, Ordering ordering) {
     constexpr int64_t PerDistance = 1 << 20;
     constexpr int64_t PerCrystal = PerDistance * 128;
     constexpr int64_t PerNovelty = PerCrystal * 1024;
     int missing = std::max(0, bench.needed() - bench.collected());
     int distance = ordering == Ordering::NearerCrystal ? std::min(NoCrystalInReach, nearestCrystal(bench)) : 0;
-    return missing * PerCrystal + (novel ? 0 : PerNovelty) + distance * PerDistance + steps;
+    return missing * PerCrystal + static_cast<int>(novelty) * PerNovelty + distance * PerDistance + steps;
 }
 
 std::vector<uint8_t> routeTo(const std::vector<TrailEntry>& trail, uint32_t last) {
@@ -372,12 +393,12 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
     std::vector<TrailEntry> trail;
     std::unordered_set<uint64_t> seen;
     OpenList open(limits.memoryBytes);
-    NoveltyTable novelty;
     SearchCave cave = start;
     SearchCave child = start;
     PackedCave packed;
 
     bench.enter(start);
+    NoveltyTable novelty(bench);
     result.needed = bench.needed();
     result.bestCrystals = bench.collected();
     if (bench.result() == CaveResult::Solved) {
