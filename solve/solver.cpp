@@ -414,7 +414,13 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
 
     while (!open.empty()) {
         if (result.expansions >= limits.expansions) break;
-        if ((result.expansions & 63) == 0 && secondsSince(began) >= limits.seconds) break;
+        if ((result.expansions & 63) == 0) {
+            if (limits.stopFlag && limits.stopFlag->load(std::memory_order_relaxed)) {
+                result.stopped = true;
+                break;
+            }
+            if (secondsSince(began) >= limits.seconds) break;
+        }
         if (progress && result.expansions % ProgressEvery == 0 && result.expansions > 0) {
             SolveProgress p{result.expansions, result.bestCrystals, result.needed, secondsSince(began)};
             if (!progress(p, user)) {
