@@ -158,8 +158,10 @@ int nearestCrystal(const CaveBench& bench) {
 // mechanism starts a fresh table. A cave that shows a new fact is tried before those that
 // only recombine old ones; next come caves that show the player somewhere new beside an
 // object moved from where the cave began (a pushed bomb, a raised boulder), as the player
-// must often come back to what was moved to move it on.
-enum class Novelty { NewFact, NewPair, Old };
+// must often come back to what was moved to move it on; then caves that show the player
+// somewhere new among the objects as they now lie (dug earth aside), so that what was
+// done first in another arrangement can be done again in this one.
+enum class Novelty { NewFact, NewPair, NewPlace, Old };
 
 class NoveltyTable {
 public:
@@ -196,10 +198,12 @@ public:
             if (!movedHere(cell, kinds[cell], bench)) continue;
             uint64_t h = key * 0x9e3779b97f4a7c15ull ^ static_cast<uint64_t>(playerCell) << 40 ^
                          static_cast<uint64_t>(cell) << 20 ^ static_cast<uint64_t>(kinds[cell] + 1);
-            h *= 0xff51afd7ed558ccdull;
-            freshPair |= mark(pairs.get(), static_cast<int>((h >> 33) % PairBits));
+            freshPair |= mark(pairs.get(), bitOf(h));
         }
-        return fresh ? Novelty::NewFact : freshPair ? Novelty::NewPair : Novelty::Old;
+        uint64_t place = (key * 0x9e3779b97f4a7c15ull ^ objectsAsTheyLie(kinds, bench)) * 0xff51afd7ed558ccdull ^
+                         static_cast<uint64_t>(playerCell);
+        bool freshPlace = mark(pairs.get(), bitOf(place * 0xc4ceb9fe1a85ec53ull));
+        return fresh ? Novelty::NewFact : freshPair ? Novelty::NewPair : freshPlace ? Novelty::NewPlace : Novelty::Old;
     }
 
 private:
@@ -226,6 +230,20 @@ private:
     static constexpr int PairBits = 1 << 26;  // hashed: a rare collision only hides a pair
     static constexpr size_t PairWords = PairBits / 64;
 
+    static int bitOf(uint64_t h) {
+        h *= 0xff51afd7ed558ccdull;
+        return static_cast<int>((h >> 33) % PairBits);
+    }
+    // What stands where, dug and undug earth alike: the objects as they lie.
+    static uint64_t objectsAsTheyLie(const std::array<int, CellCount>& kinds, const CaveBench& bench) {
+        uint64_t h = 0xcbf29ce484222325ull;
+        for (int cell = 0; cell < CellCount; ++cell) {
+            int kind = kinds[cell];
+            if (bench.categoryAt(cell % GridColumns, cell / GridColumns) == Category::Earth) kind = NoKind;
+            h = (h ^ static_cast<uint64_t>(kind + 2)) * 0x100000001b3ull;
+        }
+        return h;
+    }
     // Something stands in the cell that did not at the start, other than dug earth.
     bool movedHere(int cell, int kind, const CaveBench& bench) const {
         if (kind == startKinds[cell] || kind == NoKind) return false;
