@@ -47,22 +47,26 @@ struct OpenNode {
     uint32_t trail;
     uint32_t slot;
     int32_t steps;
-    uint64_t layout;        // what stands where in the grid (layoutOf)
+    uint64_t layout;        // the objects as they lie, and the crystals taken (layoutOf)
     uint64_t parentLayout;  // the same of the cave it was reached from
     bool operator<(const OpenNode& o) const {
         return priority != o.priority ? priority > o.priority : order < o.order;
     }
 };
 
-// What stands where in the grid, the player and all motion left out.
-uint64_t layoutOf(const CaveBench& bench) {
+// What stands where in the grid, dug and undug earth alike, the player and all motion
+// left out: the objects as they lie.
+uint64_t objectsAsTheyLie(const CaveBench& bench) {
     uint64_t h = 0xcbf29ce484222325ull;
     for (int cell = 0; cell < CellCount; ++cell) {
-        h ^= static_cast<uint64_t>(bench.kindAt(cell % GridColumns, cell / GridColumns) + 2);
-        h *= 0x100000001b3ull;
+        int col = cell % GridColumns, row = cell / GridColumns;
+        int kind = bench.categoryAt(col, row) == Category::Earth ? NoKind : bench.kindAt(col, row);
+        h = (h ^ static_cast<uint64_t>(kind + 2)) * 0x100000001b3ull;
     }
-    return h ^ static_cast<uint64_t>(bench.collected()) << 48;
+    return h;
 }
+
+uint64_t layoutOf(const CaveBench& bench) { return objectsAsTheyLie(bench) ^ static_cast<uint64_t>(bench.collected()) << 48; }
 
 // What bumping can change: a brittle block shatters, a lever turns the cave.
 bool bumpMatters(int kind) {
@@ -200,7 +204,7 @@ public:
                          static_cast<uint64_t>(cell) << 20 ^ static_cast<uint64_t>(kinds[cell] + 1);
             freshPair |= mark(pairs.get(), bitOf(h));
         }
-        uint64_t place = (key * 0x9e3779b97f4a7c15ull ^ objectsAsTheyLie(kinds, bench)) * 0xff51afd7ed558ccdull ^
+        uint64_t place = (key * 0x9e3779b97f4a7c15ull ^ objectsAsTheyLie(bench)) * 0xff51afd7ed558ccdull ^
                          static_cast<uint64_t>(playerCell);
         bool freshPlace = mark(pairs.get(), bitOf(place * 0xc4ceb9fe1a85ec53ull));
         return fresh ? Novelty::NewFact : freshPair ? Novelty::NewPair : freshPlace ? Novelty::NewPlace : Novelty::Old;
@@ -233,16 +237,6 @@ private:
     static int bitOf(uint64_t h) {
         h *= 0xff51afd7ed558ccdull;
         return static_cast<int>((h >> 33) % PairBits);
-    }
-    // What stands where, dug and undug earth alike: the objects as they lie.
-    static uint64_t objectsAsTheyLie(const std::array<int, CellCount>& kinds, const CaveBench& bench) {
-        uint64_t h = 0xcbf29ce484222325ull;
-        for (int cell = 0; cell < CellCount; ++cell) {
-            int kind = kinds[cell];
-            if (bench.categoryAt(cell % GridColumns, cell / GridColumns) == Category::Earth) kind = NoKind;
-            h = (h ^ static_cast<uint64_t>(kind + 2)) * 0x100000001b3ull;
-        }
-        return h;
     }
     // Something stands in the cell that did not at the start, other than dug earth.
     bool movedHere(int cell, int kind, const CaveBench& bench) const {
@@ -455,8 +449,10 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
             bench.enter(cave);
         }
         // Judged here rather than when the cave was reached: most caves reached are never
-        // expanded. A cave whose grid holds what its parent's held, the player having only
-        // walked, is judged as its parent was (a cave that was lost would only be kept).
+        // expanded. A cave whose objects lie as its parent's did, the player having only
+        // walked or dug, is judged as its parent was (a cave that was lost would not have
+        // been kept): digging only widens the player's way, and what a dig sets falling is
+        // judged once it has moved.
         bool asParent = current.layout == current.parentLayout;
         if (limits.pruneLost && current.steps > 0 && !asParent && bench.lost()) continue;
         std::array<bool, Actions.size()> tryIt{};
