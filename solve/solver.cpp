@@ -56,17 +56,18 @@ struct OpenNode {
 
 // What stands where in the grid, dug and undug earth alike, the player and all motion
 // left out: the objects as they lie.
-uint64_t objectsAsTheyLie(const CaveBench& bench) {
+uint64_t objectsAsTheyLie(const CellView& view) {
     uint64_t h = 0xcbf29ce484222325ull;
     for (int cell = 0; cell < CellCount; ++cell) {
-        int col = cell % GridColumns, row = cell / GridColumns;
-        int kind = bench.categoryAt(col, row) == Category::Earth ? NoKind : bench.kindAt(col, row);
+        int kind = view.category[cell] == Category::Earth ? NoKind : view.kind[cell];
         h = (h ^ static_cast<uint64_t>(kind + 2)) * 0x100000001b3ull;
     }
     return h;
 }
 
-uint64_t layoutOf(const CaveBench& bench) { return objectsAsTheyLie(bench) ^ static_cast<uint64_t>(bench.collected()) << 48; }
+uint64_t layoutOf(uint64_t objects, const CaveBench& bench) {
+    return objects ^ static_cast<uint64_t>(bench.collected()) << 48;
+}
 
 // What bumping can change: a brittle block shatters, a lever turns the cave.
 bool bumpMatters(int kind) {
@@ -87,8 +88,8 @@ bool worthTrying(const CaveBench& bench, const Action& a) {
 }
 
 // The cost of the player's way through a cell, for the estimate; 0 = no way.
-int wayCost(const CaveBench& bench, int col, int row) {
-    int category = bench.categoryAt(col, row);
+int wayCost(const CellView& view, int cell) {
+    int category = view.category[cell];
     switch (category) {
     case Category::None:
     case Category::Earth:
@@ -97,7 +98,7 @@ int wayCost(const CaveBench& bench, int col, int row) {
     case Category::Reactive: return 3;
     default: break;
     }
-    switch (bench.kindAt(col, row)) {
+    switch (view.kind[cell]) {
     case Kind::Crate: return 3;
     case Kind::FragileBlock:
     case Kind::ErasableWall:
@@ -106,13 +107,13 @@ int wayCost(const CaveBench& bench, int col, int row) {
     }
 }
 
-bool isCrystalTarget(const CaveBench& bench, int col, int row) {
-    return bench.categoryAt(col, row) == Category::Crystal || bench.kindAt(col, row) == Kind::CrystalEgg;
+bool isCrystalTarget(const CellView& view, int cell) {
+    return view.category[cell] == Category::Crystal || view.kind[cell] == Kind::CrystalEgg;
 }
 
 // The cheapest way, in cells, from the player to a crystal (or an egg that may hatch one):
 // Dijkstra over cells with a ring of buckets, one per cost still ahead.
-int nearestCrystal(const CaveBench& bench) {
+int nearestCrystal(const CaveBench& bench, const CellView& view) {
     constexpr int MaxCost = 8;
     constexpr int Buckets = MaxCost + 1;
     struct Bucket {
@@ -136,13 +137,13 @@ int nearestCrystal(const CaveBench& bench) {
             if (done[cell] || best[cell] != d) continue;
             done[cell] = true;
             int col = cell % GridColumns, row = cell / GridColumns;
-            if (cell != start && isCrystalTarget(bench, col, row)) return d;
+            if (cell != start && isCrystalTarget(view, cell)) return d;
             constexpr std::array<std::array<int, 2>, 4> Steps{{{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
             for (const auto& [dc, dr] : Steps) {
                 int c = col + dc, r = row + dr;
                 if (!insideGrid(c, r)) continue;
                 int next = cellIndex(c, r);
-                int cost = wayCost(bench, c, r);
+                int cost = wayCost(view, next);
                 if (cost == 0 || done[next] || d + cost >= best[next]) continue;
                 Bucket& into = ring[(d + cost) % Buckets];
                 if (into.size >= static_cast<int>(into.cells.size())) continue;
@@ -173,22 +174,17 @@ public:
         for (int cell = 0; cell < CellCount; ++cell) startKinds[cell] = bench.kindAt(cell % GridColumns, cell / GridColumns);
         pairs = std::make_unique<uint64_t[]>(PairWords);
     }
-    Novelty markNew(const CaveBench& bench) {
+    Novelty markNew(const CaveBench& bench, const CellView& view, uint64_t objects) {
         Progress progress;
-        std::array<int, CellCount> kinds;
-        for (int cell = 0; cell < CellCount; ++cell) {
-            kinds[cell] = bench.kindAt(cell % GridColumns, cell / GridColumns);
-            progress.count(kinds[cell]);
-        }
+        for (int cell = 0; cell < CellCount; ++cell) progress.count(view.kind[cell]);
         for (int i = 0; i < MonsterSlots; ++i) progress.monsters += bench.monsterCell(i) >= 0;
         progress.collected = bench.collected();
         const uint64_t key = progress.key();
         uint64_t* table = tableFor(key);
         bool fresh = false;
         for (int cell = 0; cell < CellCount; ++cell) {
-            int kindClass = (kinds[cell] + 1) % KindClasses;
-            int col = cell % GridColumns, row = cell / GridColumns;
-            fresh |= mark(table, (cell * KindClasses + kindClass) * PhasesPerKind + bench.phaseAt(col, row));
+            int kindClass = (view.kind[cell] + 1) % KindClasses;
+            fresh |= mark(table, (cell * KindClasses + kindClass) * PhasesPerKind + view.phase[cell]);
         }
         const Player& p = bench.player();
         const int playerCell = cellIndex(p.col, p.row);
@@ -199,12 +195,12 @@ public:
         }
         bool freshPair = false;
         for (int cell = 0; cell < CellCount; ++cell) {
-            if (!movedHere(cell, kinds[cell], bench)) continue;
+            if (!movedHere(cell, view)) continue;
             uint64_t h = key * 0x9e3779b97f4a7c15ull ^ static_cast<uint64_t>(playerCell) << 40 ^
-                         static_cast<uint64_t>(cell) << 20 ^ static_cast<uint64_t>(kinds[cell] + 1);
+                         static_cast<uint64_t>(cell) << 20 ^ static_cast<uint64_t>(view.kind[cell] + 1);
             freshPair |= mark(pairs.get(), bitOf(h));
         }
-        uint64_t place = (key * 0x9e3779b97f4a7c15ull ^ objectsAsTheyLie(bench)) * 0xff51afd7ed558ccdull ^
+        uint64_t place = (key * 0x9e3779b97f4a7c15ull ^ objects) * 0xff51afd7ed558ccdull ^
                          static_cast<uint64_t>(playerCell);
         bool freshPlace = mark(pairs.get(), bitOf(place * 0xc4ceb9fe1a85ec53ull));
         return fresh ? Novelty::NewFact : freshPair ? Novelty::NewPair : freshPlace ? Novelty::NewPlace : Novelty::Old;
@@ -239,9 +235,9 @@ private:
         return static_cast<int>((h >> 33) % PairBits);
     }
     // Something stands in the cell that did not at the start, other than dug earth.
-    bool movedHere(int cell, int kind, const CaveBench& bench) const {
-        if (kind == startKinds[cell] || kind == NoKind) return false;
-        return bench.categoryAt(cell % GridColumns, cell / GridColumns) != Category::Earth;
+    bool movedHere(int cell, const CellView& view) const {
+        int kind = view.kind[cell];
+        return kind != startKinds[cell] && kind != NoKind && view.category[cell] != Category::Earth;
     }
 
     uint64_t* tableFor(uint64_t key) {
@@ -265,12 +261,12 @@ private:
 // crystals missing, then (for the first order) the nearer crystal, then the shorter way.
 enum class Ordering { NearerCrystal, ShorterWay };
 
-int64_t priorityOf(const CaveBench& bench, Novelty novelty, int32_t steps, Ordering ordering) {
+int64_t priorityOf(const CaveBench& bench, const CellView& view, Novelty novelty, int32_t steps, Ordering ordering) {
     constexpr int64_t PerDistance = 1 << 20;
     constexpr int64_t PerCrystal = PerDistance * 128;
     constexpr int64_t PerNovelty = PerCrystal * 1024;
     int missing = std::max(0, bench.needed() - bench.collected());
-    int distance = ordering == Ordering::NearerCrystal ? std::min(NoCrystalInReach, nearestCrystal(bench)) : 0;
+    int distance = ordering == Ordering::NearerCrystal ? std::min(NoCrystalInReach, nearestCrystal(bench, view)) : 0;
     return missing * PerCrystal + static_cast<int>(novelty) * PerNovelty + distance * PerDistance + steps;
 }
 
@@ -420,8 +416,13 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
     seen.insert(bench.hash());
     trail.push_back({NoParent, HeldKey::None, 0});
     packCave(start, start, packed);
-    uint64_t startLayout = layoutOf(bench);
-    open.push({priorityOf(bench, novelty.markNew(bench), 0, ordering), 0, 0, 0, 0, startLayout, startLayout}, std::move(packed));
+    CellView view;
+    bench.viewCells(view);
+    uint64_t objects = objectsAsTheyLie(view);
+    uint64_t startLayout = layoutOf(objects, bench);
+    open.push({priorityOf(bench, view, novelty.markNew(bench, view, objects), 0, ordering), 0, 0, 0, 0, startLayout,
+               startLayout},
+              std::move(packed));
     int64_t order = 1;
 
     while (!open.empty()) {
@@ -487,14 +488,16 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
             }
             ++result.generated;
             int32_t steps = current.steps + move.steps;
-            int64_t priority = priorityOf(bench, novelty.markNew(bench), steps, ordering);
+            bench.viewCells(view);
+            objects = objectsAsTheyLie(view);
+            int64_t priority = priorityOf(bench, view, novelty.markNew(bench, view, objects), steps, ordering);
             PackedCave packedChild;
             {
                 ProfileSpan span(limits.profile, result.copySeconds);
                 bench.capture(child);
                 packCave(start, child, packedChild);
             }
-            open.push({priority, order++, here, 0, steps, layoutOf(bench), current.layout}, std::move(packedChild));
+            open.push({priority, order++, here, 0, steps, layoutOf(objects, bench), current.layout}, std::move(packedChild));
         }
     }
     result.exhausted = open.empty() && !result.stopped;
