@@ -495,7 +495,8 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
             {
                 ProfileSpan span(limits.profile, result.copySeconds);
                 bench.capture(child);
-                packCave(start, child, packedChild);
+                packCave(start, child, packed);
+                packedChild.assign(packed.begin(), packed.end());  // no room to spare: the budget counts what is held
             }
             open.push({priority, order++, here, 0, steps, layoutOf(objects, bench), current.layout}, std::move(packedChild));
         }
