@@ -49,8 +49,8 @@ constexpr std::array<Step, 4> Neighbours{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
 
 // Tiles that are gone or changed by themselves soon, or that the player opens or shifts
 // at will, are never settled.
-constexpr std::array<int, 6> NeverSettledTiles{
-    Kind::Placeholder, Kind::BreakAnim, Kind::CrackAnim, Kind::ShatterAnim, Kind::Puff, Kind::Crate,
+constexpr std::array<int, 5> NeverSettledTiles{
+    Kind::Placeholder, Kind::BreakAnim, Kind::CrackAnim, Kind::ShatterAnim, Kind::Puff,
 };
 
 bool isOneOf(int kind, const int* kinds, int count) {
@@ -358,8 +358,17 @@ struct Reach {
         return blasted[cellIndex(col, row + 1)] || lift->triggerTime != 0 || lift->kind == Kind::LiftRising;
     }
 
+    // A crate never falls or rolls: it moves only when pushed, by the player standing on the
+    // side opposite a cell it can go into (a crate wedged at the foot of a shaft stays).
+    bool crateCanBePushed(int c, int r) const {
+        for (Step s : Neighbours)
+            if (open(c + s.dc, r + s.dr) && playerAt(c - s.dc, r - s.dr)) return true;
+        return false;
+    }
+
     bool canBeMoved(const CaveObject& o) const {
         int c = o.col, r = o.row;
+        if (o.kind == Kind::Crate) return crateCanBePushed(c, r) || (isLift(kindIn(c, r + 1)) && open(c, r - 1));
         Walker w = walkerOf(o);
         if (open(c, r + 1)) return true;
         if (canGoSideways(c, r, -1, w) || canGoSideways(c, r, 1, w)) return true;
@@ -388,7 +397,7 @@ struct Reach {
                 if (o.kind == Kind::ErasableWall) opens = opens || (!wallsDecided && erasable(col, row));
                 else if (o.kind == Kind::CrystalEgg) opens = opens || landedOn(col, row);
                 else if (o.kind == Kind::FragileBlock) opens = opens || breakable(col, row);
-                else if (isLoose(o)) opens = opens || canBeMoved(o);
+                else if (isLoose(o) || o.kind == Kind::Crate) opens = opens || canBeMoved(o);
                 if (!opens) continue;
                 next[i] = 0;
                 changed = true;
@@ -577,4 +586,20 @@ int crystalsStillReachable() {
         judgedCave = fingerprint;
     }
     return judged;
+}
+
+bool lostCrystalCells(std::array<LostCrystal, CellCount>& out) {
+    out.fill(LostCrystal::No);
+    takeGrid(caveContext().level);
+    if (!caveContext().level || !caveContext().player || beyondThisJudgement()) return false;
+    Reach reach;
+    countReachable(false, CellSet{}, reach);
+    for (int i = 0; i < CellCount; ++i) {
+        int col = i % GridColumns, row = i / GridColumns;
+        const CaveObject* o = objectIn(col, row);
+        if (!o || !(o->category == Category::Crystal || isEggOrHatching(*o))) continue;
+        if (o->kind == Kind::CrystalEgg && !reach.open(col, row)) out[i] = LostCrystal::EggNeverCracks;
+        else if (!reach.collectable(col, row)) out[i] = LostCrystal::OutOfReach;
+    }
+    return true;
 }
