@@ -41,6 +41,8 @@ public:
     bool lost();
     int collected() const { return work.crystalsCollected; }
     int needed() const { return work.level.crystalsNeeded; }
+    // Ms of the cave's time limit still left; 0 when it has none (a cave out of time is Dead).
+    int32_t timeLeft() const { return work.level.timed() ? work.level.timeLeft : 0; }
     const Player& player() const { return work.player; }
     // Whether the player reads the held keys in the next step: at rest, or arriving.
     bool readsKeysNextStep() const;

@@ -10,7 +10,6 @@
 #include <queue>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "sim/solution_file.h"
 #include "solve/packed_cave.h"
@@ -399,7 +398,9 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
     const auto began = std::chrono::steady_clock::now();
     SolveResult result;
     std::vector<TrailEntry> trail;
-    std::unordered_set<uint64_t> seen;
+    // Caves reached, by hash, with the most time they had left (0 in an untimed cave): the
+    // hash leaves the time out, and a cave reached again with more time may yet finish.
+    std::unordered_map<uint64_t, int32_t> seen;
     OpenList open(limits.memoryBytes);
     SearchCave cave = start;
     SearchCave child = start;
@@ -413,7 +414,7 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
         result.solved = true;
         return result;
     }
-    seen.insert(bench.hash());
+    seen.emplace(bench.hash(), bench.timeLeft());
     trail.push_back({NoParent, HeldKey::None, 0});
     packCave(start, start, packed);
     CellView view;
@@ -482,9 +483,13 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
                 ProfileSpan span(limits.profile, result.hashSeconds);
                 hash = bench.hash();
             }
-            if (!seen.insert(hash).second) {
-                ++result.duplicates;
-                continue;
+            auto [reached, first] = seen.emplace(hash, bench.timeLeft());
+            if (!first) {
+                if (reached->second >= bench.timeLeft()) {
+                    ++result.duplicates;
+                    continue;
+                }
+                reached->second = bench.timeLeft();
             }
             ++result.generated;
             int32_t steps = current.steps + move.steps;
