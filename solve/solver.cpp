@@ -169,7 +169,9 @@ enum class Novelty { NewFact, NewPair, NewPlace, Old };
 
 class NoveltyTable {
 public:
-    explicit NoveltyTable(const CaveBench& bench) {
+    // A cave against the clock is searched with the first tier alone: the wider tiers find
+    // roundabout routes, which its time limit rules out.
+    explicit NoveltyTable(const CaveBench& bench) : wide(bench.timeLeft() == 0) {
         for (int cell = 0; cell < CellCount; ++cell) startKinds[cell] = bench.kindAt(cell % GridColumns, cell / GridColumns);
         pairs = std::make_unique<uint64_t[]>(PairWords);
     }
@@ -202,7 +204,9 @@ public:
         uint64_t place = (key * 0x9e3779b97f4a7c15ull ^ objects) * 0xff51afd7ed558ccdull ^
                          static_cast<uint64_t>(playerCell);
         bool freshPlace = mark(pairs.get(), bitOf(place * 0xc4ceb9fe1a85ec53ull));
-        return fresh ? Novelty::NewFact : freshPair ? Novelty::NewPair : freshPlace ? Novelty::NewPlace : Novelty::Old;
+        if (fresh) return Novelty::NewFact;
+        if (!wide) return Novelty::Old;
+        return freshPair ? Novelty::NewPair : freshPlace ? Novelty::NewPlace : Novelty::Old;
     }
 
 private:
@@ -252,6 +256,7 @@ private:
         return fresh;
     }
     std::unordered_map<uint64_t, std::unique_ptr<uint64_t[]>> tables;
+    bool wide;
     std::array<int, CellCount> startKinds{};
     std::unique_ptr<uint64_t[]> pairs;
 };
