@@ -10,6 +10,7 @@
 #include "level/level.h"
 #include "level/level_file.h"
 #include "music/music_player.h"
+#include "sim/cave.h"
 #include "sim/cave_context.h"
 #include "sim/monsters.h"
 
@@ -19,12 +20,11 @@ std::array<char, LoadedPathSize> loadedPath{};
 // The game's level is read with a fresh monster set, the game's player and counters, and
 // a fresh effect list to show on it.
 CaveContext freshGameContext(Level& level) {
-    delete game.monsters;
-    game.monsters = new MonsterSet;
+    game.cave->monsters = MonsterSet{};
     createEffectList();
     CaveContext context = caveContext();
     context.level = &level;
-    context.monsters = game.monsters;
+    context.monsters = &game.cave->monsters;
     return context;
 }
 
@@ -44,32 +44,27 @@ int loadGameLevel(Level& level, const char* path) {
 }
 
 int loadLevelFromText(const char* text, std::size_t size, int32_t keptGraphicSet) {
-    if (!game.level) return 1;
+    if (!game.level()) return 1;
     int result = 0;
     {
-        UseCave use(freshGameContext(*game.level));
-        result = readLevelText(*game.level, text, size, keptGraphicSet);
+        UseCave use(freshGameContext(*game.level()));
+        result = readLevelText(*game.level(), text, size, keptGraphicSet);
     }
-    startLevelMusic(*game.level);
+    startLevelMusic(*game.level());
     return result;
 }
 
 void releaseCurrentLevel() {
-    if (!game.level) return;
-    if (game.musicOn && game.level->hasMusic == 1) stopMusic();  // with music off, the player is not ours to touch
-    game.level->freeLevel();
-    delete game.level;
-    game.level = nullptr;
-    delete game.monsters;
-    game.monsters = nullptr;
+    if (!game.level()) return;
+    if (game.musicOn && game.level()->hasMusic == 1) stopMusic();  // with music off, the player is not ours to touch
+    game.closeLevel();
     destroyEffectList();
 }
 
 int replaceCurrentLevel(const char* path) {
     std::snprintf(loadedPath.data(), loadedPath.size(), "%s", path ? path : "");
     releaseCurrentLevel();
-    game.level = new Level;
-    int result = loadGameLevel(*game.level, path);
+    int result = loadGameLevel(game.openLevel(), path);
     testEvent("level %s %d", path, result);
     return result;
 }

@@ -32,11 +32,6 @@ constexpr std::array<KeyBit, 4> ArrowKeys{{
     {HeldKey::Right, Key::Right},
 }};
 
-// The record the game's cave is stepped in; large, so it lives on the heap once.
-Cave& steppingCave() {
-    static const std::unique_ptr<Cave> cave = std::make_unique<Cave>();
-    return *cave;
-}
 }  // namespace
 
 uint8_t heldKeyBits() {
@@ -47,11 +42,10 @@ uint8_t heldKeyBits() {
 }
 
 CaveContext gameCaveContext() {
-    CaveContext context;
-    context.level = game.level;
-    context.monsters = game.monsters;
-    context.player = game.player;
-    context.crystalsCollected = &game.crystalsCollected;
+    CaveContext context = contextOf(*game.cave, nullptr);
+    context.level = game.level();
+    context.monsters = game.monsters();
+    context.player = game.player();
     context.levelIndex = &game.levelIndex;
     context.scenario = &game.scenario;
     context.now = static_cast<int32_t>(game.now);
@@ -87,11 +81,11 @@ bool installGameCave() {
 }
 
 void copyGameCave(Cave& out) {
-    out.level = game.level ? *game.level : Level{};
-    out.monsters = game.monsters ? *game.monsters : MonsterSet{};
-    out.hasPlayer = game.player ? 1 : 0;
-    out.player = game.player ? *game.player : Player{};
-    out.crystalsCollected = game.crystalsCollected;
+    out = *game.cave;
+    if (!game.level()) {
+        out.level = Level{};
+        out.monsters = MonsterSet{};
+    }
     out.now = out.level.stepClock;
     out.levelIndex = game.levelIndex;
     out.scenario = game.scenario;
@@ -99,24 +93,29 @@ void copyGameCave(Cave& out) {
 }
 
 void storeGameCave(const Cave& cave) {
-    if (game.level) *game.level = cave.level;
-    if (game.monsters) *game.monsters = cave.monsters;
-    if (game.player && cave.hasPlayer) *game.player = cave.player;
-    game.crystalsCollected = cave.crystalsCollected;
+    Cave& own = *game.cave;
+    if (game.level()) {
+        own.level = cave.level;
+        own.monsters = cave.monsters;
+    }
+    if (own.hasPlayer && cave.hasPlayer) own.player = cave.player;
+    own.crystalsCollected = cave.crystalsCollected;
 }
 
+// In place: the cave's clock is the level's step clock, which a fresh level starts.
 StepEvents stepGameCave(uint8_t keys) {
-    if (!game.level) return StepEvents{};
-    Cave& cave = steppingCave();
-    copyGameCave(cave);
+    if (!game.level()) return StepEvents{};
+    Cave& cave = *game.cave;
+    cave.now = cave.level.stepClock;
     StepEvents events = stepCave(cave, keys);
-    storeGameCave(cave);
     presentStepEvents(events);
     return events;
 }
 
+bool gameCaveOutOfTime() { return game.level() && timeRanOut(*game.cave); }
+
 void upkeepCaveScreen() {
-    Level* level = game.level;
+    Level* level = game.level();
     if (!level) return;
     // Music keep-alive: a level with music starts its piece again when it has ended.
     if (game.musicOn && level->hasMusic == 1 && !isMusicPlaying()) playMusic(nullptr);
@@ -126,8 +125,8 @@ void upkeepCaveScreen() {
 }
 
 void beginReplay() {
-    if (game.level && game.level->stepClock == StepClockNotStarted)
-        game.level->stepClock = static_cast<int32_t>(game.now);
+    if (game.level() && game.level()->stepClock == StepClockNotStarted)
+        game.level()->stepClock = static_cast<int32_t>(game.now);
     upkeepCaveScreen();
 }
 

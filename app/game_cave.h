@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The running game's cave (game.level, game.player, game.monsters and its counters) as
-// the rules see it outside a step of a Cave record; stepping it through stepCave; and
+// The running game's cave (game.cave, held in app state) as the rules see it outside a
+// step of a Cave record; stepping it in place through stepCave; and
 // presenting what a step reports: samples played, effects shown.
 #pragma once
 #include <cstdint>
@@ -27,6 +27,8 @@ void copyGameCave(Cave& out);
 void storeGameCave(const Cave& cave);
 // One step of the game's cave with `keys` held (HeldKey bits), its events presented.
 StepEvents stepGameCave(uint8_t keys);
+// The game's cave ended because its level's time ran out, not by a death.
+bool gameCaveOutOfTime();
 
 // Per frame while a cave is shown: old effects go, decorations move, a level's tune that
 // has ended starts again.

@@ -3,10 +3,51 @@
 // which have no SDL clock, share it too.
 #include "app/game_state.h"
 
+#include <memory>
+
 #include "app/game_cave.h"
+#include "sim/cave.h"
+
+Cave* gameCaveRecord() {
+    // 45 KB, so on the heap; it starts with no player, as the game does.
+    static const std::unique_ptr<Cave> cave = [] {
+        auto made = std::make_unique<Cave>();
+        made->hasPlayer = 0;
+        return made;
+    }();
+    return cave.get();
+}
 
 GameState game;
 // The rules work on the game's cave unless a step of a Cave record says otherwise.
 namespace {
 [[maybe_unused]] const bool gameCaveInstalled = installGameCave();
 }  // namespace
+
+Level* GameState::level() const { return levelLoaded ? &cave->level : nullptr; }
+MonsterSet* GameState::monsters() const { return levelLoaded ? &cave->monsters : nullptr; }
+Player* GameState::player() const { return cave->hasPlayer ? &cave->player : nullptr; }
+
+Level& GameState::openLevel() {
+    cave->level = Level{};
+    cave->monsters = MonsterSet{};
+    levelLoaded = 1;
+    return cave->level;
+}
+
+void GameState::closeLevel() {
+    cave->level = Level{};
+    cave->monsters = MonsterSet{};
+    levelLoaded = 0;
+}
+
+Player& GameState::givePlayer() {
+    cave->player = Player{};
+    cave->hasPlayer = 1;
+    return cave->player;
+}
+
+void GameState::dropPlayer() {
+    cave->player = Player{};
+    cave->hasPlayer = 0;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct SDL_Surface;
+struct Cave;
 struct Level;
 struct Menu;
 struct MonsterSet;
@@ -18,15 +19,19 @@ constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr int32_t DefaultFramesPerSecond = 60;
 constexpr int32_t FitTheDesktop = 0;  // the window scale that picks the largest whole factor
 
+// The game's own cave, one record for the program's life (app/game_state.cpp).
+Cave* gameCaveRecord();
+
 struct GameState {
     int32_t screenWidth = 800;
     int32_t screenHeight = 600;
     int32_t colorDepth = 16;
-    Level* level = nullptr;
+    // The cave the game shows, plays and steps in place. Its level counts only while one
+    // is loaded; its player only while the game has one (not in the editor or a menu).
+    Cave* cave = gameCaveRecord();
+    int32_t levelLoaded = 0;
     int32_t levelCount = 0;
     Menu* menu = nullptr;
-    MonsterSet* monsters = nullptr;
-    Player* player = nullptr;
     SDL_Surface* screen = nullptr;
     std::array<uint8_t, KeyTableSize> keys{};
     int32_t fullscreen = 0;
@@ -37,7 +42,6 @@ struct GameState {
     int32_t quit = 0;
     int32_t fps = 0;
     int32_t showFps = 0;
-    int32_t crystalsCollected = 0;
     int32_t levelIndex = 0;
     int32_t musicOn = 0;
     int32_t playerFigure = 0;
@@ -51,6 +55,19 @@ struct GameState {
     int32_t scale = FitTheDesktop;              // the window's whole-number enlargement
     int32_t showClock = 0;                      // 1: the status line shows the play's time
     std::array<char, SoundFontPathSize> soundFont = defaultSoundFont();
+
+    // The cave's level while one is loaded, its monsters likewise, its player while the
+    // game has one; null otherwise.
+    Level* level() const;
+    MonsterSet* monsters() const;
+    Player* player() const;
+    // An empty level, loaded from now on, for a reader to fill; its monsters go too.
+    Level& openLevel();
+    // No level any more: the grid, objects and monsters are emptied.
+    void closeLevel();
+    // A fresh player, placed by the next level read; and none.
+    Player& givePlayer();
+    void dropPlayer();
 
     static std::array<char, SoundFontPathSize> defaultSoundFont() {
         std::array<char, SoundFontPathSize> path{};

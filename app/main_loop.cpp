@@ -12,6 +12,7 @@
 #include "app/config.h"
 #include "app/current_level.h"
 #include "app/doc_opener.h"
+#include "app/game_cave.h"
 #include "app/game_folder.h"
 #include "app/game_state.h"
 #include "app/hint_hook.h"
@@ -52,6 +53,8 @@
 #include "sound/sound_system.h"
 
 namespace {
+constexpr const char* OutOfTimeCaption = "OUT OF TIME";
+
 bool held(int key) { return game.keys[key] != 0; }
 
 // The in-game help screen covers the whole cave, so the cave is not drawn behind it.
@@ -72,7 +75,7 @@ void tellUnreadable(const char* what) {
 void initGameState() {
     game.quit = 0;
     game.fps = 0;
-    game.crystalsCollected = 0;
+    game.cave->crystalsCollected = 0;
     game.levelIndex = 0;
     game.scenario = 0;
     // A table that names no picture it could load (garbage, or pictures gone) shows nothing.
@@ -131,7 +134,7 @@ void pauseOnKeyOrFocusLoss() {
     constexpr int PauseKeys[] = {Key::Escape, Key::P, Key::Pause};
     bool pressed = false;
     for (int key : PauseKeys) pressed = pressed || held(key);
-    if (!pressed && !(focusGone && game.level && game.player)) return;
+    if (!pressed && !(focusGone && game.level() && game.player())) return;
     openMenu(MenuId::InGame);
     if (pressed) waitMs(HotKeyWait);
     for (int key : PauseKeys) game.keys[key] = 0;
@@ -156,7 +159,7 @@ void hintOnH() {
 void restartOnR(FrameLoopState& loop) {
     if (!held(Key::R)) return;
     game.keys[Key::R] = 0;
-    if (game.menu || !game.player || !isListedLevel(game.levelIndex)) return;
+    if (game.menu || !game.player() || !isListedLevel(game.levelIndex)) return;
     bool confirmed = loop.restartAskedAt != 0 && currentTicks() - loop.restartAskedAt < NoticeShownFor;
     if (!confirmed) {
         loop.restartAskedAt = currentTicks() | 1;  // never 0, which means "not asked"
@@ -183,12 +186,20 @@ void endWatchedRun() {
     returnToLevelSelection(watchedEntry());
 }
 
+// The game-over menu says why the attempt ended when the time ran out: its caption is
+// the menu file's own otherwise.
+void openGameOverMenu() {
+    openMenu(MenuId::GameOver);
+    if (!gameCaveOutOfTime() || !game.menu || game.menu->id != MenuId::GameOver) return;
+    std::snprintf(game.menu->items[0].text, sizeof game.menu->items[0].text, "%s", OutOfTimeCaption);
+}
+
 // While no menu is open the cave runs (recorded, or a best run watched); finishing it or
 // dying opens the menu that follows. The verdict is the one every driver gives: a level
 // finished in the step that killed the player is a death. A new best time is shown
 // before the end of level.
 void runCave() {
-    if (!game.level || game.menu) return;
+    if (!game.level() || game.menu) return;
     PlayFrame frame = runPlaySteps();
     if (frame == PlayFrame::WatchOver) endWatchedRun();
     if (frame != PlayFrame::Played) return;
@@ -199,9 +210,10 @@ void runCave() {
         openMenu(keepBestRun() ? MenuId::NewTopScore : levelEndMenu());
         break;
     case PlayOutcome::Dead:
-        testEvent("dead %d", game.levelIndex);
+        if (gameCaveOutOfTime()) testEvent("out-of-time %d", game.levelIndex);
+        else testEvent("dead %d", game.levelIndex);
         playSample(Sample::PlayerDead);
-        openMenu(MenuId::GameOver);
+        openGameOverMenu();
         break;
     case PlayOutcome::Running:
         break;
@@ -215,14 +227,13 @@ void drawMenusAndPointer() {
         drawMenus();
         drawRecordTexts();
         drawAnimation(Anim::MousePointer, game.mouseX, game.mouseY);
-    } else if (!game.level) {
+    } else if (!game.level()) {
         openMenu(MenuId::Main);
     }
 }
 
 void releasePlayer() {
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
 }
 
 // Ctrl+S repeats once per wait while held, like every Control hot key.
@@ -235,14 +246,14 @@ void saveOnControlS() {
 // Ctrl+N: the crystals of the cave count as collected, so the completion check ends it.
 // Tests only: a player's game never finishes a cave for them.
 void completeOnControlN() {
-    if (!testEventsOn() || !controlWith(Key::N) || !game.level) return;
-    game.crystalsCollected = game.level->crystalsNeeded;
+    if (!testEventsOn() || !controlWith(Key::N) || !game.level()) return;
+    game.cave->crystalsCollected = game.level()->crystalsNeeded;
     markPlayUnfair();
 }
 
 // The main menu always has the backdrop cave behind it.
 void loadBackdropBehindMainMenu() {
-    if (game.menu && game.menu->id == MenuId::Main && !game.level) replaceCurrentLevel(MainLevelFile);
+    if (game.menu && game.menu->id == MenuId::Main && !game.level()) replaceCurrentLevel(MainLevelFile);
 }
 }  // namespace
 

@@ -60,7 +60,7 @@ void drawNotice(GameState& state) {
     if (!text) return;
     int width = GlyphAdvance * static_cast<int>(std::strlen(text));
     int x = (state.screenWidth - width) / 2;
-    bool overCave = !state.menu && state.level;
+    bool overCave = !state.menu && state.level();
     int y = overCave ? state.screenHeight - CaveRowHeight + CaveBandPadding : NoticeY;
     drawBand(state, x, y, width, overCave ? CaveBandPadding : BandPadding);
     selectFont(NoticeFont);

@@ -19,6 +19,7 @@
 #include "gfx/level_draw.h"
 #include "gfx/video.h"
 #include "level/level.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -54,9 +55,9 @@ Picture makeFont() {
 
 struct FullCave {
     std::filesystem::path dir;
-    Level level;
-    MonsterSet monsters;
-    Player player;
+    Level& level = game.openLevel();
+    MonsterSet& monsters = game.cave->monsters;
+    Player& player = game.givePlayer();
     SDL_Surface* font = nullptr;
     bool ready = false;
 
@@ -84,10 +85,8 @@ struct FullCave {
         ready = true;
     }
     ~FullCave() {
-        game.monsters = nullptr;
-        level.freeLevel();
-        game.level = nullptr;
-        game.player = nullptr;
+        game.closeLevel();
+        game.dropPlayer();
         if (font) SDL_FreeSurface(font);
         freeCellBitmaps();
         if (!dir.empty()) std::filesystem::remove_all(dir);
@@ -95,7 +94,6 @@ struct FullCave {
     }
 
     void fill() {
-        game.level = &level;
         createEffectList();
         for (int i = 0; i < CellCount; ++i) {
             CaveObject* o = spawnObject(AnimatedKinds[i % std::size(AnimatedKinds)], (i % GridColumns) * CellSize,
@@ -115,12 +113,10 @@ struct FullCave {
         for (int i = 0; i < 20; ++i) addEffect(BlastAnimation, 1 << 30, (i * 131) % 760, (i * 29) % 560, game.now);
         std::snprintf(level.title.data(), level.title.size(), "%s", "The Deep Vault\n");
         level.crystalsNeeded = 12;
-        game.crystalsCollected = 5;
+        game.cave->crystalsCollected = 5;
         player.placeAt(4, 4);
         player.dx = MoveSpeed;
         player.facing = Facing::Right;
-        game.player = &player;
-        game.monsters = &monsters;
     }
 };
 

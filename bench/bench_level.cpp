@@ -32,14 +32,13 @@ std::string fullCaveText() {
 }
 
 struct CurrentCave {
-    Player player;
     CurrentCave() {
-        game.player = &player;
-        game.level = new Level;
+        game.givePlayer();
+        game.openLevel();
     }
     ~CurrentCave() {
         releaseCurrentLevel();
-        game.player = nullptr;
+        game.dropPlayer();
     }
 };
 
@@ -48,9 +47,9 @@ void BM_LoadFullCave(benchmark::State& state) {
     CurrentCave cave;
     for (auto _ : state) {
         releaseCurrentLevel();
-        game.level = new Level;
+        game.openLevel();
         loadLevelFromText(text.data(), text.size());
-        benchmark::DoNotOptimize(game.level->objectOfCell(0));
+        benchmark::DoNotOptimize(game.level()->objectOfCell(0));
     }
 }
 BENCHMARK(BM_LoadFullCave);
@@ -60,7 +59,7 @@ void BM_SaveFullCave(benchmark::State& state) {
     CurrentCave cave;
     loadLevelFromText(text.data(), text.size());
     const std::string path = "/tmp/quarzel_bench_save.dat";
-    for (auto _ : state) game.level->saveLevel(path.c_str());
+    for (auto _ : state) game.level()->saveLevel(path.c_str());
     std::remove(path.c_str());
 }
 BENCHMARK(BM_SaveFullCave);

@@ -90,8 +90,7 @@ void playTo(const Solution& solution, int64_t steps) {
 }
 
 void startPlay(const LongestSolution& longest) {
-    delete game.player;
-    game.player = new Player;
+    game.givePlayer();
     game.now = 1000;
     replaceCurrentLevel(longest.level.c_str());
     runPlaySteps();
@@ -121,8 +120,8 @@ void BM_FloorReplayOfTheSameSteps(benchmark::State& state) {
     std::string text = readText(longest.level);
     for (auto _ : state) {
         releaseCurrentLevel();
-        game.level = new Level;
-        *game.player = Player{};
+        game.openLevel();
+        game.givePlayer();
         loadLevelFromText(text.data(), text.size());
         game.now = 1000;
         beginReplay();

@@ -15,6 +15,7 @@
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "sim/cave.h"
 #include "sim/crystal_supply.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -55,25 +56,23 @@ std::string idleCave() {
 
 int objectCount() {
     int n = 0;
-    for (const Cell& cell : game.level->cells) n += cell.holdsObject();
+    for (const Cell& cell : game.level()->cells) n += cell.holdsObject();
     return n;
 }
 
 void loadCave(const std::string& text) {
     loadGameCellTable();
     releaseCurrentLevel();
-    delete game.player;
-    game.player = new Player;
-    game.level = new Level;
-    game.crystalsCollected = 0;
+    game.givePlayer();
+    game.openLevel();
+    game.cave->crystalsCollected = 0;
     loadLevelFromText(text.data(), text.size());
     beginReplay();
 }
 
 void releaseCave() {
     releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys.fill(0);
 }
 
@@ -94,7 +93,7 @@ void BM_BusyCave(benchmark::State& state) {
     }
     loadCave(text);
     state.counters["objects"] = objectCount();
-    state.counters["monsters"] = game.monsters ? game.monsters->count : 0;
+    state.counters["monsters"] = game.monsters() ? game.monsters()->count : 0;
     state.counters["steps_per_s"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
     state.counters["us_per_step"] =
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -112,11 +111,11 @@ void busyCaveWithCheck(benchmark::State& state, bool check) {
         for (int done = 0; done < StepsPerRun; done += StepsPerEpisode) {
             state.PauseTiming();
             loadCave(text);
-            game.level->crystalsNeeded = 1;  // few enough that the crystal count alone never decides
+            game.level()->crystalsNeeded = 1;  // few enough that the crystal count alone never decides
             state.ResumeTiming();
             for (int i = 0; i < StepsPerEpisode; ++i) {
                 replayStep(walkingKeys(i));
-                game.crystalsCollected = 0;
+                game.cave->crystalsCollected = 0;
                 if (check) lost += levelBeyondCompletion();
             }
         }

@@ -5,7 +5,7 @@
 
 struct EditorSession;
 
-// Reads the edited cave into game.level when it changed, so it is drawn as in play.
+// Reads the edited cave into game.level() when it changed, so it is drawn as in play.
 void refreshPreview(EditorSession& session);
 void drawEditorPage(const EditorSession& session);
 void drawDrawPage(const EditorSession& session);

@@ -20,6 +20,7 @@
 #include "editor/editor_session.h"
 #include "editor/editor_solve.h"
 #include "editor/test_play.h"
+#include "gfx/font.h"
 #include "gfx/level_draw.h"
 #include "gfx/video.h"
 #include "level/level.h"
@@ -29,7 +30,9 @@
 #include "menu/menu_actions.h"
 #include "music/music_player.h"
 #include "record/recording.h"
+#include "record/watch.h"
 #include "sim/cave_object.h"
+#include "sim/crystal_supply.h"
 #include "sim/player.h"
 
 namespace {
@@ -40,7 +43,7 @@ constexpr int ListPage = 10;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
 constexpr int TenCrystals = 10;
-enum SettingsField { TitleField, CrystalsField, GraphicField, MusicField, HelpIconField, HelpField, FieldCount };
+enum SettingsField { TitleField, CrystalsField, TimeField, GraphicField, MusicField, HelpIconField, HelpField, FieldCount };
 
 bool ctrl(SDLMod mod) { return (mod & KMOD_CTRL) != 0; }
 
@@ -92,9 +95,19 @@ void testPlayCompleted(EditorSession& s, const std::string& played, const Record
     s.testPlayCompleted(played, text);
 }
 
-void drawTestPlayFrame() {
+// While the miner lies dead the play waits for a rewind or for Escape, as the game's
+// game-over menu offers both.
+constexpr const char* DiedLine = "THE MINER DIED: BACKSPACE REWINDS, ESC LEAVES";
+constexpr int DiedLineX = 16, DiedLineY = 284, DiedBandTop = DiedLineY - 4, DiedBandHeight = 40;
+constexpr uint8_t BandRed = 16, BandGreen = 16, BandBlue = 28;  // the editor's panels
+
+void drawTestPlayFrame(bool dead) {
     clearScreen();
     drawLevel();
+    if (dead) {
+        fillScreenRect(0, DiedBandTop, game.screenWidth, DiedBandHeight, BandRed, BandGreen, BandBlue);
+        drawText(DiedLineX, DiedLineY, "%s", DiedLine);
+    }
     flipScreen();
 }
 
@@ -130,38 +143,53 @@ std::string caveStartingAtCursor(const EditorSession& s) {
     return writeEditorCave(from);
 }
 
-void runTestPlay(EditorSession& s, bool fromCursor) {
-    static Recording recording;  // large; one test-play at a time
-    s.keepAutosave();
-    std::string text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
-    startTestPlay(text);
-    const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
-    recording.begin(file, false);
-    testEvent("test-play start");
-    uint32_t last = currentTicks();
-    for (;;) {
-        if (testPlayEvents()) {
-            testEvent("test-play left");
-            break;
-        }
-        waitForNextStep(last);
-        PlayOutcome outcome = testPlayStep(recording, heldKeyBits());
-        drawTestPlayFrame();
-        if (outcome == PlayOutcome::Solved) {
-            if (fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
-            else testPlayCompleted(s, text, recording);
-            testEvent("test-play completed");  // once the proof is on the disk
-            break;
-        }
-        if (outcome == PlayOutcome::Dead) {
-            testEvent("test-play died");
-            s.say("THE MINER DIED: TRY AGAIN");
-            break;
-        }
+struct TestPlayRun {
+    std::string text;  // what is played, and proven when completed from the start
+    bool fromCursor = false;
+    uint32_t lastStep = 0;
+};
+
+// One frame of a test-play: its input, a rewind on Backspace, else one step
+// unless the miner is dead, and the picture. False once it is over.
+bool testPlayFrame(EditorSession& s, TestPlayRun& run) {
+    if (testPlayEvents()) {
+        testEvent("test-play left");
+        if (currentOutcome() == PlayOutcome::Dead)
+            s.say(gameCaveOutOfTime() ? "OUT OF TIME: TRY AGAIN" : "THE MINER DIED: TRY AGAIN");
+        return false;
     }
+    waitForNextStep(run.lastStep);
+    bool dead = currentOutcome() == PlayOutcome::Dead;
+    // While Backspace is held the cave stands between its rewinds, as the game holds it.
+    bool rewinding = rewindTestPlayOnBackspace(currentTicks()) || game.keys[Key::Backspace] != 0;
+    if (!rewinding && !dead) {
+        PlayOutcome outcome = testPlayStep(heldKeyBits());
+        if (outcome == PlayOutcome::Solved) {
+            if (run.fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
+            else testPlayCompleted(s, run.text, testPlayRecording());
+            testEvent("test-play completed");  // once the proof is on the disk
+            return false;
+        }
+        if (outcome == PlayOutcome::Dead) testEvent(gameCaveOutOfTime() ? "test-play out-of-time" : "test-play died");
+    }
+    drawTestPlayFrame(currentOutcome() == PlayOutcome::Dead);
+    return true;
+}
+
+void runTestPlay(EditorSession& s, bool fromCursor) {
+    s.keepAutosave();
+    TestPlayRun run;
+    run.fromCursor = fromCursor;
+    run.text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
+    const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
+    startTestPlay(run.text, file);
+    testEvent("test-play start");
+    run.lastStep = currentTicks();
+    while (testPlayFrame(s, run)) {
+    }
+    endTestPlay();
     stopMusic();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys = {};
     restartClock();
     s.previewStale = true;
@@ -203,6 +231,13 @@ void onMyCavesKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_e:
     case SDLK_RETURN: s.openCave(s.listCursor); break;
     case SDLK_p: playFromMyCaves(s); break;
+    case SDLK_w: s.watchBestRun(); break;
+    case SDLK_t:
+        s.packTyping = s.caves.pack;
+        s.packField = 0;
+        s.page = EditorPage::PackSettings;
+        testEvent("editor-page pack");
+        break;
     case SDLK_c:
         s.page = EditorPage::CopyChooser;
         testEvent("editor-page copy");
@@ -499,6 +534,7 @@ void changeSetting(EditorSession& s, SDLKey key, uint16_t unicode) {
             s.say("THE LEVEL LIST SHOWS 30 CHARACTERS OF A TITLE");
         break;
     case CrystalsField: s.cave.crystals = clampTo(s.cave.crystals + step, 0, MaxCrystals); break;
+    case TimeField: s.cave.timeLimit = clampTo(s.cave.timeLimit + step, 0, LongestTimeLimit); break;
     case GraphicField:
         if (step != 0) s.cave.graphicSet = (s.cave.graphicSet + (step > 0 ? 1 : GraphicSets - 1)) % GraphicSets;
         break;
@@ -539,6 +575,23 @@ void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
     }
 }
 
+// The pack's title and author: typed, Return writes them into the list, Escape drops them.
+void onPackKey(EditorSession& s, SDLKey key, uint16_t unicode) {
+    switch (key) {
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_TAB: s.packField = 1 - s.packField; break;
+    case SDLK_RETURN: s.savePack(); break;
+    case SDLK_ESCAPE: s.page = EditorPage::MyCavesList; break;
+    default: {
+        auto& text = s.packField == 0 ? s.packTyping.title : s.packTyping.author;
+        if (!typeInto(text, key, unicode, PackTextSize - 1) && isTyped(unicode))
+            s.say("PLAY SHOWS 30 CHARACTERS OF EACH");
+        break;
+    }
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 void onRestoreOfferKey(EditorSession& s, SDLKey key) {
@@ -563,6 +616,7 @@ void onKey(EditorSession& s, const SDL_keysym& keysym) {
     case EditorPage::Draw: onDrawKey(s, keysym.sym, keysym.mod); break;
     case EditorPage::Palette: onPaletteKey(s, keysym.sym); break;
     case EditorPage::Settings: onSettingsKey(s, keysym.sym, keysym.mod, keysym.unicode); break;
+    case EditorPage::PackSettings: onPackKey(s, keysym.sym, keysym.unicode); break;
     }
 }
 
@@ -617,6 +671,11 @@ void onMouseDown(EditorSession& s, int button, int x, int y) {
         if (field >= 0) s.settingsField = field;
         break;
     }
+    case EditorPage::PackSettings: {
+        int field = settingsFieldAt(y);
+        if (field == 0 || field == 1) s.packField = field;
+        break;
+    }
     }
 }
 
@@ -664,11 +723,12 @@ int startMyCave(const EditorSession& s) {
         if (std::strcmp(levelList.entries[i].file, s.caves.caves[s.playIndex].file.data()) == 0) index = i;
     if (index < 0) return MenuId::Main;
     game.scenario = Scenario::MyCaves;  // a saved game comes back to this list
+    if (s.watchOnLeave && !prepareWatch(index)) return MenuId::Main;
     game.levelIndex = index;
-    delete game.player;
-    game.player = new Player();
+    game.givePlayer();
     startLevel(index);
-        return game.level && game.level->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
+    if (s.watchOnLeave) return MenuResult::CloseAll;  // a watched run starts past the help, as in PLAY
+    return game.level() && game.level()->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
 }
 }  // namespace
 
@@ -681,8 +741,7 @@ int runEditor() {
     s.loadTunes();
     s.loadShareFiles();
     releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys = {};
     handleHeldBackInput();  // the key that opened the editor is let go here, not after it
     testEvent("editor-page mycaves");
@@ -695,6 +754,8 @@ int runEditor() {
         s.keepAutosave();
         if (asked) answerFrameRequest(++editorFrames);
         if (s.page == EditorPage::Draw) refreshPreview(s);
+        if (s.page == EditorPage::MyCavesList) s.refreshBestTimes();
+        else s.timesStale = true;
         drawEditorPage(s);
         flipScreen();
         SDL_Delay(EditorFrameWait);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "app/game_state.h"
@@ -14,6 +15,7 @@
 #include "gfx/font.h"
 #include "gfx/tile_variants.h"
 #include "level/level.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -55,7 +57,10 @@ constexpr int PlateX = 40, PlateRise = 36;
 constexpr int NeedTextX = 56, StatusTextRise = 36, CrystalRowRise = 32;
 constexpr int CrystalRowX = 340, CrystalSpacing = 28;
 constexpr int CrystalIconsMax = 14;  // more than this still needed: one icon and the number
+constexpr int TimedCrystalIconsMax = 9;  // the time left takes the plate's right end
 constexpr int RemainingTextX = 372;
+constexpr int TimeTextRight = 748;  // inside the plate's right edge
+constexpr int TimeWarningSeconds = 10;  // from here on the time left shows in the title's colour
 
 bool isLift(int kind) {
     return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftLowering ||
@@ -129,19 +134,33 @@ int storedTitleLength(const Level& level) {
 void drawCrystalRow(const Level& level) {
     int y = game.screenHeight - CrystalRowRise;
     // Counts set by hand (a saved game, a level file) may be anything: no difference may wrap.
-    int64_t difference = int64_t{level.crystalsNeeded} - game.crystalsCollected;
+    int64_t difference = int64_t{level.crystalsNeeded} - game.cave->crystalsCollected;
     int remaining = static_cast<int>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
     int crystal = level.statusCrystal >= 0 ? level.statusCrystal : commonestCrystal(level);
-    if (remaining > CrystalIconsMax) {
+    int iconsMax = level.timed() ? TimedCrystalIconsMax : CrystalIconsMax;
+    if (remaining > iconsMax) {
         drawAnimation(Pic::NeededIcons + crystal, CrystalRowX, y, CurrentFrame);
         drawText(RemainingTextX, game.screenHeight - StatusTextRise, "%d", remaining);
         return;
     }
-    int n = std::min(level.crystalsNeeded, CrystalIconsMax);
+    int n = std::min(level.crystalsNeeded, iconsMax);
     for (int i = 0; i < n; ++i) {
         int icon = (i <= n - remaining - 1 ? Pic::CollectedIcons : Pic::NeededIcons) + crystal;
         drawAnimation(icon, CrystalRowX + CrystalSpacing * i, y, CurrentFrame);
     }
+}
+
+// A timed level shows the time left, in whole seconds rounded up, so it reads 0:00 only
+// once the time is out.
+void drawTimeLeft(const Level& level) {
+    if (!level.timed()) return;
+    int seconds = (std::max(level.timeLeft, 0) + MsPerSecond - 1) / MsPerSecond;
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "TIME %d:%02d", seconds / SecondsPerMinute, seconds % SecondsPerMinute);
+    int width = GlyphAdvance * static_cast<int>(std::strlen(text.data()));
+    if (seconds <= TimeWarningSeconds) selectFont(TitleFont);
+    drawText(TimeTextRight - width, game.screenHeight - StatusTextRise, "%s", text.data());
+    selectFont(StatusFont);
 }
 }  // namespace
 
@@ -194,13 +213,14 @@ void drawStatusLine(const Level& level) {
     selectFont(StatusFont);
     drawText(NeedTextX, game.screenHeight - StatusTextRise, "NEED TO COMPLETE:");
     drawCrystalRow(level);
+    drawTimeLeft(level);
 }
 
 void drawLevel(const Level& level) {
     drawObjects(level);
     drawDecorations(level, DecorationBehind);
-    if (game.monsters) drawMonsters(*game.monsters);
-    if (game.player) drawPlayer(*game.player);
+    if (game.monsters()) drawMonsters(*game.monsters());
+    if (game.player()) drawPlayer(*game.player());
     drawDecorations(level, DecorationInFront);
     if (level.demo == 1) {
         drawBackdropFigures();  // a backdrop cave has no effects and no status line
@@ -211,12 +231,12 @@ void drawLevel(const Level& level) {
 }
 
 void drawLevel() {
-    if (game.level) drawLevel(*game.level);
+    if (game.level()) drawLevel(*game.level());
 }
 
 void drawCaveOnly(const Level& level) {
     drawObjects(level);
     drawDecorations(level, DecorationBehind);
-    if (game.monsters) drawMonsters(*game.monsters);
+    if (game.monsters()) drawMonsters(*game.monsters());
     drawDecorations(level, DecorationInFront);
 }

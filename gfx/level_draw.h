@@ -8,7 +8,7 @@ struct Level;
 struct MonsterSet;
 struct Player;
 
-// Draws game.level, if there is one, onto the screen surface.
+// Draws game.level(), if there is one, onto the screen surface.
 void drawLevel();
 void drawLevel(const Level& level);
 // The cave alone, as a level maker sees it: no effects and no status line over its bottom row.

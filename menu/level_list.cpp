@@ -167,6 +167,17 @@ int readListEntries(const char* path, ListLine* out, int capacity) {
     return count;
 }
 
+namespace {
+PackInfo myCavesPackRead;
+}
+
+void readMyCavesPack() {
+    std::vector<uint8_t> bytes = readWholeFile(CustomLevelListFile, MaxListBytes);
+    myCavesPackRead = readPackInfo(std::string(bytes.begin(), bytes.end()));
+}
+
+const PackInfo& myCavesPack() { return myCavesPackRead; }
+
 const char* levelListFileFor(int scenario) {
     if (scenario < Scenario::Medium || scenario > Scenario::MyCaves) return ListFiles[Scenario::Easy];
     return ListFiles[scenario];
@@ -259,8 +270,7 @@ bool loadSavedGame() {
     }
     packClose(probe);
     releaseCurrentLevel();
-    delete game.player;
-    game.player = new Player();
+    game.givePlayer();
     replaceCurrentLevel(SavedGameFile);
     loadLevelList(levelListFileFor(game.scenario));
     playSample(Sample::MenuClick);
@@ -305,9 +315,9 @@ bool mayReplaceSavedGame() {
 void forgetSaveOverQuestion() { saveOver = SaveOverQuestion{}; }
 
 bool saveRunningGame() {
-    if (!game.level) return false;
+    if (!game.level()) return false;
     if (!mayReplaceSavedGame()) return false;
-    bool saved = game.level->saveLevel(SavedGameFile);
+    bool saved = game.level()->saveLevel(SavedGameFile);
     if (saved) {
         showNotice(game, "Game saved");
         saveOver.savedThisSession = true;

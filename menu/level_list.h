@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,27 @@ std::vector<std::string> splitListText(const std::string& text);
 // without END gets one only when it was empty.
 std::string rewriteListText(const std::string& original, bool (*isTableLine)(const ListLine&), int tableLines,
                             const std::vector<std::string>& entries);
+// A pack's own title and author, kept in its list as the lines "PACK TITLE text" and
+// "PACK AUTHOR text": the game passes over them as lines that name no level.
+constexpr int PackTextSize = 31;  // 30 characters, what the pack chooser's line shows of each
+struct PackInfo {
+    std::array<char, PackTextSize> title{};
+    std::array<char, PackTextSize> author{};
+    // The texts, not what lies past their ends.
+    bool operator==(const PackInfo& other) const {
+        return std::strcmp(title.data(), other.title.data()) == 0 && std::strcmp(author.data(), other.author.data()) == 0;
+    }
+};
+// The first of each line before END; empty where there is none.
+PackInfo readPackInfo(const std::string& listText);
+// The list text with the pack's lines set: each replaces the first line of its kind (later
+// ones it supersedes go), else goes first; an empty one is dropped. Every other line stays
+// as it was.
+std::string withPackInfo(const std::string& listText, const PackInfo& info);
+// MY CAVES' title and author as its list on the disk holds them, read again by readMyCavesPack.
+void readMyCavesPack();
+const PackInfo& myCavesPack();
+
 // The entry lines of a list file up to END, read through the archives as the game reads
 // them; at most `capacity`, the count. -1 when the file cannot be opened.
 int readListEntries(const char* path, ListLine* out, int capacity);

@@ -25,6 +25,7 @@
 #include "record/record_screens.h"
 #include "record/rewind.h"
 #include "record/watch.h"
+#include "sim/cave.h"
 #include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
@@ -67,7 +68,7 @@ bool held(int key) { return menuKeyDown(key); }
 
 void click() { playSample(Sample::MenuClick); }
 
-bool levelHasHelp() { return game.level && game.level->helpLineCount != 0; }
+bool levelHasHelp() { return game.level() && game.level()->helpLineCount != 0; }
 
 // The game-help screen comes first for a level that has help lines.
 int helpOrPlay() {
@@ -83,9 +84,9 @@ int helpOnceOrPlay() {
 }
 
 void stopPlayer() {
-    if (!game.player) return;
-    game.player->dx = 0;
-    game.player->dy = 0;
+    if (!game.player()) return;
+    game.player()->dx = 0;
+    game.player()->dy = 0;
 }
 
 void leaveFullScreen() {
@@ -96,8 +97,7 @@ void leaveFullScreen() {
 
 void dropLevelAndPlayer() {
     releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
 }
 
 // The viewer starts beside the game, which goes on at once; the click that led there is spent.
@@ -215,7 +215,7 @@ int confirmEndOfLevel() {
     saveLevelList();
     stopPlayer();
     startLevel(game.levelIndex);
-    game.crystalsCollected = 0;
+    game.cave->crystalsCollected = 0;
     waitMs(ActionWait);
     return helpOnceOrPlay();
 }
@@ -261,7 +261,7 @@ bool startLevelUnderCursor() {
     if (!isPlayableLevel(levelList.cursor)) return false;
     game.levelIndex = levelList.cursor;
     dropLevelAndPlayer();
-    game.player = new Player();
+    game.givePlayer();
     startLevel(game.levelIndex);
     waitMs(ActionWait);
     click();
@@ -376,18 +376,18 @@ void prepareMenu(Menu& menu) {
     }
     if (menu.id == MenuId::Options) showOptionTexts(menu);
     if (menu.id == MenuId::Controls) showControlTexts(menu);
+    if (menu.id == MenuId::SelectScenario) readMyCavesPack();
 }
 
 void restartLevel() {
     startLevel(game.levelIndex);
     stopPlayer();
-    if (game.player) game.player->dead = 0;
+    if (game.player()) game.player()->dead = 0;
 }
 
 void returnToLevelSelection(int cursor) {
     replaceCurrentLevel(MainLevelFile);
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys.fill(0);
     game.mouseLeftDown = 0;
     openMenu(MenuId::SelectLevel);

@@ -46,7 +46,7 @@ int toggleMusic(Menu& menu) {
         stopMusic();
     } else {
         game.musicOn = 1;
-        if (game.level && game.level->hasMusic) playMusic(game.level->musicName.data());
+        if (game.level() && game.level()->hasMusic) playMusic(game.level()->musicName.data());
     }
     setItemText(menu, OptionItem::Music, musicText());
     waitMs(ActionWait);

@@ -142,7 +142,7 @@ void turnBestTimesPage(int pages) {
 int bestTimesPageStart() { return pageStart; }
 
 void drawPlayTexts() {
-    if (game.menu || !game.level) return;
+    if (game.menu || !game.level()) return;
     constexpr int TopRowY = 4;  // inside the top row of wall
     constexpr int ClockRight = 795;
     selectFont(HeadFont);

@@ -13,7 +13,7 @@
 
 bool rewindPlay(int64_t steps) {
     PlayRun& run = playRun();
-    if (!run.active || watchActive() || run.history.empty() || !game.level || run.recording.capped) return false;
+    if (!run.active || watchActive() || run.history.empty() || !game.level() || run.recording.capped) return false;
     int64_t target = run.recording.steps - steps;
     if (target < 0) target = 0;
     auto cave = std::make_unique<Cave>();
@@ -22,14 +22,14 @@ bool rewindPlay(int64_t steps) {
     storeGameCave(*cave);
     // The game clock goes on; the cave's clock stands at the target from now, and a menu
     // that closes now (the game-over menu's rewind) comes back to this moment.
-    run.alignClock(game.now, game.level->stepClock);
+    run.alignClock(game.now, game.level()->stepClock);
     menuControl.savedTick = game.now;
     testEvent("rewind %lld", static_cast<long long>(run.recording.steps));
     return true;
 }
 
 void rewindOnBackspace() {
-    if (game.keys[Key::Backspace] == 0 || game.menu || !game.level) return;
+    if (game.keys[Key::Backspace] == 0 || game.menu || !game.level()) return;
     rewindPlay(RewindSteps);
     waitMs(RewindRepeatWait);
 }

@@ -44,9 +44,9 @@ void beginPlay() {
     const char* path = loadedLevelPath();
     bool watched = beginWatchIfPending(game.levelIndex, path);
     run.recording.begin(path, std::strcmp(path, SavedGameFile) == 0);
-    run.active = !game.level->demo && !watched;
+    run.active = !game.level()->demo && !watched;
     run.unfair = false;
-    game.level->stepClock = 0;
+    game.level()->stepClock = 0;
     run.alignClock(game.now, 0);
     run.hinted = false;
     keepStartState();
@@ -55,7 +55,7 @@ void beginPlay() {
 
 bool playOver() { return currentOutcome() != PlayOutcome::Running; }
 
-bool stepDue(uint32_t frameNow) { return game.level->stepClock < run.playTime(frameNow); }
+bool stepDue(uint32_t frameNow) { return game.level()->stepClock < run.playTime(frameNow); }
 
 PlayFrame runWatchedSteps(uint32_t frameNow) {
     if (watchEnded()) return watchLingerOver(frameNow) ? PlayFrame::WatchOver : PlayFrame::Watched;
@@ -65,17 +65,10 @@ PlayFrame runWatchedSteps(uint32_t frameNow) {
 }
 
 void runPlayedSteps(uint32_t frameNow) {
-    auto kept = std::make_unique<Cave>();
     while (stepDue(frameNow)) {
         uint8_t keys = heldKeyBits();
         stepGameCave(keys);
-        if (run.active) {
-            run.recording.addStep(keys);
-            if (run.recording.steps % run.history.spacing() == 0) {
-                copyGameCave(*kept);
-                run.history.afterStep(run.recording.steps, *kept);
-            }
-        }
+        if (run.active) recordPlayedStep(keys);
         if (playOver()) break;
         levelBeyondCompletion();  // judged after every step, as the replay judges
     }
@@ -111,9 +104,33 @@ PlayRun& playRun() { return run; }
 
 const Recording& currentRecording() { return run.recording; }
 
+void recordPlayedStep(uint8_t keys) {
+    run.recording.addStep(keys);
+    if (run.recording.steps % run.history.spacing() != 0) return;
+    auto kept = std::make_unique<Cave>();
+    copyGameCave(*kept);
+    run.history.afterStep(run.recording.steps, *kept);
+}
+
+void beginPlayOfCurrentCave(const char* source) {
+    run.recording.begin(source, false);
+    run.active = true;
+    run.unfair = run.hinted = false;
+    run.startHash = 0;
+    run.listIndex = -1;  // no entry of a list: never a best run
+    auto start = std::make_unique<Cave>();
+    copyGameCave(*start);
+    run.history.begin(*start);
+}
+
+void endPlayOfCurrentCave() {
+    run.active = false;
+    run.history.clear();
+}
+
 PlayFrame runPlaySteps() {
-    if (!game.level) return PlayFrame::Played;
-    if (game.level->stepClock == StepClockNotStarted) {
+    if (!game.level()) return PlayFrame::Played;
+    if (game.level()->stepClock == StepClockNotStarted) {
         beginPlay();
         return watchActive() ? PlayFrame::Watched : PlayFrame::Played;
     }

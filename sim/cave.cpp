@@ -99,6 +99,15 @@ void reportMechanism(StepEventKind kind, int col, int row, int value) {
     reportEvent(e);
 }
 
+namespace {
+// Only the steps count: a paused cave keeps its time, and a cave taken back to an earlier
+// step has the time of that step.
+void countDownTimeLimit(Level& level) {
+    if (!level.timed() || level.timeLeft <= 0) return;
+    level.timeLeft = level.timeLeft > StepLength ? level.timeLeft - StepLength : 0;
+}
+}  // namespace
+
 StepEvents stepCave(Cave& cave, uint8_t keys) {
     StepEvents events;
     CaveContext context = contextOf(cave, &events);
@@ -111,6 +120,7 @@ StepEvents stepCave(Cave& cave, uint8_t keys) {
     advanceObjectFrames(cave.level);
     runWorldStep();
     ++cave.steps;
+    countDownTimeLimit(cave.level);
     if (!wasDead && cave.hasPlayer && cave.player.dead)
         reportMechanism(StepEventKind::PlayerDied, cave.player.col, cave.player.row);
     return events;
@@ -120,6 +130,7 @@ namespace {
 PlayOutcome outcomeOf(const Level* level, const Player* player, int32_t crystalsCollected) {
     if (player && player->dead) return PlayOutcome::Dead;
     if (level && crystalsCollected >= level->crystalsNeeded) return PlayOutcome::Solved;
+    if (level && level->outOfTime()) return PlayOutcome::Dead;
     return PlayOutcome::Running;
 }
 
@@ -132,6 +143,11 @@ PlayOutcome currentOutcome() {
 
 PlayOutcome playOutcome(const Cave& cave) {
     return outcomeOf(&cave.level, cave.hasPlayer ? &cave.player : nullptr, cave.crystalsCollected);
+}
+
+bool timeRanOut(const Cave& cave) {
+    return cave.level.outOfTime() && !(cave.hasPlayer && cave.player.dead) &&
+           cave.crystalsCollected < cave.level.crystalsNeeded;
 }
 
 uint64_t Cave::hash() const {

@@ -41,7 +41,12 @@ StepEvents stepCave(Cave& cave, uint8_t keys);
 // How the play stands after a step. A step that collects the last crystal needed and
 // kills the player counts as Dead: the level is solved only by a player who lives to
 // leave it, so a fatal run is never kept as a best run nor carried into the next level.
+// A timed level whose time has run out without being solved is Dead too (the level's
+// outOfTime tells the two apart): the step that collects the last crystal in the last
+// 20 ms still solves it.
 PlayOutcome playOutcome(const Cave& cave);
+// The play ended because the level's time ran out, not because the player died.
+bool timeRanOut(const Cave& cave);
 // The same verdict on the cave in force on this thread (the app's current cave).
 PlayOutcome currentOutcome();
 

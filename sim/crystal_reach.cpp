@@ -173,17 +173,11 @@ struct Reach {
     }
 
     // A sideways move by `dc`: pushed by the player standing on the far side (a crate from
-    // wherever), rolled off what is below, or a rolling boulder going on by itself.
-    bool canGoSideways(int col, int row, int dc, const Walker& w) const {
-        if (!open(col + dc, row)) return false;
-        // A slide floor only carries on a sideways move that one of these started.
-        if (w.rollsOn || w.crate || (w.pushable && playerAt(col - dc, row))) return true;
-        return rollBase(col, row + 1) && open(col + dc, row + 1);
-    }
-
-    // The bombs a sideways move by `dc` takes besides its cell's: the player's place for a
-    // push, the cell below for a roll off (the fewest when both may move it); NotYet when
-    // it cannot go. In `unpushed` what it takes with no push (NotYet when only a push moves it).
+    // wherever), rolled off what is below, or a rolling boulder going on by itself (a slide
+    // floor only carries on a move one of these started). It answers the bombs the move
+    // takes besides its cell's: the player's place for a push, the cell below for a roll off
+    // (the fewest when both may move it), NotYet when it cannot go; and in `unpushed` what
+    // it takes with no push (NotYet when only a push moves it).
     Bombs sidewaysTakes(int col, int row, int dc, const Walker& w, Bombs& unpushed) const {
         unpushed = NotYet;
         if (!open(col + dc, row)) return NotYet;
@@ -785,4 +779,20 @@ int crystalsStillReachable() {
         judgedCave = fingerprint;
     }
     return judged;
+}
+
+bool lostCrystalCells(std::array<LostCrystal, CellCount>& out) {
+    out.fill(LostCrystal::No);
+    takeGrid(caveContext().level);
+    if (!caveContext().level || !caveContext().player || beyondThisJudgement()) return false;
+    Reach reach;
+    countReachable(false, CellSet{}, reach);
+    for (int i = 0; i < CellCount; ++i) {
+        int col = i % GridColumns, row = i / GridColumns;
+        const CaveObject* o = objectIn(col, row);
+        if (!o || !(o->category == Category::Crystal || isEggOrHatching(*o))) continue;
+        if (o->kind == Kind::CrystalEgg && !reach.open(col, row)) out[i] = LostCrystal::EggNeverCracks;
+        else if (!reach.collectable(col, row)) out[i] = LostCrystal::OutOfReach;
+    }
+    return true;
 }

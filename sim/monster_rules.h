@@ -9,7 +9,7 @@ struct MonsterSet;
 // One step of every alive monster: its move, then the check for an object falling onto it.
 void updateMonsters(MonsterSet& monsters);
 
-// An alive monster of the current set (game.monsters) belongs to (col, row).
+// An alive monster of the current set (game.monsters()) belongs to (col, row).
 bool isMonsterAt(int col, int row);
 
 // The monster dies and leaves its type's remains.

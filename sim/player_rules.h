@@ -8,7 +8,7 @@ struct Player;
 // One step of the player: moves under way, then the held arrow keys (down, up, left, right).
 void updatePlayer(Player& player);
 
-// The current player (game.player) at a cell; with no player both answer no.
+// The current player (game.player()) at a cell; with no player both answer no.
 bool isPlayerAt(int col, int row);
 // Kills the player standing on (col, row); true when it stood there.
 bool hitPlayerAt(int col, int row);

@@ -27,7 +27,9 @@ ReplayResult replayCave(Cave& cave, const Solution& solution) {
             ++result.steps;
             PlayOutcome outcome = playOutcome(cave);
             if (outcome != PlayOutcome::Running) {
-                result.outcome = outcome == PlayOutcome::Solved ? ReplayOutcome::Solved : ReplayOutcome::Dead;
+                result.outcome = outcome == PlayOutcome::Solved ? ReplayOutcome::Solved
+                                 : timeRanOut(cave)             ? ReplayOutcome::OutOfTime
+                                                                : ReplayOutcome::Dead;
                 return result;
             }
             // The game tells the player at once; a solution that goes on to win shows a false alarm.

@@ -101,7 +101,7 @@ int32_t askedInLevel = -1, askedInScenario = -1;  // the trail belongs to that l
 
 // The cave being played, as a record of its own, on the cave's own clock.
 bool copyPlayedCave(Cave& cave) {
-    if (!game.level || !game.player || game.level->demo || game.player->dead) return false;
+    if (!game.level() || !game.player() || game.level()->demo || game.player()->dead) return false;
     copyGameCave(cave);
     return true;
 }
@@ -157,7 +157,7 @@ void hintFrame() {
     if (state != HintState::Shown) return;
     // The trail holds while the player follows it; leaving it, or reaching its end, ends it.
     bool sameLevel = game.levelIndex == askedInLevel && game.scenario == askedInScenario;
-    int at = sameLevel && game.player && game.level ? shown.stepAt(game.player->col, game.player->row) : -1;
+    int at = sameLevel && game.player() && game.level() ? shown.stepAt(game.player()->col, game.player()->row) : -1;
     if (at < 0 || at >= shown.count - 1) {
         shown = HintTrail{};
         state = HintState::Idle;

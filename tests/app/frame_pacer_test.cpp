@@ -81,7 +81,7 @@ TEST_F(FramePacerTest, TheCaveTakesFiftyStepsASecondWhateverTheLimit) {
         uint32_t start = game.now;
         uint32_t startTicks = fakeTicks;
         runPlaySteps();
-        ASSERT_EQ(game.level->stepClock, 0) << "the cave's own clock starts with the play";
+        ASSERT_EQ(game.level()->stepClock, 0) << "the cave's own clock starts with the play";
         const uint32_t costs[] = {3, 7, 1, 12};  // drawing takes what it takes
         for (int frame = 0; game.now < start + Seconds * 1000; ++frame) {
             fakeTicks += costs[frame % 4];
@@ -91,9 +91,9 @@ TEST_F(FramePacerTest, TheCaveTakesFiftyStepsASecondWhateverTheLimit) {
         }
         // Steps due within the ten seconds: each one covers 20 ms of the game clock.
         int32_t end = static_cast<int32_t>(Seconds * 1000);
-        int32_t lastStep = game.level->stepClock < end ? game.level->stepClock : end;
+        int32_t lastStep = game.level()->stepClock < end ? game.level()->stepClock : end;
         EXPECT_EQ(lastStep / StepLength, static_cast<int32_t>(Seconds * StepsPerSecond));
-        EXPECT_LT(static_cast<int32_t>(game.now - start) - game.level->stepClock, StepLength);
+        EXPECT_LT(static_cast<int32_t>(game.now - start) - game.level()->stepClock, StepLength);
         EXPECT_EQ(game.now - start, fakeTicks - startTicks) << "the time slept is game time too";
     }
 }

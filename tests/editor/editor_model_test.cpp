@@ -64,15 +64,12 @@ std::string readText(const fs::path& path) {
 
 struct LevelReader {
     LevelReader() {
-        game.level = new Level;
-        game.player = new Player();
+        game.openLevel();
+        game.givePlayer();
     }
     ~LevelReader() {
         releaseCurrentLevel();
-        delete game.player;
-        game.player = nullptr;
-        delete game.monsters;
-        game.monsters = nullptr;
+        game.dropPlayer();
     }
     void read(const std::string& text) { loadLevelFromText(text.data(), text.size()); }
 };
@@ -192,6 +189,7 @@ TEST(EditorFile, SettingsAreWrittenAsExpectedAndReadBackByTheLevelReader) {
     cave.paint(5, 5, '1');
     cave.crystals = 1;
     cave.graphicSet = 2;
+    cave.timeLimit = 75;
     cave.setMusic("data/music/calm.mid");
     cave.keepLine("DECO 2 3 187 1", 14);
     cave.addHelpText("MIND THE GLASS");
@@ -203,17 +201,19 @@ TEST(EditorFile, SettingsAreWrittenAsExpectedAndReadBackByTheLevelReader) {
     for (int row = 6; row < GridRows - 1; ++row) expected += "X                  X\n";
     expected += std::string(GridColumns, 'X') + "\n";
     expected +=
-        "TELEPORT 3 1 7 9\nMUSIC data/music/calm.mid\nGRAPHIC 2\nDECO 2 3 187 1\nHELP MIND THE GLASS\nHELP\nHELPICON 70\n"
+        "TELEPORT 3 1 7 9\nMUSIC data/music/calm.mid\nGRAPHIC 2\nTIME 75\nDECO 2 3 187 1\nHELP MIND THE GLASS\nHELP\nHELPICON 70\n"
         "CRYSTALS 1\n";
     std::string text = writeEditorCave(cave);
     EXPECT_EQ(text, expected);
 
     LevelReader reader;
     reader.read(text);
-    const Level& level = *game.level;
+    const Level& level = *game.level();
     EXPECT_STREQ(level.title.data(), "Glass House\n");
     EXPECT_EQ(level.crystalsNeeded, 1);
     EXPECT_EQ(level.graphicSet, 2);
+    EXPECT_EQ(level.timeLimit, 75);
+    EXPECT_EQ(level.timeLeft, 75 * MsPerSecond);
     EXPECT_STREQ(level.musicName.data(), "data/music/calm.mid");
     ASSERT_EQ(level.helpLineCount, 3);
     EXPECT_STREQ(level.helpLines[0].text.data(), "MIND THE GLASS\n");
@@ -223,12 +223,39 @@ TEST(EditorFile, SettingsAreWrittenAsExpectedAndReadBackByTheLevelReader) {
     ASSERT_NE(objectAt(3, 1), nullptr);
     EXPECT_EQ(objectAt(3, 1)->targetCol, 7);
     EXPECT_EQ(objectAt(3, 1)->targetRow, 9);
-    EXPECT_EQ(game.player->col, 1);
+    EXPECT_EQ(game.player()->col, 1);
 
     // And the editor reads its own file back to the same cave, byte for byte.
     EditorCave again;
     ASSERT_TRUE(readEditorCave(text.data(), text.size(), again));
     EXPECT_EQ(writeEditorCave(again), text);
+}
+
+// A saved game's time left is play state, dropped like its crystal count; a TIME line the
+// game would not play stays as it is, for the checks to find.
+TEST(EditorFile, TheTimeLimitIsKeptAndASavedGamesTimeLeftDropped) {
+    struct Case {
+        const char* keywords;
+        int limit;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"TIME 30\nTIMELEFT 1200\nGOTCRYSTALS 1\n", 30, "TIME 30\nCRYSTALS 1\n"},
+        {"TIME 0\n", 0, "TIME 0\nCRYSTALS 1\n"},
+        {"TIME 9999\n", 0, "TIME 9999\nCRYSTALS 1\n"},
+        {"", 0, "CRYSTALS 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keywords);
+        std::string text = caveText({"XS1"}, c.keywords, 1);
+        EditorCave cave;
+        ASSERT_TRUE(readEditorCave(text.data(), text.size(), cave));
+        EXPECT_EQ(cave.timeLimit, c.limit);
+        std::string written = writeEditorCave(cave);
+        size_t keywords = 0;
+        for (int line = 0; line < 1 + GridRows; ++line) keywords = written.find('\n', keywords) + 1;
+        EXPECT_EQ(written.substr(keywords), c.written);
+    }
 }
 
 TEST(EditorFile, ACaveMadeInTheEditorEqualsTheSameCaveWrittenByHand) {
@@ -346,13 +373,12 @@ TEST(EditorPalette, EveryCharacterOfTheGridTableIsOnThePaletteOnceWithAPictureAn
 // steps, driven to the end, write a solution that replays to the same end in the same steps.
 TEST(TestPlayRecording, RecordedStepsReplayToTheSameEnd) {
     std::string text = caveText({"XXXXXXXXXX", "XS-1-1-1-X", "XXXXXXXXXX"}, "", 3);
-    auto keys = std::make_unique<Recording>();
-    keys->begin("data/level/custom/cave01.dat", false);
-    startTestPlay(text);
+    startTestPlay(text, "data/level/custom/cave01.dat");
     PlayOutcome outcome = PlayOutcome::Running;
     for (int step = 0; step < 2000 && outcome == PlayOutcome::Running; ++step)
-        outcome = testPlayStep(*keys, step % 40 < 30 ? HeldKey::Right : HeldKey::None);
+        outcome = testPlayStep(step % 40 < 30 ? HeldKey::Right : HeldKey::None);
     ASSERT_EQ(outcome, PlayOutcome::Solved);
+    const Recording* keys = &testPlayRecording();
     std::string solution(64 * 1024, '\0');
     long length = keys->write(solution.data(), solution.size(), "# proven by a test-play in the editor\n");
     ASSERT_GT(length, 0);
@@ -366,8 +392,8 @@ TEST(TestPlayRecording, RecordedStepsReplayToTheSameEnd) {
     ReplayResult replayed = replayCave(*cave, *parsed);
     EXPECT_EQ(replayed.outcome, ReplayOutcome::Solved);
     EXPECT_EQ(replayed.steps, keys->steps) << "the same end in the same steps";
-    delete game.player;
-    game.player = nullptr;
+    endTestPlay();
+    game.dropPlayer();
     releaseCurrentLevel();
 }
 

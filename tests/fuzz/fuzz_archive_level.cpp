@@ -24,21 +24,20 @@ void readLevelsOf(const uint8_t* data, size_t size) {
         unmountArchives();
         return;
     }
-    Player player;
-    game.player = &player;
+    Player& player = game.givePlayer();
     for (int i = 0; i < packEntryCount() && i < 8; ++i) {
         // Only names the lookup finds among the members: anything else would be read from the disk.
         char normal[MemberPathCapacity];
         if (!normaliseMemberName(packEntry(i).name.get(), normal) || lookupMember(normal) == NoMember) continue;
         replaceCurrentLevel(packEntry(i).name.get());
         for (int c = 0; c < CellCount; ++c) {
-            const CaveObject* object = game.level->objectOfCell(c);
+            const CaveObject* object = game.level()->objectOfCell(c);
             if (object && (object->col != c % GridColumns || object->row != c / GridColumns)) std::abort();
         }
-        if (game.level->decorationCount > MaxDecorations || game.level->helpLineCount > MaxHelpLines) std::abort();
+        if (game.level()->decorationCount > MaxDecorations || game.level()->helpLineCount > MaxHelpLines) std::abort();
     }
     releaseCurrentLevel();
-    game.player = nullptr;
+    game.dropPlayer();
     unmountArchives();
 }
 }  // namespace

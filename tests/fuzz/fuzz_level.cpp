@@ -14,19 +14,18 @@
 #include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Player player;
-    game.player = &player;
-    game.level = new Level;
+    Player& player = game.givePlayer();
+    game.openLevel();
     loadLevelFromText(reinterpret_cast<const char*>(data), size);
     // Whatever was read must stay inside the grid and its tables.
     for (int i = 0; i < CellCount; ++i) {
-        const CaveObject* object = game.level->objectOfCell(i);
+        const CaveObject* object = game.level()->objectOfCell(i);
         if (object && (object->col != i % GridColumns || object->row != i / GridColumns)) __builtin_trap();
     }
-    if (game.level->decorationCount > MaxDecorations || game.level->helpLineCount > MaxHelpLines) __builtin_trap();
+    if (game.level()->decorationCount > MaxDecorations || game.level()->helpLineCount > MaxHelpLines) __builtin_trap();
     static const char* savePath = makeScratchPath(".dat");
-    if (savePath) game.level->saveLevel(savePath);
+    if (savePath) game.level()->saveLevel(savePath);
     releaseCurrentLevel();
-    game.player = nullptr;
+    game.dropPlayer();
     return 0;
 }

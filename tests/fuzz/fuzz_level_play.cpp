@@ -49,20 +49,19 @@ void play(const uint8_t* keys, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!gameReady()) return 0;
     static const char* savePath = makeScratchPath(".dat");
-    Player player;
-    game.player = &player;
+    Player& player = game.givePlayer();
     game.musicOn = 0;
-    game.level = new Level;
+    game.openLevel();
     loadLevelFromText(reinterpret_cast<const char*>(data), size);
     beginReplay();
     play(data, size);
-    if (savePath && game.level->saveLevel(savePath)) {
+    if (savePath && game.level()->saveLevel(savePath)) {
         player = Player{};
-        loadGameLevel(*game.level, savePath);
+        loadGameLevel(*game.level(), savePath);
         beginReplay();
         play(data + size / 2, size - size / 2);
     }
     releaseCurrentLevel();
-    game.player = nullptr;
+    game.dropPlayer();
     return 0;
 }

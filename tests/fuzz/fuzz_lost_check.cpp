@@ -14,6 +14,7 @@
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "sim/cave.h"
 #include "sim/crystal_supply.h"
 #include "sim/player.h"
 #include "sim/solution_file.h"
@@ -58,11 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t used = 1;
     std::string text = caveFrom(data, size, used);
     text += "CRYSTALS " + std::to_string(1 + data[0] % 3) + "\n";
-    Player player;
-    game.player = &player;
+    Player& player = game.givePlayer();
     game.musicOn = 0;
-    game.crystalsCollected = 0;
-    game.level = new Level;
+    game.cave->crystalsCollected = 0;
+    game.openLevel();
     loadLevelFromText(text.data(), text.size());
     beginReplay();
     bool calledLost = false;
@@ -84,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     releaseCurrentLevel();
-    game.player = nullptr;
+    game.dropPlayer();
     return 0;
 }

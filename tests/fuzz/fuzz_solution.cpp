@@ -12,6 +12,7 @@
 #include "app/game_state.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/player.h"
 #include "sim/replay.h"
@@ -24,10 +25,10 @@ constexpr char Separator[] = "\n=====\n";
 
 void checkGrid() {
     for (int i = 0; i < CellCount; ++i) {
-        const CaveObject* object = game.level->objectOfCell(i);
+        const CaveObject* object = game.level()->objectOfCell(i);
         if (object && (object->col != i % GridColumns || object->row != i / GridColumns)) __builtin_trap();
     }
-    if (!insideGrid(game.player->col, game.player->row)) __builtin_trap();
+    if (!insideGrid(game.player()->col, game.player()->row)) __builtin_trap();
 }
 
 void play(const Solution& solution) {
@@ -59,15 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (!ok || !split) return 0;
 
-    Player player;
-    game.player = &player;
-    game.level = new Level;
+    Player& player = game.givePlayer();
+    game.openLevel();
     game.now = 1000;
-    game.crystalsCollected = 0;
+    game.cave->crystalsCollected = 0;
     loadLevelFromText(text, static_cast<size_t>(split - text) + 1);
     play(*solution);
     releaseCurrentLevel();
-    game.player = nullptr;
+    game.dropPlayer();
     game.keys.fill(0);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "gfx/level_draw.h"
 #include "gfx/tile_variants.h"
 #include "level/level.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -31,28 +32,25 @@ constexpr int StatusRowY = 568;
 constexpr int IconX = 340, IconSpacing = 28, IconProbe = 14;  // the probe clears the icon before
 
 struct DrawTest : cellfx::CellTest {
-    std::unique_ptr<Level> level = std::make_unique<Level>();
-    Player player;
-    MonsterSet monsters;
+    // The game's cave, which drawLevel shows; the player counts once a test names it.
+    Level* level = nullptr;
+    Player& player = game.cave->player;
+    MonsterSet& monsters = game.cave->monsters;
 
     void SetUp() override {
         CellTest::SetUp();
         useFont(cellfx::makeColourFont());
-        game.level = level.get();
-        game.player = nullptr;
-        game.monsters = nullptr;
-        game.crystalsCollected = 0;
+        level = &game.openLevel();
+        game.dropPlayer();
+        game.cave->crystalsCollected = 0;
         game.levelIndex = 0;
         game.playerFigure = 0;
         createEffectList();
     }
     void TearDown() override {
-        game.monsters = nullptr;  // the fixture's own set, not the level's to delete
-        level->freeLevel();
         destroyEffectList();
-        game.level = nullptr;
-        game.player = nullptr;
-        game.monsters = nullptr;
+        game.closeLevel();
+        game.dropPlayer();
         CellTest::TearDown();
     }
 
@@ -88,7 +86,7 @@ TEST_P(CrystalRowTest, ShowsCollectedThenNeededCrystals) {
     const CrystalCase& c = GetParam();
     loadRecords({NeedIcon, HaveIcon});
     level->crystalsNeeded = c.needed;
-    game.crystalsCollected = c.collected;
+    game.cave->crystalsCollected = c.collected;
     drawLevel();
     int icons = static_cast<int>(std::strlen(c.icons));
     for (int i = 0; i < icons; ++i) {
@@ -140,7 +138,7 @@ TEST_F(DrawTest, CrystalIconsShowTheCavesOwnCrystal) {
     place(Kind::CrystalTwo, 3, 1);
     EXPECT_EQ(commonestCrystal(*level), 1);
     level->crystalsNeeded = 2;
-    game.crystalsCollected = 1;
+    game.cave->crystalsCollected = 1;
     drawLevel();
     EXPECT_EQ(pixelAt(IconX + IconProbe, StatusRowY + 12), shows(SapphireCollected));
     EXPECT_EQ(pixelAt(IconX + IconSpacing + IconProbe, StatusRowY + 12), shows(SapphireNeeded));
@@ -188,8 +186,7 @@ TEST_F(DrawTest, DecorationsBehindAndInFrontOfTheFigures) {
     player.x = player.y = 100;
     monsters.count = 1;
     monsters.slots[0] = Monster{200, 200, 5, 5, 0, 0, MonsterType::Plain, 1, 0, 0};
-    game.player = &player;
-    game.monsters = &monsters;
+    game.cave->hasPlayer = 1;
     drawLevel();
     EXPECT_EQ(pixelAt(120, 120), shows(300)) << "the player covers a layer-0 decoration";
     EXPECT_EQ(pixelAt(220, 220), shows(51)) << "a layer-1 decoration covers the monster";
@@ -202,7 +199,7 @@ struct FacingCase {
 
 TEST_F(DrawTest, FigureAndFacingChooseThePlayersRecord) {
     loadRecords({300, 303, 306, 309, 320, 323, 326, 329});
-    game.player = &player;
+    game.cave->hasPlayer = 1;
     player.dx = 2;  // walking: the record's running frame, here its own cell
     for (FacingCase c : {FacingCase{0, Facing::Left, 309}, FacingCase{0, Facing::Right, 300},
                          FacingCase{0, Facing::Up, 303}, FacingCase{0, Facing::Down, 306},
@@ -219,7 +216,7 @@ TEST_F(DrawTest, FigureAndFacingChooseThePlayersRecord) {
 
 TEST_F(DrawTest, StandingPlayerShowsFrameOneAndAWalkingOneTheRunningFrame) {
     loadRecords({300, 301, 302}, "ANIM 300 3 100\n0\n301\n302\n");
-    game.player = &player;
+    game.cave->hasPlayer = 1;
     animations[300].frame = 1;
     drawPlayer(player);  // standing: the record still steps, the picture stays frame 1
     EXPECT_EQ(animations[300].frame, 2);
@@ -399,8 +396,8 @@ TEST_F(DrawTest, CrystalCountsAtTheEndsOfIntDrawWithoutOverflow) {
     const int counts[][2] = {{INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MAX}, {INT32_MAX, -1}};
     for (const auto& c : counts) {
         level->crystalsNeeded = c[0];
-        game.crystalsCollected = c[1];
+        game.cave->crystalsCollected = c[1];
         drawStatusLine(*level);
     }
-    game.crystalsCollected = 0;
+    game.cave->crystalsCollected = 0;
 }

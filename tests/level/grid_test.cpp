@@ -125,10 +125,10 @@ TEST_F(CaveTest, FlipLevelTwiceGivesTheGridBackWithMovesStoppedAndReservationsGo
 TEST(FreeLevel, DestroysMonstersAndEffectsWithTheLevel) {
     TestCave cave;
     cave.load({"m  *"});
-    ASSERT_NE(game.monsters, nullptr);
+    ASSERT_NE(game.monsters(), nullptr);
     ASSERT_NE(effectList, nullptr);
     releaseCurrentLevel();
-    EXPECT_EQ(game.level, nullptr);
-    EXPECT_EQ(game.monsters, nullptr);
+    EXPECT_EQ(game.level(), nullptr);
+    EXPECT_EQ(game.monsters(), nullptr);
     EXPECT_EQ(effectList, nullptr);
 }

@@ -9,6 +9,7 @@
 #include "app/current_level.h"
 #include "gfx/animation.h"
 #include "gfx/effects.h"
+#include "sim/cave.h"
 #include "tests/support/cave_fixture.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(CaveTest, A32ndMonsterInTheGridIsIgnored) {
 }
 
 TEST_F(CaveTest, TheFirstKeywordLineBeingCrystalsGivesAPlainCave) {
-    game.crystalsCollected = 9;
+    game.cave->crystalsCollected = 9;
     cave.load({"S"}, "", 7);
     const Level& level = cave.level();
     EXPECT_EQ(std::string(level.title.data()), "Test cave\n") << "the title keeps its line feed";
@@ -113,7 +114,7 @@ TEST_F(CaveTest, TheFirstKeywordLineBeingCrystalsGivesAPlainCave) {
     EXPECT_EQ(level.graphicSet, 0);
     EXPECT_EQ(level.demo, 0);
     EXPECT_EQ(level.stepClock, -1);
-    EXPECT_EQ(game.crystalsCollected, 0);
+    EXPECT_EQ(game.cave->crystalsCollected, 0);
 }
 
 TEST_F(CaveTest, TeleportLinesSetTargetsOfObjectsOnly) {
@@ -131,7 +132,38 @@ TEST_F(CaveTest, DemoMusicAndNumbersForTheGameState) {
     EXPECT_EQ(cave.level().hasMusic, 1) << "set even with the music option off";
     EXPECT_EQ(game.levelIndex, 4) << "a number that does not parse leaves the field";
     EXPECT_EQ(game.scenario, 2);
-    EXPECT_EQ(game.crystalsCollected, 3);
+    EXPECT_EQ(game.cave->crystalsCollected, 3);
+}
+
+// TIME gives the seconds an attempt may take; a saved game's TIMELEFT what was left of them
+// in ms, never more than the limit, and nothing without one.
+TEST_F(CaveTest, TimeLinesGiveTheLimitAndTheTimeLeft) {
+    struct Case {
+        const char* keywords;
+        int limit, left;
+    };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"TIME 52\n", 52, 52000},
+        {"TIME 5999\n", 5999, 5999000},
+        {"TIME 0\n", 0, 0},
+        {"TIME -3\n", 0, 0},
+        {"TIME 6000\n", 0, 0},  // past what the status line shows: no limit, and the checker says so
+        {"TIME x\n", 0, 0},
+        {"TIME 3\nTIMELEFT 1240\n", 3, 1240},
+        {"TIMELEFT 1240\nTIME 3\n", 3, 1240},
+        {"TIME 3\nTIMELEFT 99999\n", 3, 3000},
+        {"TIME 3\nTIMELEFT -7\n", 3, 0},  // out of time as it starts
+        {"TIME 3\nTIMELEFT x\n", 3, 3000},
+        {"TIMELEFT 1240\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keywords);
+        cave.load({"S"}, c.keywords);
+        EXPECT_EQ(cave.level().timeLimit, c.limit);
+        EXPECT_EQ(cave.level().timeLeft, c.left);
+        EXPECT_EQ(cave.level().outOfTime(), c.limit > 0 && c.left == 0);
+    }
 }
 
 TEST_F(CaveTest, DecorationsAddInOrderUpTo31) {
@@ -313,7 +345,7 @@ TEST_F(CaveTest, PositionsAndCountsBeyondTheCaveAreBounded) {
         EXPECT_EQ(cave.level().decorationCount, c.decorations) << c.lines;
         EXPECT_EQ(cave.at(0, 0)->targetCol, c.targetCol) << c.lines;
         EXPECT_EQ(cave.level().crystalsNeeded, c.needed) << c.lines;
-        EXPECT_EQ(game.crystalsCollected, c.collected) << c.lines;
+        EXPECT_EQ(game.cave->crystalsCollected, c.collected) << c.lines;
     }
     cave.load({}, "", -1);
     EXPECT_EQ(cave.level().crystalsNeeded, UnreachableCrystals);

@@ -10,6 +10,7 @@
 #include "app/keys.h"
 #include "app/main_loop.h"
 #include "menu/menu.h"
+#include "sim/cave.h"
 #include "tests/support/cave_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -42,14 +43,14 @@ protected:
 
 TEST_F(SaveHotKey, SavesTheRunningCaveWhileNoMenuIsOpen) {
     cave.load({"*1"}, "", 5);
-    game.crystalsCollected = 2;
+    game.cave->crystalsCollected = 2;
     pressControlS();
     ASSERT_TRUE(std::filesystem::exists(SaveFile));
     cave.load({});
     ASSERT_EQ(loadGameLevel(cave.level(), SaveFile), 0);
     EXPECT_EQ(kindAt(1, 0), Kind::CrystalOne);
     EXPECT_EQ(cave.level().crystalsNeeded, 5);
-    EXPECT_EQ(game.crystalsCollected, 2);
+    EXPECT_EQ(game.cave->crystalsCollected, 2);
 }
 
 TEST_F(SaveHotKey, SavesNothingBehindAMenu) {

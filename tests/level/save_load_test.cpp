@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/current_level.h"
+#include "sim/cave.h"
 #include "tests/support/cave_fixture.h"
 
 namespace {
@@ -37,8 +38,8 @@ protected:
     void saveAndReload() {
         cave.level().saveLevel(path.c_str());
         releaseCurrentLevel();
-        game.level = new Level;
-        ASSERT_EQ(loadGameLevel(*game.level, path.c_str()), 0);
+        game.openLevel();
+        ASSERT_EQ(loadGameLevel(*game.level(), path.c_str()), 0);
     }
 
     fs::path dir;
@@ -82,17 +83,17 @@ TEST_F(SaveTest, ARunningCaveWith31MonstersComesBackExactly) {
     cave.load({"  P    #", "S  %", "", "  e"}, "TELEPORT 2 0 9 12\nGRAPHIC 1\nHELP gone\nDECO 1 1 5 0\nMUSIC tune\n", 12);
     game.scenario = 3;
     game.levelIndex = 7;
-    game.crystalsCollected = 5;
+    game.cave->crystalsCollected = 5;
     MonsterSet& monsters = cave.monsters();
     for (int i = 0; i < MaxMonsters; ++i) monsters.slots[i] = sampleMonster(i);
     monsters.count = MaxMonsters;
     cave.player().placeAt(4, 6);
 
     saveAndReload();
-    const Level& level = *game.level;
+    const Level& level = *game.level();
     EXPECT_EQ(std::string(level.title.data()), "Test cave\n");
     EXPECT_EQ(level.crystalsNeeded, 12);
-    EXPECT_EQ(game.crystalsCollected, 5);
+    EXPECT_EQ(game.cave->crystalsCollected, 5);
     EXPECT_EQ(game.scenario, 3);
     EXPECT_EQ(game.levelIndex, 7);
     EXPECT_EQ(level.graphicSet, 1);
@@ -108,9 +109,9 @@ TEST_F(SaveTest, ARunningCaveWith31MonstersComesBackExactly) {
     EXPECT_EQ(level.decorationCount, 0);
     EXPECT_EQ(level.hasMusic, 0);
 
-    ASSERT_EQ(game.monsters->count, MaxMonsters);
+    ASSERT_EQ(game.monsters()->count, MaxMonsters);
     for (int i = 0; i < MaxMonsters; ++i) {
-        EXPECT_TRUE(sameMonster(game.monsters->slots[i], sampleMonster(i))) << "monster " << i;
+        EXPECT_TRUE(sameMonster(game.monsters()->slots[i], sampleMonster(i))) << "monster " << i;
     }
 }
 
@@ -149,9 +150,8 @@ TEST_F(SaveTest, CellBytesFollowThePlayerArmedObjectsAndLifts) {
 
 TEST_F(SaveTest, TheWrittenKeywordsAreExactlyTheSavedGameOnes) {
     cave.load({"P"}, "TELEPORT 0 0 0 0\n", 9);
-    delete game.player;
-    game.player = nullptr;
-    game.crystalsCollected = 2;
+    game.dropPlayer();
+    game.cave->crystalsCollected = 2;
     cave.level().saveLevel(path.c_str());
     std::string file = fileText();
     std::string tail = file.substr(rowStart(GridRows - 1) + GridColumns + 1);
@@ -160,6 +160,17 @@ TEST_F(SaveTest, TheWrittenKeywordsAreExactlyTheSavedGameOnes) {
     std::string gridBytes = file.substr(rowStart(0), rowStart(GridRows) - rowStart(0));
     EXPECT_EQ(gridBytes.find('S'), std::string::npos) << "no player, no start cell";
     EXPECT_EQ(gridBytes[0], 'P');
+}
+
+// A saved game of a timed level goes on with the time it had left, to the millisecond, so
+// saving and loading again gains nothing.
+TEST_F(SaveTest, ATimedCaveComesBackWithTheTimeItHadLeft) {
+    cave.load({"S"}, "TIME 40\n", 3);
+    game.level()->timeLeft = 12340;
+    saveAndReload();
+    EXPECT_NE(fileText().find("\nTIME 40\nTIMELEFT 12340\nCRYSTALS 3\n"), std::string::npos);
+    EXPECT_EQ(game.level()->timeLimit, 40);
+    EXPECT_EQ(game.level()->timeLeft, 12340);
 }
 
 TEST_F(SaveTest, AMonsterBlockAbove31IsConsumedWholeAndOnlyWhatFitsKept) {
@@ -230,14 +241,14 @@ TEST_F(SaveTest, ATitleWithoutLineFeedStillLeavesTheGridOnItsOwnLines) {
     spawnAt(0, 0, Kind::PlainBoulder);
     cave.level().crystalsNeeded = 3;
     saveAndReload();
-    EXPECT_EQ(std::string(game.level->title.data()), "Cut\n");
+    EXPECT_EQ(std::string(game.level()->title.data()), "Cut\n");
     EXPECT_EQ(kindAt(0, 0), Kind::PlainBoulder);
-    EXPECT_EQ(game.level->crystalsNeeded, 3);
+    EXPECT_EQ(game.level()->crystalsNeeded, 3);
 
     std::string longTitle(90, 't');
     cave.load(caveText({"*"}, "", 4, longTitle));  // a title over the limit spills into row 0
     saveAndReload();
-    EXPECT_EQ(std::string(game.level->title.data()), std::string(79, 't'));
+    EXPECT_EQ(std::string(game.level()->title.data()), std::string(79, 't'));
     EXPECT_EQ(kindAt(0, 0), 't') << "read back as it was read the first time";
-    EXPECT_EQ(game.level->crystalsNeeded, 4);
+    EXPECT_EQ(game.level()->crystalsNeeded, 4);
 }

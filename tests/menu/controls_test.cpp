@@ -17,6 +17,7 @@
 #include "app/keys.h"
 #include "app/main_loop.h"
 #include "menu/menu_actions.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/world_step.h"
 #include "tests/menu/menu_fixture.h"
@@ -120,8 +121,7 @@ struct ControlsTest : MenuTest {
                                                    "XXXXXXXXXXXX",
                                                }, "", 9));
         releaseCurrentLevel();
-        delete game.player;
-        game.player = new Player;
+        game.givePlayer();
         game.now = 1000;
         replaceCurrentLevel("data/level/cave.dat");
     }
@@ -141,7 +141,7 @@ struct ControlsTest : MenuTest {
         pollInput();
     }
 
-    Where where() const { return {game.player->col, game.player->row, game.crystalsCollected}; }
+    Where where() const { return {game.player()->col, game.player()->row, game.cave->crystalsCollected}; }
 
     // The route driven by `hold(direction, down)`, the player's cell after each leg.
     template <class Hold>
@@ -346,10 +346,10 @@ TEST_F(ControlsTest, F1ShowsTheKeyHelpOverPlayAndEscapeGivesTheSameCaveBack) {
     pollInput();
     stepCave(30);  // mid-move, crystals and all
     Where before = where();
-    int x = game.player->x, dx = game.player->dx;
+    int x = game.player()->x, dx = game.player()->dx;
     uint32_t now = game.now;
     std::vector<int> kinds;
-    for (int i = 0; i < CellCount; ++i) kinds.push_back(game.level->objectOfCell(i) ? game.level->objectOfCell(i)->kind : -1);
+    for (int i = 0; i < CellCount; ++i) kinds.push_back(game.level()->objectOfCell(i) ? game.level()->objectOfCell(i)->kind : -1);
 
     pressForAFrame({Key::F1, 67});
     ASSERT_EQ(headMenuId(), MenuId::Help);
@@ -365,10 +365,10 @@ TEST_F(ControlsTest, F1ShowsTheKeyHelpOverPlayAndEscapeGivesTheSameCaveBack) {
     EXPECT_EQ(game.menu, nullptr) << "the Escape that closed the help opened the game menu";
     EXPECT_EQ(game.now, now);
     EXPECT_EQ(where(), before);
-    EXPECT_EQ(game.player->x, x);
-    EXPECT_EQ(game.player->dx, dx);
+    EXPECT_EQ(game.player()->x, x);
+    EXPECT_EQ(game.player()->dx, dx);
     for (int i = 0; i < CellCount; ++i)
-        EXPECT_EQ(game.level->objectOfCell(i) ? game.level->objectOfCell(i)->kind : -1, kinds[i]) << i;
+        EXPECT_EQ(game.level()->objectOfCell(i) ? game.level()->objectOfCell(i)->kind : -1, kinds[i]) << i;
 }
 
 TEST_F(ControlsTest, F1OverAMenuGivesThatMenuBack) {
@@ -389,7 +389,7 @@ TEST_F(ControlsTest, F1OverAMenuGivesThatMenuBack) {
 TEST_F(ControlsTest, RTwiceRestartsTheCaveAndOnceOnlyAsks) {
     writeList("data/levels_easy.txt", {"ONE"});
     loadLevelList("data/levels_easy.txt");
-    game.player = new Player;
+    game.givePlayer();
     startLevel(0);
     pushKey(SDL_KEYDOWN, Arrows[1]);
     pollInput();
@@ -410,7 +410,7 @@ TEST_F(ControlsTest, AnyKeyGoesOnFromTheScreensThatSaySo) {
     useGameMenus();
     writeList("data/levels_easy.txt", {"ONE", "TWO"});
     loadLevelList("data/levels_easy.txt");
-    game.player = new Player;
+    game.givePlayer();
     startLevel(0);
     openMenu(MenuId::EndOfLevel);
     tap({'x', 53});  // at once: a key hit while still playing does not skip the screen

@@ -18,6 +18,7 @@
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "sim/cave.h"
 #include "sound/sound_play.h"
 #include "sound/sound_system.h"
 #include "tests/menu/menu_fixture.h"
@@ -42,7 +43,7 @@ struct FrameHookTest : MenuTest {
         testing::internal::CaptureStdout();
         loadLevelList("data/levels_easy.txt");
         testing::internal::GetCapturedStdout();
-        game.player = new Player();
+        game.givePlayer();
     }
 
     void play(int index) {
@@ -73,7 +74,7 @@ TEST_F(FrameHookTest, EscapeDuringPlayOpensTheInGameMenuOncePerPress) {
 TEST_F(FrameHookTest, ControlLLoadsTheSavedGameOnlyWhilePlaying) {
     play(1);
     game.scenario = 1;
-    game.level->saveLevel(SavedGameFile);
+    game.level()->saveLevel(SavedGameFile);
     play(0);
     press(Key::LeftControl);
     press(Key::L);
@@ -85,7 +86,7 @@ TEST_F(FrameHookTest, ControlLLoadsTheSavedGameOnlyWhilePlaying) {
     handleHotKeys(loop);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(game.levelIndex, 1);
-    EXPECT_STREQ(game.level->title.data(), "TWO\n");
+    EXPECT_STREQ(game.level()->title.data(), "TWO\n");
 }
 
 TEST_F(FrameHookTest, FinishingOrLosingALevelOpensItsMenus) {
@@ -103,8 +104,8 @@ TEST_F(FrameHookTest, FinishingOrLosingALevelOpensItsMenus) {
     for (const Case& c : cases) {
         closeAllMenus();
         play(c.index);
-        game.player->dead = c.dead ? 1 : 0;
-        game.crystalsCollected = c.solved ? game.level->crystalsNeeded : 0;
+        game.player()->dead = c.dead ? 1 : 0;
+        game.cave->crystalsCollected = c.solved ? game.level()->crystalsNeeded : 0;
         samplesPlayed.clear();
         runFrame(loop);
         EXPECT_EQ(openMenus(), c.menus) << c.index << c.solved << c.dead;
@@ -114,11 +115,11 @@ TEST_F(FrameHookTest, FinishingOrLosingALevelOpensItsMenus) {
 
 TEST_F(FrameHookTest, WithNeitherMenuNorLevelTheMainMenuReturnsWithItsCave) {
     writeFile(dir / "data/level/main.dat", levelText("BACKDROP"));
-    ASSERT_EQ(game.level, nullptr);
+    ASSERT_EQ(game.level(), nullptr);
     runFrame(loop);
     EXPECT_EQ(openMenus(), std::vector<int>{MenuId::Main});
-    ASSERT_NE(game.level, nullptr);
-    EXPECT_STREQ(game.level->title.data(), "BACKDROP\n");
+    ASSERT_NE(game.level(), nullptr);
+    EXPECT_STREQ(game.level()->title.data(), "BACKDROP\n");
 }
 
 TEST_F(FrameHookTest, TheCaveDoesNotMoveWhileAMenuIsOpen) {
@@ -130,8 +131,8 @@ TEST_F(FrameHookTest, TheCaveDoesNotMoveWhileAMenuIsOpen) {
         runFrame(loop);
         press(Key::Down);
     }
-    EXPECT_EQ(game.player->row, 1);
-    EXPECT_EQ(game.crystalsCollected, 0);
+    EXPECT_EQ(game.player()->row, 1);
+    EXPECT_EQ(game.cave->crystalsCollected, 0);
 }
 
 // The screens any key continues from take Escape as that key: the same press must not go on
@@ -240,4 +241,40 @@ TEST_F(FrameHookTest, TheMusicSilenceLineNamesTheSoundFontTried) {
     EXPECT_EQ(cut, "No SoundFont at ...g/folder/name/fonts/piano.sf2");
     EXPECT_LE(cut.size(), 48u);
     EXPECT_EQ(musicSilenceText("/a.sf2", true), "Music is silent: no audio output for it");
+}
+
+// A timed level counts its play time down only while the cave runs: an open menu stops it,
+// and the frame whose step uses up the last of it ends the attempt with the game-over menu
+// saying "OUT OF TIME" (a death keeps the menu file's own caption).
+TEST_F(FrameHookTest, RunningOutOfTimeOpensTheGameOverMenuSayingSo) {
+    writeFile(dir / "data/level/l0.dat", levelText("TIMED", "TIME 1\n"));
+    game.screen = nullptr;
+    play(0);
+    auto frame = [this] {
+        fakeTicks += FrameTime;
+        runFrame(loop);
+    };
+    testing::internal::CaptureStdout();
+    frame();  // the first frame starts the clock and runs no step
+    for (int i = 0; i < 10; ++i) frame();
+    int32_t left = game.level()->timeLeft;
+    EXPECT_LT(left, 1000);
+    EXPECT_GT(left, 0);
+    openMenu(MenuId::InGame);
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_EQ(game.level()->timeLeft, left);  // paused
+    closeAllMenus();
+    for (int i = 0; i < 100 && openMenus().empty(); ++i) frame();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.level()->timeLeft, 0);
+    ASSERT_EQ(openMenus(), std::vector<int>{MenuId::GameOver});
+    EXPECT_STREQ(game.menu->items[0].text, "OUT OF TIME");
+    EXPECT_EQ(game.player()->dead, 0);
+
+    closeAllMenus();
+    play(0);
+    game.player()->dead = 1;
+    runFrame(loop);
+    ASSERT_EQ(openMenus(), std::vector<int>{MenuId::GameOver});
+    EXPECT_STRNE(game.menu->items[0].text, "OUT OF TIME");
 }

@@ -3,11 +3,13 @@
 // restoring the saved game.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/current_level.h"
 #include "level/level.h"
 #include "menu/level_list.h"
+#include "sim/cave.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace menutest;
@@ -158,19 +160,19 @@ TEST_F(LevelListTest, ScenarioNumbersNameTheirListFiles) {
 TEST_F(LevelListTest, TheSavedGameBringsBackItsScenarioLevelAndList) {
     writeList("data/levels_easy.txt", {"ONE", "TWO"});
     writeFile(dir / SavedGameFile, levelText("TWO", "SCENARIO 9\nLEVEL 1\nGOTCRYSTALS 3\n", 5));
-    game.player = new Player();
-    game.player->dead = 1;
+    game.givePlayer();
+    game.player()->dead = 1;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(loadSavedGame());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loaded 2 levels\n");
     EXPECT_EQ(game.scenario, 9);
     EXPECT_EQ(game.levelIndex, 1);
-    EXPECT_EQ(game.crystalsCollected, 3);
+    EXPECT_EQ(game.cave->crystalsCollected, 3);
     EXPECT_STREQ(levelList.fileName, "data/levels_easy.txt");
-    ASSERT_NE(game.level, nullptr);
-    EXPECT_STREQ(game.level->title.data(), "TWO\n");
-    ASSERT_NE(game.player, nullptr);
-    EXPECT_EQ(game.player->dead, 0);  // a new player
+    ASSERT_NE(game.level(), nullptr);
+    EXPECT_STREQ(game.level()->title.data(), "TWO\n");
+    ASSERT_NE(game.player(), nullptr);
+    EXPECT_EQ(game.player()->dead, 0);  // a new player
     EXPECT_EQ(clicks(), 1);
 }
 
@@ -178,19 +180,20 @@ TEST_F(LevelListTest, AMissingSavedGameLeavesTheRunningGameAlone) {
     writeList("data/levels_medium.txt", {"ONE", "TWO"});
     loadQuietly("data/levels_medium.txt");
     replaceCurrentLevel("data/level/l1.dat");
-    Level* level = game.level;
-    Player* player = game.player = new Player();
+    game.givePlayer().placeAt(3, 4);
     game.scenario = 2;
     game.levelIndex = 1;
-    game.crystalsCollected = 1;
+    game.cave->crystalsCollected = 1;
+    auto before = std::make_unique<Cave>(*game.cave);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(loadSavedGame());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "I cannot read level file data/save.dat\n");
-    EXPECT_EQ(game.level, level);
-    EXPECT_EQ(game.player, player);
+    ASSERT_NE(game.level(), nullptr);
+    ASSERT_NE(game.player(), nullptr);
+    EXPECT_TRUE(game.cave->sameBytes(*before)) << "the level, player and counters stay as they were";
     EXPECT_EQ(game.scenario, 2);
     EXPECT_EQ(game.levelIndex, 1);
-    EXPECT_EQ(game.crystalsCollected, 1);
+    EXPECT_EQ(game.cave->crystalsCollected, 1);
     EXPECT_EQ(game.levelCount, 2);
     EXPECT_STREQ(levelList.fileName, "data/levels_medium.txt");
 }

@@ -26,6 +26,7 @@
 #include "menu/menu_control.h"
 #include "menu/menu_options.h"
 #include "record/record_screens.h"
+#include "sim/cave.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace menutest;
@@ -54,14 +55,13 @@ struct MenuActionTest : MenuTest {
         writeList("data/levels_easy.txt", titles, solved);
         testing::internal::CaptureStdout();
         loadLevelList("data/levels_easy.txt");
-        delete game.player;
-        game.player = new Player();
+        game.givePlayer();
         game.levelIndex = index;
         startLevel(index);
         testing::internal::GetCapturedStdout();
     }
 
-    std::string title() const { return game.level ? game.level->title.data() : "(none)"; }
+    std::string title() const { return game.level() ? game.level()->title.data() : "(none)"; }
 
     void withHelpLines(int entry) {
         writeFile(dir / ("data/level/l" + std::to_string(entry) + ".dat"),
@@ -115,16 +115,16 @@ TEST_F(MenuActionTest, EscapeClicksWaitsAndLeavesByMenu) {
 
 TEST_F(MenuActionTest, EscapeOnGameOverRetriesTheLevel) {
     playing({"ONE", "TWO"}, 1);
-    game.player->dead = 1;
-    game.player->dx = 2;
+    game.player()->dead = 1;
+    game.player()->dx = 2;
     Menu& m = menuWithButtons({1, 2, 3}, MenuId::GameOver);
     m.selected = 3;
     press(Key::Escape);
     EXPECT_EQ(m.act(), MenuResult::CloseAll);
     EXPECT_EQ(m.selected, 1);
     EXPECT_EQ(title(), "TWO\n");
-    EXPECT_EQ(game.player->dead, 0);
-    EXPECT_EQ(game.player->dx, 0);
+    EXPECT_EQ(game.player()->dead, 0);
+    EXPECT_EQ(game.player()->dx, 0);
 }
 
 TEST_F(MenuActionTest, MainMenuItemsLeadToTheirScreens) {
@@ -151,15 +151,15 @@ TEST_F(MenuActionTest, LoadingTheSavedGameFromEachMenu) {
         playing({"ONE", "TWO"}, 0);
         game.levelIndex = 1;
         game.scenario = 1;
-        game.level->saveLevel(SavedGameFile);
+        game.level()->saveLevel(SavedGameFile);
         startLevel(0);
         game.levelIndex = 0;
         EXPECT_EQ(confirm(c.id, 2), c.result) << c.id;
         EXPECT_EQ(game.levelIndex, 1) << c.id;
         fs::remove(dir / SavedGameFile);
-        Level* before = game.level;
+        Level* before = game.level();
         EXPECT_EQ(confirm(c.id, 2), MenuResult::Stay) << c.id;  // nothing to load: the menu stays
-        EXPECT_EQ(game.level, before) << c.id;
+        EXPECT_EQ(game.level(), before) << c.id;
     }
 }
 
@@ -173,45 +173,45 @@ TEST_F(MenuActionTest, TheQuitMenuQuitsOnlyOnItsSecondItem) {
 TEST_F(MenuActionTest, InGameMenuResumesSavesRestartsAndLeaves) {
     playing({"ONE", "TWO"}, 1);
     EXPECT_EQ(confirm(MenuId::InGame, 1), MenuResult::CloseAll);
-    game.crystalsCollected = 1;
+    game.cave->crystalsCollected = 1;
     EXPECT_EQ(confirm(MenuId::InGame, 3), MenuResult::CloseAll);
     std::string saved = readFile(dir / SavedGameFile);
     EXPECT_EQ(saved.substr(0, 4), "TWO\n");
     EXPECT_NE(saved.find("LEVEL 1\nGOTCRYSTALS 1\n"), std::string::npos);
-    game.player->dx = 2;
-    game.level->crystalsNeeded = 99;  // the restart reads the level file afresh
+    game.player()->dx = 2;
+    game.level()->crystalsNeeded = 99;  // the restart reads the level file afresh
     EXPECT_EQ(confirm(MenuId::InGame, 4), MenuResult::CloseAll);
-    EXPECT_EQ(game.level->crystalsNeeded, 1);
+    EXPECT_EQ(game.level()->crystalsNeeded, 1);
     EXPECT_EQ(title(), "TWO\n");
-    EXPECT_EQ(game.crystalsCollected, 0);
-    EXPECT_EQ(game.player->dx, 0);
+    EXPECT_EQ(game.cave->crystalsCollected, 0);
+    EXPECT_EQ(game.player()->dx, 0);
     EXPECT_EQ(confirm(MenuId::InGame, 5), MenuId::Main);
-    EXPECT_EQ(game.level, nullptr);
-    EXPECT_EQ(game.player, nullptr);
+    EXPECT_EQ(game.level(), nullptr);
+    EXPECT_EQ(game.player(), nullptr);
 }
 
 TEST_F(MenuActionTest, RestartShowsTheHelpAgainButRetryDoesNot) {
     playing({"ONE", "TWO"}, 0);
     withHelpLines(0);
     EXPECT_EQ(confirm(MenuId::InGame, 4), MenuId::GameHelp);
-    game.player->dead = 1;
+    game.player()->dead = 1;
     EXPECT_EQ(confirm(MenuId::GameOver, 1), MenuResult::CloseAll);
-    EXPECT_EQ(game.player->dead, 0);
+    EXPECT_EQ(game.player()->dead, 0);
     EXPECT_EQ(title(), "HELPFUL\n");
     EXPECT_EQ(confirm(MenuId::GameOver, 3), MenuId::Main);
-    EXPECT_EQ(game.level, nullptr);
-    EXPECT_EQ(game.player, nullptr);
+    EXPECT_EQ(game.level(), nullptr);
+    EXPECT_EQ(game.player(), nullptr);
 }
 
 TEST_F(MenuActionTest, EndOfLevelMarksWritesAndStartsTheNextLevel) {
     playing({"ONE", "TWO", "THREE"}, 0);
-    game.crystalsCollected = 1;
-    game.player->dy = 2;
+    game.cave->crystalsCollected = 1;
+    game.player()->dy = 2;
     EXPECT_EQ(confirm(MenuId::EndOfLevel, 0), MenuResult::CloseAll);
     EXPECT_EQ(game.levelIndex, 1);
     EXPECT_EQ(title(), "TWO\n");
-    EXPECT_EQ(game.crystalsCollected, 0);
-    EXPECT_EQ(game.player->dy, 0);
+    EXPECT_EQ(game.cave->crystalsCollected, 0);
+    EXPECT_EQ(game.player()->dy, 0);
     std::string list = readFile(dir / "data/levels_easy.txt");
     EXPECT_EQ(list, std::to_string(solvedCode("ONE\n")) +
                         " data/level/l0.dat 0\n0 data/level/l1.dat 0\n0 data/level/l2.dat 0\nEND\n");
@@ -246,13 +246,13 @@ TEST_F(MenuActionTest, ALevelOutsideTheListIsNeverStarted) {
     testing::internal::CaptureStdout();
     startLevel(1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: level 1 is not in the level list\n");
-    EXPECT_EQ(game.level, nullptr);  // no level: the main menu takes over
+    EXPECT_EQ(game.level(), nullptr);  // no level: the main menu takes over
     game.levelCount = 0;
     levelList.cursor = -1;  // where Down leaves the cursor of an empty list
-    Player* player = game.player;
+    Player* player = game.player();
     EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuResult::Stay);
-    EXPECT_EQ(game.player, player);
-    EXPECT_EQ(game.level, nullptr);
+    EXPECT_EQ(game.player(), player);
+    EXPECT_EQ(game.level(), nullptr);
 }
 
 TEST_F(MenuActionTest, ScenarioItemsPickAPackAndOpenItsLevels) {
@@ -280,13 +280,13 @@ TEST_F(MenuActionTest, LevelSelectionMovesTheCursorAndPlaysTheLevelUnderIt) {
     EXPECT_EQ(levelList.cursor, 2);
     EXPECT_EQ(confirm(MenuId::SelectLevel, 2), MenuResult::Stay);
     EXPECT_EQ(levelList.cursor, 1);
-    game.player->dead = 1;
+    game.player()->dead = 1;
     EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuResult::CloseAll);
     EXPECT_EQ(game.levelIndex, 1);
     EXPECT_EQ(title(), "TWO\n");
-    ASSERT_NE(game.player, nullptr);
-    EXPECT_EQ(game.player->dead, 0);
-    EXPECT_EQ(game.player->col, 1);
+    ASSERT_NE(game.player(), nullptr);
+    EXPECT_EQ(game.player()->dead, 0);
+    EXPECT_EQ(game.player()->col, 1);
     withHelpLines(2);
     levelList.cursor = 2;
     EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuId::GameHelp);
@@ -328,12 +328,12 @@ TEST_F(MenuActionTest, AnEntryWhoseLevelFileIsMissingIsListedAsMissingAndNeverSt
     releaseCurrentLevel();
     levelList.cursor = 1;
     EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuResult::Stay) << "PLAY on a missing level";
-    EXPECT_EQ(game.level, nullptr);
+    EXPECT_EQ(game.level(), nullptr);
     // Reached as the next level, it loads nothing: the main menu takes over.
     testing::internal::CaptureStdout();
     startLevel(1);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("missing"), std::string::npos);
-    EXPECT_EQ(game.level, nullptr);
+    EXPECT_EQ(game.level(), nullptr);
 }
 
 TEST_F(MenuActionTest, OptionsChangeASettingAndTheTextThatShowsIt) {

@@ -75,8 +75,7 @@ struct MenuTest : ::testing::Test {
     void TearDown() override {
         closeAllMenus();
         releaseCurrentLevel();
-        delete game.player;
-        game.player = nullptr;
+        game.dropPlayer();
         setSampleListener(nullptr);
         setTickSource(nullptr);
         folder.reset();

@@ -242,8 +242,8 @@ TEST_F(MenuScreenTest, TheEndScreensNameThePackFinished) {
 
 TEST_F(MenuScreenTest, HelpLinesStandCentredAroundTheMiddle) {
     giveIconAPicture();
-    game.level = new Level();
-    Level& level = *game.level;
+    game.openLevel();
+    Level& level = *game.level();
     std::strcpy(level.helpLines[0].text.data(), "AB\n");
     level.helpLines[1].icon = IconRecord;
     std::strcpy(level.helpLines[2].text.data(), "C\n");

@@ -195,7 +195,7 @@ TEST_F(PlayerFoldersTest, SettingsAndTheSavedGameGoToThePlayersFolders) {
     // As the current level: a cave's objects place themselves in the current level's cells.
     testing::internal::CaptureStdout();
     replaceCurrentLevel("data/level/a.dat");
-    game.level->saveLevel(SaveFile);
+    game.level()->saveLevel(SaveFile);
     releaseCurrentLevel();
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(fs::exists(dir / "data/save.dat"));

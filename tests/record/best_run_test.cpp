@@ -120,7 +120,7 @@ TEST_F(BestRunTest, UnfairSavedAndDamagedRunsAreHandledWithoutHarm) {
     // From a loaded save the play does not start at the level's start.
     start("data/level/one.dat");
     testing::internal::CaptureStdout();
-    game.level->saveLevel(SaveFile);
+    game.level()->saveLevel(SaveFile);
     testing::internal::GetCapturedStdout();
     start(SaveFile);
     for (int i = 0; i < 200 && !levelCompleted(); ++i) {

@@ -15,6 +15,7 @@
 #include "gfx/animation.h"
 #include "menu/menu.h"
 #include "record/record_file.h"
+#include "sim/cave.h"
 #include "tests/record/record_fixture.h"
 
 using namespace recordtest;
@@ -116,7 +117,7 @@ struct GameRecordTest : RecordTest {
         sendKey(key, true);
         frame();
         sendKey(key, false);
-        for (int i = 0; i < 200 && (game.menu || !game.level); ++i) {
+        for (int i = 0; i < 200 && (game.menu || !game.level()); ++i) {
             sendKey(Key::Return, i % 2 == 0);  // past the level's help
             frame();
         }
@@ -160,12 +161,12 @@ TEST_F(GameRecordTest, ASolvedShippedLevelLeavesARecordThatTheToolReplaysToTheSa
     closeAllMenus();
     releaseCurrentLevel();
     playFromLevelSelection(Key::V);
-    ASSERT_NE(game.level, nullptr);
+    ASSERT_NE(game.level(), nullptr);
     ASSERT_TRUE(watchingRun());
     int maxCrystals = 0;
     for (int i = 0; i < MaxPlayFrames && watchingRun(); ++i) {
         frame();
-        if (watchingRun()) maxCrystals = std::max(maxCrystals, game.crystalsCollected);
+        if (watchingRun()) maxCrystals = std::max(maxCrystals, game.cave->crystalsCollected);
     }
     EXPECT_EQ(maxCrystals, 6);
     EXPECT_EQ(headMenuId(), MenuId::SelectLevel);
@@ -182,8 +183,8 @@ TEST_F(GameRecordTest, ASolvedShippedLevelLeavesARecordThatTheToolReplaysToTheSa
     frame();
     sendKey(Key::Space, false);
     EXPECT_FALSE(watchingRun());
-    ASSERT_NE(game.level, nullptr);
-    EXPECT_EQ(game.level->demo, 1);  // the backdrop cave, as behind every menu
+    ASSERT_NE(game.level(), nullptr);
+    EXPECT_EQ(game.level()->demo, 1);  // the backdrop cave, as behind every menu
     EXPECT_EQ(headMenuId(), MenuId::SelectLevel);
 }
 

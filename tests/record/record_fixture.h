@@ -75,8 +75,7 @@ struct RecordTest : ::testing::Test {
     void TearDown() override {
         closeAllMenus();
         releaseCurrentLevel();
-        delete game.player;
-        game.player = nullptr;
+        game.dropPlayer();
         setTickSource(nullptr);
         folder.reset();
     }
@@ -84,8 +83,7 @@ struct RecordTest : ::testing::Test {
     // Starts a play of `path` as the level selection does: a new player, the level loaded,
     // and its first frame, which starts the recording.
     void start(const std::string& path) {
-        delete game.player;
-        game.player = new Player;
+        game.givePlayer();
         testing::internal::CaptureStdout();
         replaceCurrentLevel(path.c_str());
         testing::internal::GetCapturedStdout();
@@ -112,7 +110,7 @@ struct RecordTest : ::testing::Test {
     // The cave as the saved-game writer puts it.
     std::string savedCave() {
         testing::internal::CaptureStdout();
-        game.level->saveLevel("cave.sav");
+        game.level()->saveLevel("cave.sav");
         testing::internal::GetCapturedStdout();
         return readFile("cave.sav");
     }

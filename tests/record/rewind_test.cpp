@@ -9,6 +9,7 @@
 #include "level/level_file.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 
 using namespace recordtest;
@@ -31,7 +32,7 @@ TEST_F(RewindTest, RewindingThenPlayingTheSameKeysGivesTheCaveOfAPlayNeverRewoun
     ASSERT_FALSE(playerDied());
     const std::string straight = savedCave();
     ASSERT_NE(straight, loaded);
-    const int32_t straightClock = game.level->stepClock;
+    const int32_t straightClock = game.level()->stepClock;
     for (int64_t back : {int64_t{1}, int64_t{37}, RewindSteps, Steps, Steps + 50}) {
         game.now = 1000;
         start("data/level/small.dat");
@@ -41,10 +42,10 @@ TEST_F(RewindTest, RewindingThenPlayingTheSameKeysGivesTheCaveOfAPlayNeverRewoun
         int64_t expected = back >= Steps ? 0 : Steps - back;
         EXPECT_EQ(currentRecording().steps, expected) << back;
         EXPECT_EQ(game.now, before) << "only the cave's clock goes back, " << back;
-        EXPECT_EQ(game.level->stepClock, static_cast<int32_t>(expected) * StepLength) << back;
+        EXPECT_EQ(game.level()->stepClock, static_cast<int32_t>(expected) * StepLength) << back;
         playTo(Steps);
         EXPECT_EQ(savedCave(), straight) << "rewound " << back << " steps";
-        EXPECT_EQ(game.level->stepClock, straightClock) << back;
+        EXPECT_EQ(game.level()->stepClock, straightClock) << back;
     }
 }
 
@@ -108,13 +109,31 @@ TEST_F(RewindTest, BackspaceOnTheGameOverScreenRewinds) {
     EXPECT_EQ(currentRecording().steps, rewound + 1);
 }
 
+// The time limit is counted by the steps, so taking steps back gives their time back, also
+// after it ran out.
+TEST_F(RewindTest, RewindingAfterTheTimeRanOutGivesItsStepsTimeBack) {
+    std::string timed = smallCave();
+    timed.insert(timed.find("CRYSTALS"), "TIME 1\n");
+    writeFile("data/level/timed.dat", timed);
+    start("data/level/timed.dat");
+    for (int i = 0; i < 100 && currentOutcome() == PlayOutcome::Running; ++i) {
+        game.now += StepLength;
+        runPlaySteps();
+    }
+    ASSERT_TRUE(game.level()->outOfTime());
+    EXPECT_EQ(currentRecording().steps, MsPerSecond / StepLength);
+    ASSERT_TRUE(rewindPlay(10));
+    EXPECT_EQ(game.level()->timeLeft, 10 * StepLength);
+    EXPECT_EQ(currentOutcome(), PlayOutcome::Running);
+}
+
 TEST_F(RewindTest, APlayFromALoadedSaveRewindsToTheSaveAtMost) {
     start("data/level/small.dat");
     playTo(150);
     game.levelIndex = 3;
     game.scenario = 2;
     testing::internal::CaptureStdout();
-    game.level->saveLevel(SaveFile);
+    game.level()->saveLevel(SaveFile);
     testing::internal::GetCapturedStdout();
     start(SaveFile);
     const std::string loaded = savedCave();
@@ -143,17 +162,17 @@ TEST_F(RewindTest, ARewindKeepsThePictureSetTheLevelDrewAtRandom) {
     cave.insert(cave.rfind("CRYSTALS"), "RANDOM_GRAPHIC 3\n");
     writeFile("data/level/random.dat", cave);
     start("data/level/random.dat");
-    const int32_t drawn = game.level->graphicSet;
+    const int32_t drawn = game.level()->graphicSet;
     const std::string loaded = savedCave();
     std::array<int, CellCount> kinds{};
-    for (int i = 0; i < CellCount; ++i) kinds[i] = game.level->objectOfCell(i) ? game.level->objectOfCell(i)->kind : 0;
+    for (int i = 0; i < CellCount; ++i) kinds[i] = game.level()->objectOfCell(i) ? game.level()->objectOfCell(i)->kind : 0;
     for (int n = 0; n < Rewinds; ++n) {
         playTo(40);
         ASSERT_TRUE(rewindPlay(RewindSteps));
-        ASSERT_EQ(game.level->graphicSet, drawn) << "rewind " << n;
+        ASSERT_EQ(game.level()->graphicSet, drawn) << "rewind " << n;
         EXPECT_EQ(savedCave(), loaded) << "rewind " << n;
         for (int i = 0; i < CellCount; ++i) {
-            const CaveObject* object = game.level->objectOfCell(i);
+            const CaveObject* object = game.level()->objectOfCell(i);
             ASSERT_EQ(object ? object->kind : 0, kinds[i]) << "cell " << i << " after rewind " << n;
         }
     }

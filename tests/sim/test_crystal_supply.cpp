@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a cave can still give what it asks: crystals lying about, eggs, and what living
 // monsters would leave, against the crystals still needed, before and after a blast.
+#include "sim/cave.h"
 #include "sim/crystal_supply.h"
 
 #include "tests/sim/world_fixture.h"
@@ -31,7 +32,7 @@ TEST(CrystalSupply, ABlastThatDestroysANeededCrystalPutsTheLevelBeyondCompletion
     // The boulder drops onto the bomb, whose blast takes the crystal beside it.
     world.stepUntil([] { return levelBeyondCompletion(); }, 300);
     EXPECT_TRUE(levelBeyondCompletion());
-    game.crystalsCollected = 2;
+    game.cave->crystalsCollected = 2;
     EXPECT_FALSE(levelBeyondCompletion()) << "a completed level is not lost";
 }
 
@@ -69,6 +70,10 @@ TEST(CrystalSupply, CrystalsSealedOffForGoodPutTheLevelBeyondCompletion) {
         {"from a jelly in a room with nothing to fall", {"XXXXXX", "X    X", "XS   X", "XXoXXX", "XXXXXX"}, "", true},
         {"two shafts under chalk, an eraser for each",
          {"XXXXXXX", "XS    X", "X R  RX", "X-- --X", "XX#XX#X", "XX1XX1X", "XXXXXXX"}, "", false, 2},
+        {"beside a crate wedged at the foot of a shaft",
+         {"XXSXX", "XX XX", "X1J1X", "XXXXX"}, "", true},
+        {"beside a crate the player can reach round to push",
+         {"XXSXX", "XX  X", "X J X", "XX1XX", "XXXXX"}, "", false},
         {"two shafts under chalk, one eraser for both",
          {"XXXXXXX", "XS    X", "X R   X", "X-- --X", "XX#XX#X", "XX1XX1X", "XXXXXXX"}, "", true, 2},
     };
@@ -122,10 +127,10 @@ TEST(CrystalSupply, PushingTheOnlyBoulderIntoACornerLosesTheCaveAtOnce) {
 TEST(CrystalSupply, CountsNearTheEndOfIntAreComparedWithoutOverflow) {
     World world;
     world.load({"S1 2"}, "", 1);
-    game.level->crystalsNeeded = INT32_MAX;
-    game.crystalsCollected = INT32_MAX - 1;
+    game.level()->crystalsNeeded = INT32_MAX;
+    game.cave->crystalsCollected = INT32_MAX - 1;
     EXPECT_FALSE(levelBeyondCompletion()) << "two crystals lie about and one is needed";
-    game.crystalsCollected = INT32_MIN;
+    game.cave->crystalsCollected = INT32_MIN;
     EXPECT_TRUE(levelBeyondCompletion());
 }
 

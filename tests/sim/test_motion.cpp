@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Moving on without falling: slide floors, rolling off, the rolling boulder, lifts and
 // the gravity lever.
+#include "sim/cave.h"
 #include "tests/sim/world_fixture.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST(Lift, RaisesWhatRestsOnItAndLowersOnceTheLoadIsGone) {
     w.step(20);
     EXPECT_EQ(w.kind(5, 10), Kind::LiftRaised) << "it stays raised while its load is there";
     w.step(1, "R");  // the player collects the crystal
-    EXPECT_EQ(game.crystalsCollected, 1);
+    EXPECT_EQ(game.cave->crystalsCollected, 1);
     w.step(1);
     record();
     EXPECT_EQ(w.kind(5, 10), Kind::LiftLowering);

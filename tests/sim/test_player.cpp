@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "sim/cave.h"
 #include "tests/sim/world_fixture.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST(Player, WalksDigsAndCollectsInEachDirectionMovingInAtOnce) {
             EXPECT_EQ(p.dy, way.dr * MoveSpeed);
             EXPECT_EQ(p.facing, way.facing);
             EXPECT_TRUE(w.isEmpty(col, row));
-            EXPECT_EQ(game.crystalsCollected, t.crystals);
+            EXPECT_EQ(game.cave->crystalsCollected, t.crystals);
             if (t.sample >= 0) {
                 EXPECT_EQ(w.count(t.sample), 1);
             }
@@ -157,7 +158,7 @@ TEST(Player, AMovingCrystalOrBoulderIsNeitherTakenNorPushedNorEvenBumped) {
         EXPECT_FALSE(objectAt(6, 7)->isMoving());
         w.step(1, "R");
         if (object == '0') {
-            EXPECT_EQ(game.crystalsCollected, 1);
+            EXPECT_EQ(game.cave->crystalsCollected, 1);
             EXPECT_EQ(w.player().col, 6);
         } else {
             EXPECT_EQ(w.count(Sample::Bump), 1) << "a resting boulder with a wall behind it is bumped";

@@ -104,13 +104,12 @@ protected:
     void SetUp() override {
         resetHints();
         clearNotice();
-        game.player = new Player;
+        game.givePlayer();
     }
     void TearDown() override {
         resetHints();
         releaseCurrentLevel();
-        delete game.player;
-        game.player = nullptr;
+        game.dropPlayer();
     }
     static void load(const char* fixture) {
         ASSERT_EQ(replaceCurrentLevel((std::string(QZ_TEST_DATA) + "/solve/" + fixture).c_str()), 0);
@@ -139,10 +138,10 @@ TEST_F(GameHint, ShowsTheWayOnAsATrailWhileThePlayerFollowsIt) {
     }
     EXPECT_EQ(trail.steps[0].dc, 1);
     EXPECT_EQ(trail.steps[0].dr, 0);
-    game.player->placeAt(2, 1);  // along the trail: it stays
+    game.player()->placeAt(2, 1);  // along the trail: it stays
     hintFrame();
     EXPECT_EQ(hintState(), HintState::Shown);
-    game.player->placeAt(2, 2);  // off it: it goes
+    game.player()->placeAt(2, 2);  // off it: it goes
     hintFrame();
     EXPECT_EQ(hintState(), HintState::Idle);
     EXPECT_EQ(shownHintTrail().count, 0);

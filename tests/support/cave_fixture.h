@@ -13,6 +13,7 @@
 #include "app/game_state.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "sim/cave.h"
 #include "sim/cave_object.h"
 #include "sim/monsters.h"
 #include "sim/player.h"
@@ -60,22 +61,22 @@ struct SampleLog {
     void clear() { entries.clear(); }
 };
 
-// Owns game.level and game.player for the length of a test and puts the game state back.
+// Owns the game's cave for the length of a test and puts the game state back.
 class TestCave {
 public:
     explicit TestCave(bool withPlayer = true) {
-        game.level = new Level;
-        if (withPlayer) game.player = new Player;
+        game.openLevel();
+        if (withPlayer) game.givePlayer();
+        else game.dropPlayer();
         game.now = 1000;
-        game.crystalsCollected = 0;
+        game.cave->crystalsCollected = 0;
         game.levelIndex = 0;
         game.scenario = 0;
         game.musicOn = 0;
     }
     ~TestCave() {
         releaseCurrentLevel();
-        delete game.player;
-        game.player = nullptr;
+        game.dropPlayer();
     }
     TestCave(const TestCave&) = delete;
     TestCave& operator=(const TestCave&) = delete;
@@ -83,18 +84,18 @@ public:
     // Each load starts from a fresh level record, as the game does.
     void load(const std::string& text) {
         releaseCurrentLevel();
-        game.level = new Level;
+        game.openLevel();
         loadLevelFromText(text.data(), text.size());
     }
     void load(std::initializer_list<const char*> rows, const std::string& keywords = "", int crystals = 1) {
         load(caveText(rows, keywords, crystals));
     }
 
-    Level& level() { return *game.level; }
-    Cell& cell(int col, int row) { return game.level->cells[cellIndex(col, row)]; }
+    Level& level() { return *game.level(); }
+    Cell& cell(int col, int row) { return game.level()->cells[cellIndex(col, row)]; }
     CaveObject* at(int col, int row) { return objectAt(col, row); }
-    Player& player() { return *game.player; }
-    MonsterSet& monsters() { return *game.monsters; }
+    Player& player() { return *game.player(); }
+    MonsterSet& monsters() { return *game.monsters(); }
 };
 
 // A GoogleTest fixture around one TestCave.

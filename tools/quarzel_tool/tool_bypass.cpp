@@ -172,7 +172,7 @@ int firstMoveToNearestCrystal() {
     std::array<int, CellCount> firstMove;
     firstMove.fill(Unreached);
     std::vector<int> queue;
-    int start = game.player->col + GridColumns * game.player->row;
+    int start = game.player()->col + GridColumns * game.player()->row;
     queue.push_back(start);
     firstMove[start] = 0;
     for (size_t head = 0; head < queue.size(); ++head) {
@@ -200,7 +200,7 @@ struct Route {
     }
 };
 
-bool playerAtRest() { return game.player->dx == 0 && game.player->dy == 0; }
+bool playerAtRest() { return game.player()->dx == 0 && game.player()->dy == 0; }
 
 void walkOneCell(Route& route, const Move& m) {
     route.step(m.key);
@@ -237,8 +237,8 @@ int waitingDropAt(int col, int row) {
 
 // Without monsters: a way round that only a monster's timing closes is still a way round.
 void removeMonsters() {
-    if (!game.monsters) return;
-    for (Monster& m : game.monsters->slots) m.alive = 0;
+    if (!game.monsters()) return;
+    for (Monster& m : game.monsters()->slots) m.alive = 0;
 }
 
 Route planRoute() {
@@ -256,9 +256,9 @@ Route planRoute() {
         LooseMap before = looseObjects();
         int dropped = pendingDrop;
         walkOneCell(route, Moves[m]);
-        int entered = game.player->col + GridColumns * game.player->row;
+        int entered = game.player()->col + GridColumns * game.player()->row;
         if (!onlyExpectedChanges(before, looseObjects(), entered, dropped)) route.moved = true;
-        pendingDrop = waitingDropAt(game.player->col, game.player->row);
+        pendingDrop = waitingDropAt(game.player()->col, game.player()->row);
     }
     return route;
 }
@@ -281,23 +281,22 @@ bool writeRoute(const char* path, const Route& route) {
 }
 
 int runBypass(const char* levelPath, const char* routePath) {
-    game.player = new Player;
-    game.level = new Level;
+    game.givePlayer();
+    game.openLevel();
     {
         QuietOutput quiet;
-        loadGameLevel(*game.level, levelPath);
+        loadGameLevel(*game.level(), levelPath);
     }
-    int needed = game.level->crystalsNeeded;
+    int needed = game.level()->crystalsNeeded;
     Route route = planRoute();
     bool solved = currentOutcome() == PlayOutcome::Solved;
     int status = solved ? ExitSolved : ExitNotSolved;
     if (route.moved) std::printf("moved %zu\n", route.keys.size());
     else if (solved) std::printf("solved %zu\n", route.keys.size());
-    else std::printf("unsolved %zu free %d of %d\n", route.keys.size(), game.crystalsCollected, needed);
+    else std::printf("unsolved %zu free %d of %d\n", route.keys.size(), game.cave->crystalsCollected, needed);
     if (routePath && !writeRoute(routePath, route)) status = ExitBadInput;
     releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     return status;
 }
 }  // namespace

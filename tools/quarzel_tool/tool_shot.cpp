@@ -30,20 +30,19 @@ bool openScreen() {
 }
 
 int drawFirstFrame(const char* levelPath, const char* out) {
-    game.player = new Player;
-    game.level = new Level;
+    game.givePlayer();
+    game.openLevel();
     {
         QuietOutput quiet;
         loadFonts();
-        loadGameLevel(*game.level, levelPath);
+        loadGameLevel(*game.level(), levelPath);
     }
     beginReplay();
     drawLevel();
     int status = SDL_SaveBMP(game.screen, out) == 0 ? ExitDrawn : ExitNotDrawn;
     if (status != ExitDrawn) std::printf("%s: cannot write\n", out);
     releaseCurrentLevel();
-    delete game.player;
-    game.player = nullptr;
+    game.dropPlayer();
     return status;
 }
 }  // namespace
