@@ -145,8 +145,21 @@ struct Walk {
 };
 
 // For each bomb that blasts (and one row for the untracked ones), the bombs each cell's
-// hit by it takes; NotYet where it never hits. Kept out of `Reach`, which is copied.
-thread_local std::array<CellBombs, TrackedBombs + 1> blastsBy{};
+// hit by it takes, where `hitters` has its bit (bit 31 for the untracked ones). Kept out of
+// `Reach`, which is copied.
+thread_local std::array<CellBombs, TrackedBombs + 1> blastsBy;
+thread_local std::array<Bombs, CellCount> hitters;
+thread_local std::array<Bombs, CellCount> walkersAt;  // the tracked bombs that can come to a cell
+thread_local Bombs bombsToAsk = NoBombs;  // tracked bombs a new hit may set off somewhere new
+
+// One bomb's places, taken once for all the blasts of a round.
+struct BombWalk {
+    int cell = 0;
+    Walk walk;
+    CellBombs wayNeeds;
+};
+constexpr int MaxBombWalks = 64;  // more bombs than that in one cave are walked afresh in every pass
+thread_local std::array<BombWalk, MaxBombWalks> bombWalks;
 
 struct Reach {
     CellSet settled{};
@@ -397,8 +410,17 @@ struct Reach {
             blasted[i] = 1;
             if (!hit) return;
             Bombs& by = blastsBy[bomb][i];
-            added = added || (by & takes) != by;
-            by &= takes;
+            const Bombs bit = Bombs{1} << bomb;
+            if (!(hitters[i] & bit)) {
+                hitters[i] |= bit;
+                by = takes;
+            } else if ((by & takes) != by) {
+                by &= takes;
+            } else {
+                return;
+            }
+            added = true;
+            bombsToAsk |= walkersAt[i];
         };
         mark(col, row, false);
         forEachHitBy(col, row, [&](int c, int r) { mark(c, r, true); });
@@ -411,24 +433,24 @@ struct Reach {
         return above >= 0 && landers[above] > (ownLandings[above] ? 1 : 0);
     }
 
-    // What setting off bomb `number` (bit `own`) at `place` takes, reached by a way that
+    // What setting off the bomb of bit `own` at `place` takes, reached by a way that
     // takes `way`: nothing when it is armed, what opens the cell above when something else
     // can land on it there, and the bombs of another bomb's blast there that need not come
     // before it arrives; the fewest of these, NotYet when nothing can set it off there.
-    Bombs setOffTakes(const CaveObject& bomb, int number, Bombs own, int place, Bombs way, const Walk& walk) const {
+    Bombs setOffTakes(const CaveObject& bomb, Bombs own, int place, Bombs way, const Walk& walk) const {
         if (bomb.triggerTime != 0 || walk.armed[place]) return NoBombs;
         Bombs takes = NotYet;
         // What lands on it comes through the cell above, which must be open before it blasts.
         if (otherLandsOn(place, walk.landed) && !(needs[place - GridColumns] & own)) takes = needs[place - GridColumns];
-        if (!blasted[place]) return takes;
-        for (int by = 0; by < bombsTracked; ++by) {
-            Bombs hit = blastsBy[by][place];
-            // Its own blast, one that went off before it came, or one that its own set off.
-            if (hit == NotYet || by == number || (way & (Bombs{1} << by)) || (hit & own)) continue;
-            takes &= hit;
+        const Bombs untracked = Bombs{1} << UntrackedBomb;
+        // Not its own blast, nor one that went off before it came, nor one its own set off.
+        const Bombs lowHalf = (Bombs{1} << AtHome) - 1;
+        for (Bombs by = hitters[place] & ~untracked & ~(way & lowHalf) & ~own; by; by &= by - 1) {
+            Bombs hit = blastsBy[std::countr_zero(by)][place];
+            if (!(hit & own)) takes &= hit;
         }
         // Untracked bombs are told apart from none: any of their blasts may set any off.
-        if (!(blastsBy[UntrackedBomb][place] & own)) takes &= blastsBy[UntrackedBomb][place];
+        if ((hitters[place] & untracked) && !(blastsBy[UntrackedBomb][place] & own)) takes &= blastsBy[UntrackedBomb][place];
         return takes;
     }
 
@@ -438,44 +460,87 @@ struct Reach {
     void findBlasts() {
         blasted.fill(0);
         blastNeeds.fill(NotYet);
-        for (int by = 0; by < bombsTracked; ++by) blastsBy[by].fill(NotYet);
-        blastsBy[UntrackedBomb].fill(NotYet);
+        hitters.fill(NoBombs);
+        walkersAt.fill(NoBombs);
+        // Where each bomb can go does not hang on the blasts: each is walked once.
+        int bombs = 0;
+        bool tooMany = false;
+        for (int i = 0; i < CellCount; ++i) {
+            const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
+            if (!o || o->kind != Kind::Bomb) continue;
+            if (bombs == MaxBombWalks) {
+                tooMany = true;
+                continue;
+            }
+            BombWalk& b = bombWalks[bombs++];
+            b.cell = i;
+            followBomb(o->col, o->row, walkerOf(*o), bombBit(i), b.walk, b.wayNeeds);
+            for (int k = 0; k < b.walk.count; ++k) walkersAt[b.walk.order[k]] |= bombBit(i);
+        }
         // Until no blast reaches a new cell, or one by fewer bombs: a bomb set off in one
-        // place may later be reached in another, and blast there too.
-        Walk walk;
-        CellBombs wayNeeds;
-        for (bool more = true; more;) {
+        // place may later be reached in another, and blast there too. Only the bombs a new
+        // hit can reach are asked again; the passes go both ways, so a fuse burning either
+        // way takes few of them.
+        bombsToAsk = NotYet;
+        for (bool more = true, forward = true; more; forward = !forward) {
             more = false;
-            for (int i = 0; i < CellCount; ++i) {
-                const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
-                if (!o || o->kind != Kind::Bomb) continue;
-                const int number = bombNumbers[i];
-                const Bombs own = bombBit(i);
-                followBomb(o->col, o->row, walkerOf(*o), own, walk, wayNeeds);
-                for (int k = 0; k < walk.count; ++k) {
-                    int p = walk.order[k];
-                    int col = p % GridColumns, row = p / GridColumns;
-                    for (int dc : {-1, 0, 1}) {
-                        // Pushed a cell further while its fuse burns: the player must stand
-                        // ready before the blast that sets it off, so that blast cannot be
-                        // one his place needs.
-                        Bombs move = NoBombs, pushOnly = NoBombs;
-                        if (dc != 0) {
-                            Bombs unpushed;
-                            move = sidewaysTakes(col, row, dc, walkerOf(*o), unpushed);
-                            if (move == NotYet) continue;
-                            if (unpushed == NotYet) pushOnly = move;
-                            move |= needs[cellIndex(col + dc, row)];
-                            if (move & own) continue;
-                        }
-                        Bombs setOff = setOffTakes(*o, number, own, p, wayNeeds[p] | pushOnly, walk);
-                        if (setOff == NotYet) continue;
-                        if (dc == 0 && p == i) move = own << AtHome;
-                        more = markBlastAt(col + dc, row, number, own | wayNeeds[p] | setOff | move) || more;
-                    }
+            for (int k = 0; k < bombs; ++k) {
+                const BombWalk& b = bombWalks[forward ? k : bombs - 1 - k];
+                const Bombs bit = bombBit(b.cell);
+                if (bit && !(bombsToAsk & bit)) continue;
+                bombsToAsk &= ~bit;
+                more = blastsOf(b) || more;
+            }
+            more = (tooMany && blastsOfTheUnwalked(bombs)) || more;
+        }
+    }
+
+    // The bombs past the first `walked`, each walked afresh (a cave seldom holds that many).
+    bool blastsOfTheUnwalked(int walked) {
+        bool more = false;
+        int seen = 0;
+        BombWalk b;
+        for (int i = 0; i < CellCount; ++i) {
+            const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
+            if (!o || o->kind != Kind::Bomb || seen++ < walked) continue;
+            b.cell = i;
+            followBomb(o->col, o->row, walkerOf(*o), bombBit(i), b.walk, b.wayNeeds);
+            more = blastsOf(b) || more;
+        }
+        return more;
+    }
+
+    // The blasts of one bomb wherever it can be set off; true when one reached a new cell.
+    bool blastsOf(const BombWalk& b) {
+        const int i = b.cell;
+        const CaveObject& o = *objectIn(i % GridColumns, i / GridColumns);
+        const int number = bombNumbers[i];
+        const Bombs own = bombBit(i);
+        const Walk& walk = b.walk;
+        bool more = false;
+        for (int k = 0; k < walk.count; ++k) {
+            int p = walk.order[k];
+            int col = p % GridColumns, row = p / GridColumns;
+            const Bombs setOffHere = setOffTakes(o, own, p, b.wayNeeds[p], walk);
+            for (int dc : {0, -1, 1}) {
+                // Pushed a cell further while its fuse burns: the player must stand ready
+                // before the blast that sets it off, so that blast cannot be one his place needs.
+                Bombs move = NoBombs, pushOnly = NoBombs;
+                if (dc != 0) {
+                    Bombs unpushed;
+                    move = sidewaysTakes(col, row, dc, walkerOf(o), unpushed);
+                    if (move == NotYet) continue;
+                    if (unpushed == NotYet) pushOnly = move;
+                    move |= needs[cellIndex(col + dc, row)];
+                    if (move & own) continue;
                 }
+                Bombs setOff = pushOnly ? setOffTakes(o, own, p, b.wayNeeds[p] | pushOnly, walk) : setOffHere;
+                if (setOff == NotYet) continue;
+                if (dc == 0 && p == i) move = own << AtHome;
+                more = markBlastAt(col + dc, row, number, own | b.wayNeeds[p] | setOff | move) || more;
             }
         }
+        return more;
     }
 
     bool erasable(int col, int row) const {
