@@ -8,6 +8,7 @@
 # that die: a cave that kills a quarter of blind walks counts as ten times the search.
 # Usage: tools/pack_effort.sh GAME_DIR BUDGET JOBS PACK...  (PACK as in data/levels_PACK.txt)
 set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
 game=$1
 budget=$2
 jobs=$3
@@ -52,12 +53,6 @@ for pack in "$@"; do
   done <"data/levels_$pack.txt"
   echo
   echo "by score: $(printf '%s\n' "${rows[@]}" | sort -g -k1,1 | awk '{sep = (NR > 1) ? " < " : ""; printf "%s%s (%s)", sep, $2, $1}')"
-  # Spearman's rank correlation of list position with the score; tied scores share their mean rank.
-  echo "rank correlation of position and score: $(printf '%s\n' "${rows[@]}" | awk '{s[NR] = $1} END {
-    n = NR
-    for (i = 1; i <= n; i++) { below = 0; same = 0
-      for (j = 1; j <= n; j++) { if (s[j] < s[i]) below++; if (s[j] == s[i]) same++ }
-      r = below + (same + 1) / 2; d += (r - i) ^ 2 }
-    printf "%.2f", 1 - 6 * d / (n * (n * n - 1)) }')"
+  echo "rank correlation of position and score: $(printf '%s\n' "${rows[@]}" | awk -f "$tools/rank_correlation.awk")"
   echo
 done
