@@ -9,6 +9,7 @@
 # solution ends: a cave that leaves most of it alone uses only part of its room. Each pack
 # ends with the rank correlation of list position and score (1 when the list rises throughout).
 set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
 game=$1
 source=$2
 walks=${3:-200}
@@ -47,12 +48,6 @@ for pack in easy medium hard pack1 pack2 pack3; do
   echo
   printf '%s\n' "${rows[@]}" | awk '{print $2}' | sort -n | awk '{a[NR]=$1} END {m=(NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2; printf "steps: median %s, min %s, max %s\n\n", m, a[1], a[NR]}'
   echo "by score: $(printf '%s\n' "${rows[@]}" | sort -n -k1,1 -k2,2 | awk '{sep = (NR > 1) ? " < " : ""; printf "%s%s (%s)", sep, $3, $1}')"
-  # Spearman's rank correlation of list position with the score; tied scores share their mean rank.
-  echo "rank correlation of position and score: $(printf '%s\n' "${rows[@]}" | awk '{s[NR] = $1} END {
-    n = NR
-    for (i = 1; i <= n; i++) { below = 0; same = 0
-      for (j = 1; j <= n; j++) { if (s[j] < s[i]) below++; if (s[j] == s[i]) same++ }
-      r = below + (same + 1) / 2; d += (r - i) ^ 2 }
-    printf "%.2f", 1 - 6 * d / (n * (n * n - 1)) }')"
+  echo "rank correlation of position and score: $(printf '%s\n' "${rows[@]}" | awk -f "$tools/rank_correlation.awk")"
   echo
 done
