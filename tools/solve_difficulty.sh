@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# How hard each listed level is to solve, by the blind route search and by random play, and
+# whether each pack's list rises with it. Usage:
+#   tools/solve_difficulty.sh GAME_DIR SOURCE_DIR [BUDGET [WALKS [JOBS [PACK...]]]]
+# Effort is the caves `quarzel-tool solve` expands before it finds a route, with an
+# expansion budget (not a time limit, so the figure is the same on any machine); a level it
+# does not solve within the budget counts at the budget. Deaths are the random walks of
+# `quarzel-tool measure` that kill the miner. The score is log10(effort) + 2 x the share of
+# walks that die: ten times the search counts as much as half the walks dying. Per pack: a
+# Markdown table in list order, the median score, and Spearman's rank correlation of list
+# position with the score (1 when the list rises throughout; tied scores share their rank).
+set -euo pipefail
+game=$1
+source=$2
+budget=${3:-200000}
+walks=${4:-200}
+jobs=${5:-3}
+shift $(( $# < 5 ? $# : 5 ))
+packs=("$@")
+[ ${#packs[@]} -gt 0 ] || packs=(easy medium hard pack1 pack2 pack3)
+cd "$game"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+one_level() {  # LEVEL: writes WORK/NAME.row as "effort solved deaths"
+  local level=$1 name found effort solved deaths
+  name=$(basename "$level" .dat)
+  found=$(./quarzel-tool solve "$level" --budget "$budget" --seconds 100000 || true)
+  set -- $found
+  if [ "${1:-}" = solved ]; then effort=$4 solved=yes; else effort=$budget solved=no; fi
+  deaths=$(./quarzel-tool measure "$level" "$source/data/solutions/$name.txt" "$walks" | awk '{print $6}')
+  echo "$effort $solved $deaths" > "$work/$name.row"
+}
+export -f one_level
+export work budget walks source
+
+levels=()
+for pack in "${packs[@]}"; do
+  while read -r code level rest; do
+    [ "$code" = END ] && break
+    levels+=("$level")
+  done < "data/levels_$pack.txt"
+done
+printf '%s\n' "${levels[@]}" | xargs -P "$jobs" -I{} bash -c 'one_level "$@"' _ {}
+
+echo "Search budget ${budget} expansions; ${walks} random walks per level."
+echo
+for pack in "${packs[@]}"; do
+  echo "### $pack"
+  echo
+  echo "| # | level | title | effort (expansions) | solved | random-walk deaths | score |"
+  echo "|---|---|---|---|---|---|---|"
+  scores=()
+  n=0
+  while read -r code level rest; do
+    [ "$code" = END ] && break
+    n=$((n + 1))
+    name=$(basename "$level" .dat)
+    read -r effort solved deaths < "$work/$name.row"
+    score=$(awk -v e="$effort" -v d="$deaths" -v w="$walks" 'BEGIN { printf "%.2f", log(e) / log(10) + 2 * d / w }')
+    echo "| $n | $name | $(head -1 "$level") | $effort | $solved | $deaths/$walks | $score |"
+    scores+=("$score")
+  done < "data/levels_$pack.txt"
+  echo
+  median=$(printf '%s\n' "${scores[@]}" | sort -n | awk '{a[NR] = $1} END {
+    printf "%.2f", (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }')
+  printf '%s\n' "${scores[@]}" | awk -v m="$median" '{s[NR] = $1} END {
+    n = NR
+    for (i = 1; i <= n; i++) { below = 0; same = 0
+      for (j = 1; j <= n; j++) { if (s[j] < s[i]) below++; if (s[j] == s[i]) same++ }
+      r = below + (same + 1) / 2; d += (r - i) ^ 2 }
+    printf "median score %s; rank correlation of position and score %.2f\n\n", m, 1 - 6 * d / (n * (n * n - 1)) }'
+done
