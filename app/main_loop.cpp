@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/cave_screen.h"
 #include "app/config.h"
 #include "app/current_level.h"
 #include "app/doc_opener.h"
@@ -26,15 +27,16 @@
 #include "app/quit_request.h"
 #include "app/silence_notice.h"
 #include "app/test_events.h"
+#include "app/version.h"
 #include "archive/archive.h"
 #include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
-#include "gfx/level_draw.h"
 #include "gfx/present.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "menu/editor_hook.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -42,13 +44,12 @@
 #include "menu/menu_control.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
+#include "menu/record_screens.h"
 #include "music/midi_output.h"
-#include "record/record_screens.h"
 #include "record/rewind.h"
 #include "record/run_control.h"
 #include "record/watch.h"
 #include "sim/cave.h"
-#include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 #include "sound/sound_system.h"
@@ -332,7 +333,8 @@ int startUp() {
     const std::array<const char*, 2> archives{PatchArchiveFile, GameArchiveFile};
     std::array<int, 2> mounted{};
     for (size_t i = 0; i < archives.size(); ++i) mounted[i] = mountArchive(archives[i], WholeFile);
-    if (initVideo() != 0) return -1;
+    if (initVideo(GameNameAndVersion) != 0) return -1;
+    game.keys.fill(0);  // no key is held as the window opens
     for (size_t i = 0; i < archives.size(); ++i)
         if (archiveUnreadable(archives[i], mounted[i])) tellUnreadable(archives[i]);
     catchQuitSignals();
@@ -397,7 +399,7 @@ void runFrame(FrameLoopState& loop) {
     handleHotKeys(loop);
     clearScreen();
     completeOnControlN();
-    if (!caveHidden()) drawLevel();
+    if (!caveHidden()) drawGameCave();
     runCave();
     if (!caveHidden()) showHint();
     runMenus();

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/cave_screen.h"
 #include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
@@ -22,19 +23,18 @@
 #include "editor/editor_solve.h"
 #include "editor/test_play.h"
 #include "gfx/font.h"
-#include "gfx/level_draw.h"
 #include "gfx/video.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
 #include "music/music_player.h"
 #include "record/recording.h"
 #include "record/watch.h"
-#include "sim/cave_object.h"
 #include "sim/crystal_supply.h"
-#include "sim/player.h"
 
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
@@ -104,7 +104,7 @@ constexpr uint8_t BandRed = 16, BandGreen = 16, BandBlue = 28;  // the editor's 
 
 void drawTestPlayFrame(bool dead) {
     clearScreen();
-    drawLevel();
+    drawGameCave();
     if (dead) {
         fillScreenRect(0, DiedBandTop, game.screenWidth, DiedBandHeight, BandRed, BandGreen, BandBlue);
         drawText(DiedLineX, DiedLineY, "%s", DiedLine);
@@ -733,7 +733,7 @@ void answerQuitRequest(EditorSession& s) {
 int startMyCave(const EditorSession& s) {
     loadLevelList(CustomListFile);
     int index = -1;
-    for (int i = 0; i < game.levelCount; ++i)
+    for (int i = 0; i < levelList.count; ++i)
         if (std::strcmp(levelList.entries[i].file, s.caves.caves[s.playIndex].file.data()) == 0) index = i;
     if (index < 0) return MenuId::Main;
     game.scenario = Scenario::MyCaves;  // a saved game comes back to this list

@@ -107,13 +107,12 @@ public:
     }
 
 private:
-    static bool keepGoing(const SolveProgress&, void* user) { return !static_cast<HintSearch*>(user)->stop.load(); }
-
     void run() {
         SolveLimits limits;
         limits.seconds = HintSeconds;
         limits.memoryBytes = HintMemory;
-        SolveResult r = solveCave(*bench, *from, limits, keepGoing, this);
+        limits.stopFlag = &stop;
+        SolveResult r = solveCave(*bench, *from, limits);
         found = r.solved;
         if (found) traceTrail(r);
         done.store(true, std::memory_order_release);

@@ -11,6 +11,7 @@
 #include "gfx/effects.h"
 #include "sim/cave.h"
 #include "tests/support/cave_fixture.h"
+#include "tests/support/frame_timings.h"
 
 namespace {
 std::string text(const Level& level, int line) { return level.helpLines[line].text.data(); }
@@ -280,10 +281,11 @@ TEST(GraphicSetRemapping, MovesTheTileKindsOfSets1And2) {
 }
 
 TEST_F(CaveTest, GraphicLinesRemapOnlyTheKindOfLoadedTiles) {
-    const Animation saved = animations[101];
-    animations[101].frameCount = 3;
-    cave.load({"eq#"}, "GRAPHIC 2\nGRAPHIC 1\n");
-    animations[101] = saved;
+    {
+        SavedFrameTimings saved;
+        setFrameTiming(101, 3, DefaultFrameDelay);
+        cave.load({"eq#"}, "GRAPHIC 2\nGRAPHIC 1\n");
+    }
     EXPECT_EQ(cave.level().graphicSet, 1) << "the last line wins";
     CaveObject* tile = cave.at(0, 0);
     EXPECT_EQ(tile->kind, 251);

@@ -25,7 +25,7 @@
 #include "menu/menu_actions.h"
 #include "menu/menu_control.h"
 #include "menu/menu_options.h"
-#include "record/record_screens.h"
+#include "menu/record_screens.h"
 #include "sim/cave.h"
 #include "tests/menu/menu_fixture.h"
 
@@ -272,7 +272,7 @@ TEST_F(MenuActionTest, ALevelOutsideTheListIsNeverStarted) {
     startLevel(1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: level 1 is not in the level list\n");
     EXPECT_EQ(game.level(), nullptr);  // no level: the main menu takes over
-    game.levelCount = 0;
+    levelList.count = 0;
     levelList.cursor = -1;  // where Down leaves the cursor of an empty list
     Player* player = game.player();
     EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuResult::Stay);
@@ -289,7 +289,7 @@ TEST_F(MenuActionTest, ScenarioItemsPickAPackAndOpenItsLevels) {
         EXPECT_EQ(confirm(MenuId::SelectScenario, s), MenuId::SelectLevel) << s;
         EXPECT_EQ(game.scenario, s);
         EXPECT_STREQ(levelList.fileName, lists[s]);
-        EXPECT_EQ(game.levelCount, 2);
+        EXPECT_EQ(levelList.count, 2);
     }
     EXPECT_EQ(confirm(MenuId::SelectScenario, 8), MenuResult::Stay);
     EXPECT_EQ(game.scenario, 8);
@@ -347,7 +347,7 @@ TEST_F(MenuActionTest, AnEntryWhoseLevelFileIsMissingIsListedAsMissingAndNeverSt
     testing::internal::CaptureStdout();
     loadLevelList("data/levels_easy.txt");
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(game.levelCount, 2);
+    ASSERT_EQ(levelList.count, 2);
     EXPECT_FALSE(levelList.entries[0].missing);
     EXPECT_TRUE(levelList.entries[1].missing);
     releaseCurrentLevel();
@@ -464,7 +464,7 @@ TEST_F(MenuActionTest, LevelSelectionStartsOnTheFirstUnsolvedLevel) {
         openMenu(MenuId::Main);  // every other menu puts the cursor back to 0
         EXPECT_EQ(levelList.cursor, 0);
     }
-    game.levelCount = 0;
+    levelList.count = 0;
     closeAllMenus();
     openMenu(MenuId::SelectLevel);
     EXPECT_EQ(levelList.cursor, 0);

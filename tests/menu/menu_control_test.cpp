@@ -218,7 +218,7 @@ TEST_F(MenuControlTest, LevelCursorKeysWrapAndPageKeysStopAtTheEnds) {
     for (const Case& c : cases) {
         Menu& m = menuWithButtons({1, 2, 3}, MenuId::SelectLevel);
         m.selected = 1;
-        game.levelCount = c.count;
+        levelList.count = c.count;
         levelList.cursor = c.cursor;
         uint32_t before = game.waitAsked;
         press(c.key);

@@ -59,12 +59,12 @@ struct PlayerFoldersTest : MenuTest {
     }
     std::vector<int> solvedFlags() {
         std::vector<int> flags;
-        for (int i = 0; i < game.levelCount; ++i) flags.push_back(levelList.entries[i].solved);
+        for (int i = 0; i < levelList.count; ++i) flags.push_back(levelList.entries[i].solved);
         return flags;
     }
     std::vector<std::string> files() {
         std::vector<std::string> names;
-        for (int i = 0; i < game.levelCount; ++i) names.push_back(levelList.entries[i].file);
+        for (int i = 0; i < levelList.count; ++i) names.push_back(levelList.entries[i].file);
         return names;
     }
 };
