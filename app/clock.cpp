@@ -11,14 +11,4 @@ void updateClock() {
 
 void restartClock() { game.lastTicks = currentTicks(); }
 
-// Sleeps rather than spins; the loop only mends a sleep that came back early.
-void waitMs(uint32_t ms) {
-    uint32_t start = currentTicks();
-    for (;;) {
-        uint32_t ticks = currentTicks();
-        game.lastTicks = ticks;  // the waited time must not reach `now`
-        uint32_t waited = ticks - start;
-        if (waited >= ms) break;
-        sleepMs(ms - waited);
-    }
-}
+void waitMs(uint32_t ms) { game.waitAsked += ms; }

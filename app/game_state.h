@@ -41,6 +41,7 @@ struct GameState : Display {
     int32_t scenario = 0;
     int32_t volume = 0;
     uint32_t lastTicks = 0;
+    uint32_t waitAsked = 0;  // ms the frame loop holds the next frame back, see waitMs
     int32_t mouseLeftDown = 0;
     int32_t fpsLimit = DefaultFramesPerSecond;  // 0: as many frames as the machine draws
     int32_t showClock = 0;                      // 1: the status line shows the play's time
@@ -69,8 +70,11 @@ struct GameState : Display {
 extern GameState game;
 
 // Game clock. `now` advances only by the ticks that pass between two updateClock
-// calls, so busy waits and time spent in menus never reach the cave.
+// calls, so waits and time spent in menus never reach the cave.
 void updateClock();
 void restartClock();
+// A pause after an action, so a key still held does not act again at once: the frame
+// goes on to the end, and the frame loop starts the next one once the time is over,
+// without polling input or moving the game clock meanwhile. Waits asked in one frame add up.
 void waitMs(uint32_t ms);
 // The tick the clock reads and the program's sleep are the SDL layer's (gfx/ticks.h).

@@ -257,16 +257,7 @@ void clearScreen() {
     SDL_UnlockSurface(s);
 }
 
-namespace {
-void (*frameShown)() = nullptr;
-}  // namespace
-
-void setFrameShownHook(void (*shown)()) { frameShown = shown; }
-
-void flipScreen() {
-    presentScreen(display().screen);
-    if (frameShown) frameShown();
-}
+void flipScreen() { presentScreen(display().screen); }
 
 void shutDownVideo() {
     SDL_Quit();

@@ -20,6 +20,4 @@ void clearScreen();
 // A solid rectangle on the screen, clipped to it.
 void fillScreenRect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b);
 void flipScreen();
-// Called after every frame is shown, where the display must be handed back (the browser's).
-void setFrameShownHook(void (*shown)());
 void shutDownVideo();

@@ -445,7 +445,10 @@ void openMenu(int id) {
 
 void runMenus() {
     if (!game.menu) return;
-    int result = game.menu->update();
+    applyMenuResult(game.menu->update());
+}
+
+void applyMenuResult(int result) {
     if (result == MenuResult::CloseAll) {
         freeChain();
         restartClock();

@@ -298,6 +298,20 @@ TEST_F(PlayerFoldersTest, RemovingAPlayerFileNeverTouchesTheGameFolder) {
     EXPECT_EQ(readFile(dir / "data/level/custom/cave.dat"), "shipped");
 }
 
+// The removed hook hears of each player file that went (the browser's storage forgets it
+// there), and of nothing when there was no file to remove.
+TEST_F(PlayerFoldersTest, TheRemovedHookHearsOfEachRemovedPlayerFile) {
+    static std::vector<std::string> removed;
+    removed.clear();
+    setPlayerFileRemovedHook([](const char* path) { removed.emplace_back(path); });
+    writeFile(data / "data/level/custom/cave.dat", "mine");
+    EXPECT_TRUE(removePlayerFile("data/level/custom/cave.dat"));
+    EXPECT_TRUE(removePlayerFile("data/level/custom/cave.dat"));  // gone already
+    setPlayerFileRemovedHook(nullptr);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(fs::path(removed[0]), data / "data/level/custom/cave.dat");
+}
+
 // A data folder too long for a fixed buffer still takes the player's files, best runs too.
 TEST_F(PlayerFoldersTest, ALongDataFolderStillTakesEveryFile) {
     fs::path deep = dir / std::string(200, 'd') / "quarzel";
