@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/cave_screen.h"
 #include "app/config.h"
 #include "app/current_level.h"
 #include "app/doc_opener.h"
@@ -26,28 +27,29 @@
 #include "app/quit_request.h"
 #include "app/silence_notice.h"
 #include "app/test_events.h"
+#include "app/version.h"
 #include "archive/archive.h"
 #include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
-#include "gfx/level_draw.h"
 #include "gfx/present.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
+#include "menu/editor_hook.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
 #include "menu/menu_control.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
+#include "menu/record_screens.h"
 #include "music/midi_output.h"
-#include "record/record_screens.h"
 #include "record/rewind.h"
 #include "record/run_control.h"
 #include "record/watch.h"
 #include "sim/cave.h"
-#include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 #include "sound/sound_system.h"
@@ -251,6 +253,20 @@ void completeOnControlN() {
     markPlayUnfair();
 }
 
+// After the intro, or at once without one.
+void enterMainMenu() {
+    if (playerFolders().nowhere) showNotice(game, NoPlayerFolderNotice);
+    replaceCurrentLevel(MainLevelFile);
+    openMenu(MenuId::Main);
+}
+
+// The intro's frames come before the main menu's, which opens as the intro ends.
+bool runIntroFrame() {
+    if (!introRunning()) return false;
+    if (!introFrame()) enterMainMenu();
+    return true;
+}
+
 // The main menu always has the backdrop cave behind it.
 void loadBackdropBehindMainMenu() {
     if (game.menu && game.menu->id == MenuId::Main && !game.level()) replaceCurrentLevel(MainLevelFile);
@@ -317,7 +333,8 @@ int startUp() {
     const std::array<const char*, 2> archives{PatchArchiveFile, GameArchiveFile};
     std::array<int, 2> mounted{};
     for (size_t i = 0; i < archives.size(); ++i) mounted[i] = mountArchive(archives[i], WholeFile);
-    if (initVideo() != 0) return -1;
+    if (initVideo(GameNameAndVersion) != 0) return -1;
+    game.keys.fill(0);  // no key is held as the window opens
     for (size_t i = 0; i < archives.size(); ++i)
         if (archiveUnreadable(archives[i], mounted[i])) tellUnreadable(archives[i]);
     catchQuitSignals();
@@ -325,14 +342,56 @@ int startUp() {
     testEvent("video");
     initGameState();
     startSound();
-    if (game.playDemo) runIntro();
-    if (playerFolders().nowhere) showNotice(game, NoPlayerFolderNotice);
-    replaceCurrentLevel(MainLevelFile);
-    openMenu(MenuId::Main);
+    if (game.playDemo) startIntro();
+    else enterMainMenu();
     return 0;
 }
 
+namespace {
+// The frame's last part: the input that came while it ran (and while its wait ran).
+void endFrame(FrameLoopState& loop) {
+    pollInputAnsweringTests(++loop.frames);
+    if (quitAsked()) game.quit = 1;
+}
+
+// A frame that asked for waits ends once they are over; the time waited never reaches
+// the game clock.
+void startWait(FrameLoopState& loop) {
+    if (game.waitAsked == 0) return;
+    loop.waitFor = game.waitAsked;
+    game.waitAsked = 0;
+    loop.waitBegan = currentTicks();
+    game.lastTicks = loop.waitBegan;
+}
+
+// The last frame ends once its wait is over and the editor it opened has been left: then
+// its input is read. True when the next frame may run.
+bool lastFrameEnded(FrameLoopState& loop) {
+    if (!loop.frameEnding) return true;
+    if (loop.waitFor != 0) {
+        game.lastTicks = currentTicks();
+        if (waitLeft(loop) != 0) return false;
+        loop.waitFor = 0;
+    }
+    if (runEditorFrame()) return false;
+    loop.frameEnding = false;
+    endFrame(loop);
+    return !game.quit;
+}
+}  // namespace
+
+uint32_t waitLeft(const FrameLoopState& loop) {
+    uint32_t waited = currentTicks() - loop.waitBegan;
+    return waited >= loop.waitFor ? 0 : loop.waitFor - waited;
+}
+
+uint32_t restLeft(const FrameLoopState& loop) {
+    if (loop.waitFor != 0) return waitLeft(loop);
+    return editorOpen() ? editorRest() : 0;
+}
+
 void runFrame(FrameLoopState& loop) {
+    if (!lastFrameEnded(loop) || runIntroFrame()) return;
     updateClock();
     reapDocumentOpeners();
     watchGamepads();
@@ -340,7 +399,7 @@ void runFrame(FrameLoopState& loop) {
     handleHotKeys(loop);
     clearScreen();
     completeOnControlN();
-    if (!caveHidden()) drawLevel();
+    if (!caveHidden()) drawGameCave();
     runCave();
     if (!caveHidden()) showHint();
     runMenus();
@@ -351,8 +410,9 @@ void runFrame(FrameLoopState& loop) {
     drawSilenceLine();
     drawNotice(game);
     flipScreen();
-    pollInputAnsweringTests(++loop.frames);
-    if (quitAsked()) game.quit = 1;
+    startWait(loop);
+    loop.frameEnding = true;
+    lastFrameEnded(loop);
 }
 
 void shutDown() {
@@ -378,7 +438,9 @@ int runGame() {
     loop.pacer.beforeSleep = showHeldBackParts;
     while (!game.quit) {
         runFrame(loop);
-        if (!game.quit) loop.pacer.waitForNextFrame(game.fpsLimit);
+        if (game.quit) break;
+        if (loop.frameEnding) sleepMs(restLeft(loop));
+        else loop.pacer.waitForNextFrame(game.fpsLimit);
     }
     shutDown();
     return 0;

@@ -12,13 +12,13 @@
 #include <memory>
 
 #include "gfx/animation.h"
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/monsters.h"
 #include "sim/cave.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
 #include "sim/crystal_reach.h"
-#include "sim/monsters.h"
 #include "sim/replay.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "archive/file_functions.h"
-#include "sim/monsters.h"
+#include "level/monsters.h"
 
 namespace {
 constexpr uint8_t HardWallChar = 'X';

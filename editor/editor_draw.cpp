@@ -16,12 +16,12 @@
 #include "gfx/font.h"
 #include "gfx/level_draw.h"
 #include "gfx/video.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "menu/level_list.h"
 #include "record/best_times.h"
 #include "record/record_file.h"
-#include "sim/cave_object.h"
 
 namespace {
 constexpr int ScreenWidth = 800, ScreenHeight = 600;
@@ -459,7 +459,7 @@ void refreshPreview(EditorSession& s) {
 }
 
 void drawDrawPage(const EditorSession& s) {
-    if (game.level()) drawCaveOnly(*game.level());
+    if (game.level()) drawCaveOnly(*game.cave);
     drawStarts(s);
     drawTargets(s);
     drawFindingMarks(s);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's own frames: input to actions page by page, the test-play in the real
-// cave, and the way back to the main menu or into a cave of MY CAVES.
+// The editor's frames: input to actions page by page, the test-play in the real cave
+// (frames of its own while it runs), and the way back to the main menu or into a cave
+// of MY CAVES.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/cave_screen.h"
 #include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
@@ -21,19 +23,18 @@
 #include "editor/editor_solve.h"
 #include "editor/test_play.h"
 #include "gfx/font.h"
-#include "gfx/level_draw.h"
 #include "gfx/video.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
 #include "music/music_player.h"
 #include "record/recording.h"
 #include "record/watch.h"
-#include "sim/cave_object.h"
 #include "sim/crystal_supply.h"
-#include "sim/player.h"
 
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
@@ -103,7 +104,7 @@ constexpr uint8_t BandRed = 16, BandGreen = 16, BandBlue = 28;  // the editor's 
 
 void drawTestPlayFrame(bool dead) {
     clearScreen();
-    drawLevel();
+    drawGameCave();
     if (dead) {
         fillScreenRect(0, DiedBandTop, game.screenWidth, DiedBandHeight, BandRed, BandGreen, BandBlue);
         drawText(DiedLineX, DiedLineY, "%s", DiedLine);
@@ -111,10 +112,12 @@ void drawTestPlayFrame(bool dead) {
     flipScreen();
 }
 
-void waitForNextStep(uint32_t& last) {
-    while (currentTicks() - last < StepLength) SDL_Delay(1);
+// True once the next step is due, which it then counts as taken.
+bool stepDue(uint32_t& last) {
+    if (currentTicks() - last < StepLength) return false;
     last += StepLength;
     if (currentTicks() - last > StepLength * 5) last = currentTicks();  // a stall is not caught up
+    return true;
 }
 
 uint32_t editorFrames = 0;  // for the test's "frame N" answers
@@ -143,14 +146,20 @@ std::string caveStartingAtCursor(const EditorSession& s) {
     return writeEditorCave(from);
 }
 
+// The running test-play: while it runs, its frames take the editor's place.
 struct TestPlayRun {
+    bool running = false;
     std::string text;  // what is played, and proven when completed from the start
     bool fromCursor = false;
     uint32_t lastStep = 0;
 };
+TestPlayRun& testPlayRun() {
+    static TestPlayRun run;  // one test-play at a time
+    return run;
+}
 
-// One frame of a test-play: its input, a rewind on Backspace, else one step
-// unless the miner is dead, and the picture. False once it is over.
+// One frame of a test-play: its input, and once a step is due a rewind on Backspace, else
+// one step unless the miner is dead, and the picture. False once it is over.
 bool testPlayFrame(EditorSession& s, TestPlayRun& run) {
     if (testPlayEvents()) {
         testEvent("test-play left");
@@ -158,7 +167,7 @@ bool testPlayFrame(EditorSession& s, TestPlayRun& run) {
             s.say(gameCaveOutOfTime() ? "OUT OF TIME: TRY AGAIN" : "THE MINER DIED: TRY AGAIN");
         return false;
     }
-    waitForNextStep(run.lastStep);
+    if (!stepDue(run.lastStep)) return true;
     bool dead = currentOutcome() == PlayOutcome::Dead;
     // While Backspace is held the cave stands between its rewinds, as the game holds it.
     bool rewinding = rewindTestPlayOnBackspace(currentTicks()) || game.keys[Key::Backspace] != 0;
@@ -176,17 +185,21 @@ bool testPlayFrame(EditorSession& s, TestPlayRun& run) {
     return true;
 }
 
-void runTestPlay(EditorSession& s, bool fromCursor) {
+void beginTestPlay(EditorSession& s, bool fromCursor) {
+    TestPlayRun& run = testPlayRun();
     s.keepAutosave();
-    TestPlayRun run;
     run.fromCursor = fromCursor;
     run.text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
     const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
     startTestPlay(run.text, file);
     testEvent("test-play start");
     run.lastStep = currentTicks();
-    while (testPlayFrame(s, run)) {
-    }
+    run.running = true;
+}
+
+// After the test-play's last frame the editor's pages come back.
+void finishTestPlay(EditorSession& s) {
+    testPlayRun().running = false;
     endTestPlay();
     stopMusic();
     game.dropPlayer();
@@ -395,7 +408,7 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_TAB: s.page = EditorPage::Palette; break;
     case SDLK_o: s.page = EditorPage::Settings; break;
     case SDLK_c: s.showFindings = !s.showFindings; break;
-    case SDLK_t: runTestPlay(s, (mod & KMOD_SHIFT) != 0); break;
+    case SDLK_t: beginTestPlay(s, (mod & KMOD_SHIFT) != 0); break;
     case SDLK_v: solveEditedCave(s); break;
     case SDLK_ESCAPE: leaveDrawPage(s); break;
     default: break;
@@ -679,9 +692,10 @@ void onMouseDown(EditorSession& s, int button, int x, int y) {
     }
 }
 
+// Events after the one that starts a test-play are the test-play's.
 void pumpEvents(EditorSession& s) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (!testPlayRun().running && SDL_PollEvent(&event)) {
         handleInputEvent(event);
         EditorPage page = s.page;
         switch (event.type) {
@@ -719,7 +733,7 @@ void answerQuitRequest(EditorSession& s) {
 int startMyCave(const EditorSession& s) {
     loadLevelList(CustomListFile);
     int index = -1;
-    for (int i = 0; i < game.levelCount; ++i)
+    for (int i = 0; i < levelList.count; ++i)
         if (std::strcmp(levelList.entries[i].file, s.caves.caves[s.playIndex].file.data()) == 0) index = i;
     if (index < 0) return MenuId::Main;
     game.scenario = Scenario::MyCaves;  // a saved game comes back to this list
@@ -732,8 +746,40 @@ int startMyCave(const EditorSession& s) {
 }
 }  // namespace
 
-int runEditor() {
-    auto session = std::make_unique<EditorSession>();
+namespace {
+std::unique_ptr<EditorSession> session;
+
+// A frame of the editor's pages. A test-play started by its input takes the next frame.
+void editorPageFrame(EditorSession& s) {
+    updateClock();
+    bool asked = takeFrameRequest();
+    pumpEvents(s);
+    if (testPlayRun().running) {
+        if (asked) answerFrameRequest(++editorFrames);
+        return;
+    }
+    answerQuitRequest(s);
+    s.keepAutosave();
+    if (asked) answerFrameRequest(++editorFrames);
+    if (s.page == EditorPage::Draw) refreshPreview(s);
+    if (s.page == EditorPage::MyCavesList) s.refreshBestTimes();
+    else s.timesStale = true;
+    drawEditorPage(s);
+    flipScreen();
+}
+
+int leaveEditor(const EditorSession& s) {
+    releaseCurrentLevel();
+    game.keys = {};
+    game.mouseLeftDown = 0;
+    restartClock();
+    if (s.playIndex >= 0 && !game.quit) return startMyCave(s);
+    return MenuId::Main;
+}
+}  // namespace
+
+void startEditor() {
+    session = std::make_unique<EditorSession>();
     EditorSession& s = *session;
     SDL_EnableUNICODE(1);
     s.caves.load();
@@ -746,24 +792,28 @@ int runEditor() {
     handleHeldBackInput();  // the key that opened the editor is let go here, not after it
     testEvent("editor-page mycaves");
     s.offerRestore();
-    while (!s.leave && !game.quit) {
-        updateClock();
-        bool asked = takeFrameRequest();
-        pumpEvents(s);
-        answerQuitRequest(s);
-        s.keepAutosave();
-        if (asked) answerFrameRequest(++editorFrames);
-        if (s.page == EditorPage::Draw) refreshPreview(s);
-        if (s.page == EditorPage::MyCavesList) s.refreshBestTimes();
-        else s.timesStale = true;
-        drawEditorPage(s);
-        flipScreen();
-        SDL_Delay(EditorFrameWait);
+}
+
+bool editorFrame(int& result) {
+    if (!session) return false;
+    EditorSession& s = *session;
+    TestPlayRun& run = testPlayRun();
+    if (run.running) {
+        if (!testPlayFrame(s, run)) finishTestPlay(s);
+    } else if (solveRunning()) {
+        solveFrame(s);
+    } else if (!s.leave && !game.quit) {
+        editorPageFrame(s);
     }
-    releaseCurrentLevel();
-    game.keys = {};
-    game.mouseLeftDown = 0;
-    restartClock();
-    if (s.playIndex >= 0 && !game.quit) return startMyCave(s);
-    return MenuId::Main;
+    if (run.running || (!s.leave && !game.quit)) return true;
+    result = leaveEditor(s);
+    session.reset();
+    return false;
+}
+
+uint32_t restBeforeEditorFrame() {
+    const TestPlayRun& run = testPlayRun();
+    if (!run.running) return EditorFrameWait;
+    uint32_t since = currentTicks() - run.lastStep;
+    return since >= StepLength ? 0 : StepLength - since;
 }

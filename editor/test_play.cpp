@@ -8,12 +8,12 @@
 #include "app/keys.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "record/recording.h"
 #include "record/rewind.h"
 #include "record/run_control.h"
 #include "sim/cave.h"
 #include "sim/crystal_supply.h"
-#include "sim/player.h"
 
 namespace {
 constexpr uint32_t NotRewinding = 0;

@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
+#include "gfx/display.h"
 #include "gfx/effects.h"
 #include "gfx/font.h"
 #include "gfx/tile_variants.h"
+#include "level/cave_object.h"
 #include "level/level.h"
+#include "level/monsters.h"
+#include "level/player.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
 
 namespace {
 // Records drawn by number here; the objects' records are their kinds.
@@ -131,16 +131,16 @@ int storedTitleLength(const Level& level) {
 
 // The row shows the collected crystals on the left and those still needed after them;
 // past 14 still needed it is one icon and the number.
-void drawCrystalRow(const Level& level) {
-    int y = game.screenHeight - CrystalRowRise;
+void drawCrystalRow(const Level& level, int32_t crystalsCollected) {
+    int y = display().screenHeight - CrystalRowRise;
     // Counts set by hand (a saved game, a level file) may be anything: no difference may wrap.
-    int64_t difference = int64_t{level.crystalsNeeded} - game.cave->crystalsCollected;
+    int64_t difference = int64_t{level.crystalsNeeded} - crystalsCollected;
     int remaining = static_cast<int>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
     int crystal = level.statusCrystal >= 0 ? level.statusCrystal : commonestCrystal(level);
     int iconsMax = level.timed() ? TimedCrystalIconsMax : CrystalIconsMax;
     if (remaining > iconsMax) {
         drawAnimation(Pic::NeededIcons + crystal, CrystalRowX, y, CurrentFrame);
-        drawText(RemainingTextX, game.screenHeight - StatusTextRise, "%d", remaining);
+        drawText(RemainingTextX, display().screenHeight - StatusTextRise, "%d", remaining);
         return;
     }
     int n = std::min(level.crystalsNeeded, iconsMax);
@@ -159,7 +159,7 @@ void drawTimeLeft(const Level& level) {
     std::snprintf(text.data(), text.size(), "TIME %d:%02d", seconds / SecondsPerMinute, seconds % SecondsPerMinute);
     int width = GlyphAdvance * static_cast<int>(std::strlen(text.data()));
     if (seconds <= TimeWarningSeconds) selectFont(TitleFont);
-    drawText(TimeTextRight - width, game.screenHeight - StatusTextRise, "%s", text.data());
+    drawText(TimeTextRight - width, display().screenHeight - StatusTextRise, "%s", text.data());
     selectFont(StatusFont);
 }
 }  // namespace
@@ -181,7 +181,7 @@ void drawPlayer(const Player& player) {
         return;
     }
     int frame = (player.dx == 0 && player.dy == 0) ? StandingFrame : CurrentFrame;
-    int record = figureRecord(game.playerFigure, player.facing);
+    int record = figureRecord(display().playerFigure, player.facing);
     // Stepped even while standing, so the walk carries on smoothly when the figure moves again.
     advanceAnimation(record);
     drawAnimation(record, player.x, player.y, frame);
@@ -200,43 +200,41 @@ void drawMonsters(const MonsterSet& monsters) {
 
 int titleX(const Level& level) {
     // The stored line feed counts as one character: that leaves the "N. " in front out of the centring.
-    int x = (game.screenWidth - GlyphAdvance * storedTitleLength(level) + GlyphAdvance) / 2;
+    int x = (display().screenWidth - GlyphAdvance * storedTitleLength(level) + GlyphAdvance) / 2;
     return std::max(0, x);  // a very long title starts at the left edge rather than off screen
 }
 
-void drawStatusLine(const Level& level) {
+void drawStatusLine(const Cave& cave, int levelNumber) {
+    const Level& level = cave.level;
     selectFont(TitleFont);
     // Bounded by the field, so a title without a terminator cannot run past it.
-    drawWaveText(titleX(level), TitleY, TitleWave, "%d. %.*s", game.levelIndex + 1, storedTitleLength(level),
+    drawWaveText(titleX(level), TitleY, TitleWave, "%d. %.*s", levelNumber, storedTitleLength(level),
                  level.title.data());
-    drawAnimation(Pic::StatusPlate, PlateX, game.screenHeight - PlateRise, CurrentFrame);
+    drawAnimation(Pic::StatusPlate, PlateX, display().screenHeight - PlateRise, CurrentFrame);
     selectFont(StatusFont);
-    drawText(NeedTextX, game.screenHeight - StatusTextRise, "NEED TO COMPLETE:");
-    drawCrystalRow(level);
+    drawText(NeedTextX, display().screenHeight - StatusTextRise, "NEED TO COMPLETE:");
+    drawCrystalRow(level, cave.crystalsCollected);
     drawTimeLeft(level);
 }
 
-void drawLevel(const Level& level) {
+void drawLevel(const Cave& cave, int levelNumber) {
+    const Level& level = cave.level;
     drawObjects(level);
     drawDecorations(level, DecorationBehind);
-    if (game.monsters()) drawMonsters(*game.monsters());
-    if (game.player()) drawPlayer(*game.player());
+    drawMonsters(cave.monsters);
+    if (cave.hasPlayer) drawPlayer(cave.player);
     drawDecorations(level, DecorationInFront);
     if (level.demo == 1) {
         drawBackdropFigures();  // a backdrop cave has no effects and no status line
         return;
     }
     drawEffects();
-    drawStatusLine(level);
+    drawStatusLine(cave, levelNumber);
 }
 
-void drawLevel() {
-    if (game.level()) drawLevel(*game.level());
-}
-
-void drawCaveOnly(const Level& level) {
-    drawObjects(level);
-    drawDecorations(level, DecorationBehind);
-    if (game.monsters()) drawMonsters(*game.monsters());
-    drawDecorations(level, DecorationInFront);
+void drawCaveOnly(const Cave& cave) {
+    drawObjects(cave.level);
+    drawDecorations(cave.level, DecorationBehind);
+    drawMonsters(cave.monsters);
+    drawDecorations(cave.level, DecorationInFront);
 }

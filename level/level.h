@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "sim/cave_object.h"
+#include "level/cave_object.h"
 
 constexpr int GridColumns = 20;
 constexpr int GridRows = 15;
@@ -98,7 +98,7 @@ constexpr bool insideGrid(int col, int row) {
 }
 constexpr int cellIndex(int col, int row) { return col + GridColumns * row; }
 
-// Queries and removal on the level of the cave in force (sim/cave_context.h). Outside the grid, or with
+// Queries and removal on the level of the cave in force (level/cave_context.h). Outside the grid, or with
 // no current level, every query answers 0 and clearCell does nothing.
 int isCellFree(int col, int row);    // no object and not reserved
 int holdsNoMover(int col, int row);  // no object, or a Fixed or Earth one; ignores reservations

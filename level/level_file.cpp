@@ -10,11 +10,11 @@
 
 #include "archive/file_functions.h"
 #include "archive/player_files.h"
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
+#include "level/monsters.h"
+#include "level/player.h"
 
 namespace {
 constexpr int LineSize = 80;  // every line read takes at most 79 characters

@@ -20,7 +20,7 @@
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_controls.h"
-#include "record/record_screens.h"
+#include "menu/record_screens.h"
 
 namespace {
 constexpr double WobblePerMs = 0.01;

@@ -7,7 +7,7 @@
 
 #include "app/game_state.h"
 #include "archive/file_functions.h"
-#include "menu/level_list.h"
+#include "level/level_list.h"
 #include "sim/solution_file.h"
 
 namespace {
@@ -19,7 +19,7 @@ struct BestTimeTable {
 BestTimeTable table;
 
 bool tableIsCurrent() {
-    return table.levelCount == game.levelCount && std::strcmp(table.listFile.data(), levelList.fileName) == 0;
+    return table.levelCount == levelList.count && std::strcmp(table.listFile.data(), levelList.fileName) == 0;
 }
 
 // A record kept where records were kept before (by the level's file name alone) still
@@ -50,7 +50,7 @@ void readBestTimes() {
     for (int i = 0; i < LevelEntryCount; ++i)
         table.entries[i] = isListedLevel(i) ? readBestTime(levelList.fileName, levelList.entries[i].file, *runs) : BestTime{};
     std::memcpy(table.listFile.data(), levelList.fileName, table.listFile.size());
-    table.levelCount = game.levelCount;
+    table.levelCount = levelList.count;
 }
 }  // namespace
 

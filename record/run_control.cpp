@@ -19,7 +19,7 @@
 #include "archive/file_functions.h"
 #include "level/level.h"
 #include "level/level_file.h"
-#include "menu/level_list.h"
+#include "level/level_list.h"
 #include "record/best_times.h"
 #include "record/play_run.h"
 #include "record/record_file.h"

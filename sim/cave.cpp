@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The cave record's step, verdict, hash and loading, and the context that points the
-// rules of a thread at the cave they step.
+// The cave record's step, verdict, hash and loading.
 #include "sim/cave.h"
 
 #include <cstring>
 
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level_file.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
 #include "sim/world_step.h"
 
 namespace {
-thread_local CaveContext* inForce = nullptr;
-thread_local CaveContext fromSource;
-ContextSource defaultSource = nullptr;
-EventPresenter immediatePresenter = nullptr;
-
 constexpr uint64_t HashStart = 1469598103934665603ull;
 constexpr uint64_t HashPrime = 1099511628211ull;
 
@@ -41,12 +35,6 @@ void mixObject(Hasher& h, const CaveObject& o, int32_t now) {
 }
 }  // namespace
 
-CaveContext& caveContext() {
-    if (inForce) return *inForce;
-    fromSource = defaultSource ? defaultSource() : CaveContext{};
-    return fromSource;
-}
-
 CaveContext contextOf(Cave& cave, StepEvents* events) {
     CaveContext c;
     c.level = &cave.level;
@@ -58,45 +46,6 @@ CaveContext contextOf(Cave& cave, StepEvents* events) {
     c.now = cave.now;
     c.events = events;
     return c;
-}
-
-UseCave::UseCave(const CaveContext& context) : context_(context), previous_(inForce) { inForce = &context_; }
-UseCave::~UseCave() { inForce = previous_; }
-
-void setDefaultContextSource(ContextSource source) { defaultSource = source; }
-void setImmediatePresenter(EventPresenter presenter) { immediatePresenter = presenter; }
-
-void reportEvent(const StepEvent& event) {
-    StepEvents* events = inForce ? inForce->events : nullptr;
-    if (events) events->add(event);
-    else if (immediatePresenter) immediatePresenter(event);
-}
-
-void reportSample(int sample, bool unlessPlaying) {
-    StepEvent e;
-    e.kind = StepEventKind::Sample;
-    e.value = static_cast<int16_t>(sample);
-    e.flag = unlessPlaying ? 1 : 0;
-    reportEvent(e);
-}
-
-void reportEffect(int animation, int duration, int x, int y) {
-    StepEvent e;
-    e.kind = StepEventKind::Effect;
-    e.value = static_cast<int16_t>(animation);
-    e.x = static_cast<int16_t>(x);
-    e.y = static_cast<int16_t>(y);
-    e.duration = duration;
-    reportEvent(e);
-}
-
-void reportMechanism(StepEventKind kind, int col, int row, int value) {
-    StepEvent e;
-    e.kind = kind;
-    e.x = static_cast<int16_t>(col);
-    e.y = static_cast<int16_t>(row);
-    e.value = static_cast<int16_t>(value);
-    reportEvent(e);
 }
 
 namespace {

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "level/cave_context.h"
 #include "level/level.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
-#include "sim/step_events.h"
+#include "level/monsters.h"
+#include "level/player.h"
+#include "level/step_events.h"
 
 struct Cave {
     Level level;  // grid, objects by slot, the level's own lines
@@ -49,6 +50,9 @@ PlayOutcome playOutcome(const Cave& cave);
 bool timeRanOut(const Cave& cave);
 // The same verdict on the cave in force on this thread (the app's current cave).
 PlayOutcome currentOutcome();
+
+// The context that describes a Cave record; its events go to `events`.
+CaveContext contextOf(Cave& cave, StepEvents* events);
 
 // Reads a level file (0 when read, 1 when it cannot be opened) or level text into the
 // cave, with the player on the start cell and the clock at 0. Touches no state of the

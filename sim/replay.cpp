@@ -2,8 +2,8 @@
 // The replay of a solution: stepCave with each step's held keys, then the one verdict.
 #include "sim/replay.h"
 
+#include "level/cave_context.h"
 #include "sim/cave.h"
-#include "sim/cave_context.h"
 #include "sim/crystal_reach.h"
 #include "sim/crystal_supply.h"
 #include "sim/solution_file.h"

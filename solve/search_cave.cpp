@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "sim/cave_context.h"
+#include "level/cave_context.h"
 #include "sim/crystal_supply.h"
 
 namespace {

@@ -107,7 +107,7 @@ TEST_F(MyCavesListTest, ALongListKeepsEveryEntryPastTheTable) {
 
     // The game's own write of the list, when a cave is solved there, keeps them as well.
     loadLevelList(CustomListFile);
-    ASSERT_EQ(game.levelCount, LevelEntryCount);
+    ASSERT_EQ(levelList.count, LevelEntryCount);
     levelList.entries[0].solved = 1;
     ASSERT_TRUE(saveLevelList());
     std::string marked = readFile(CustomListFile);
@@ -265,7 +265,7 @@ TEST_F(MyCavesListTest, ThePacksTitleAndAuthorAreKeptInItsList) {
         EXPECT_TRUE(caves.pack == pack);
         EXPECT_EQ(caves.count, 2);
         loadLevelList(CustomListFile);
-        EXPECT_EQ(game.levelCount, 2) << "the pack's lines name no level";
+        EXPECT_EQ(levelList.count, 2) << "the pack's lines name no level";
         levelList.entries[1].solved = 1;
         ASSERT_TRUE(saveLevelList());  // as the game marks a solved cave
         EXPECT_TRUE(readPackInfo(readFile(CustomListFile)) == pack) << "the game's write keeps them";

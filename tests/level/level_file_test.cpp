@@ -11,6 +11,7 @@
 #include "gfx/effects.h"
 #include "sim/cave.h"
 #include "tests/support/cave_fixture.h"
+#include "tests/support/frame_timings.h"
 
 namespace {
 std::string text(const Level& level, int line) { return level.helpLines[line].text.data(); }
@@ -243,7 +244,7 @@ TEST_F(CaveTest, AFileEndingBeforeCrystalsKeepsWhatItReadAndCannotBeSolved) {
 TEST_F(CaveTest, AMissingFileLeavesAnEmptyUnsolvableCave) {
     cave.load({"*"}, "DECO 1 1 1 0\n");
     testing::internal::CaptureStdout();
-    int result = loadGameLevel(cave.level(), "no/such/level.dat");
+    int result = loadGameLevel("no/such/level.dat");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(out, "I cannot read level file no/such/level.dat\n");
@@ -280,10 +281,11 @@ TEST(GraphicSetRemapping, MovesTheTileKindsOfSets1And2) {
 }
 
 TEST_F(CaveTest, GraphicLinesRemapOnlyTheKindOfLoadedTiles) {
-    const Animation saved = animations[101];
-    animations[101].frameCount = 3;
-    cave.load({"eq#"}, "GRAPHIC 2\nGRAPHIC 1\n");
-    animations[101] = saved;
+    {
+        SavedFrameTimings saved;
+        setFrameTiming(101, 3, DefaultFrameDelay);
+        cave.load({"eq#"}, "GRAPHIC 2\nGRAPHIC 1\n");
+    }
     EXPECT_EQ(cave.level().graphicSet, 1) << "the last line wins";
     CaveObject* tile = cave.at(0, 0);
     EXPECT_EQ(tile->kind, 251);
@@ -312,7 +314,7 @@ TEST_F(CaveTest, RandomGraphicPicksBelowItsNumber) {
 }
 
 TEST_F(CaveTest, TheBackdropCaveIsAWholeDemoLevel) {
-    ASSERT_EQ(loadGameLevel(cave.level(), QZ_SOURCE_DIR "/data/level/main.dat"), 0);
+    ASSERT_EQ(loadGameLevel(QZ_SOURCE_DIR "/data/level/main.dat"), 0);
     EXPECT_EQ(cave.level().demo, 1);
     EXPECT_NE(cave.level().crystalsNeeded, UnreachableCrystals) << "its CRYSTALS line was reached";
     for (int col = 0; col < GridColumns; ++col) {

@@ -46,8 +46,6 @@ bool hasWrongOrders(const std::string& solution) {
 // Pairs (in name order) that still share a block, each to be mended: the list may only shrink. A pair that
 // no longer shares one must leave it, and no other pair may join.
 const std::set<std::string> TwinsStillToMend = {
-    "easy10 medium06",  // the ice lane with an eraser and the chalk beside it
-    "hard13 medium11",  // the lever hall split by one wall across the cave
     "pack2_11 pack2_20",
 };
 }  // namespace

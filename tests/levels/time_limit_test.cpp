@@ -45,6 +45,9 @@ long stepsWhen(const std::string& output, const std::string& verdict) {
     return -1;
 }
 
+constexpr long SolveBudget = 400000;     // hard22, the slowest, needs about 81,000
+constexpr long UnboundedSeconds = 3600;  // the budget above ends the search first
+
 struct TimedLevel {
     std::string level;
     int seconds;
@@ -70,7 +73,10 @@ TEST(TimeLimits, EachTimedLevelIsWonInTimeWithSlackByItsSolutionAndTheSolver) {
         long slackPercent = (limitMs - played) * 100 / played;
         EXPECT_GE(slackPercent, LeastSlackPercent) << steps << " steps against TIME " << t.seconds;
         EXPECT_LE(slackPercent, MostSlackPercent) << steps << " steps against TIME " << t.seconds;
-        ToolRun solve = runTool("solve " + t.level + " --seconds 60");
+        // A budget of expansions, not of seconds: the search must find the route on a slow or
+        // busy machine too (a sanitizer build runs it several times slower).
+        ToolRun solve = runTool("solve " + t.level + " --budget " + std::to_string(SolveBudget) +
+                                " --seconds " + std::to_string(UnboundedSeconds));
         long found = stepsWhen(solve.output, "solved");
         EXPECT_GT(found, 0) << solve.output;
         EXPECT_LE(found * StepMs, limitMs) << solve.output;

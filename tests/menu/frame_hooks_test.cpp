@@ -163,6 +163,37 @@ TEST_F(FrameHookTest, EscapeThatClosesTheLevelHelpOpensNoGameMenu) {
     EXPECT_EQ(openMenus(), std::vector<int>{});
 }
 
+// A wait is a state of the frame loop, not a sleep inside a frame: the frame that asked
+// for it ends, the turns until it is over do nothing (no input read, the game clock
+// held), then the input that came meanwhile is read and the next frame runs.
+TEST_F(FrameHookTest, AWaitHoldsTheNextFrameBackAndItsTimeNeverReachesTheGameClock) {
+    play(0);
+    game.screen = nullptr;
+    press(Key::Escape);
+    fakeTicks += FrameTime;
+    testing::internal::CaptureStdout();
+    runFrame(loop);
+    ASSERT_EQ(openMenus(), std::vector<int>{MenuId::InGame});
+    ASSERT_EQ(loop.waitFor, HotKeyWait);
+    const uint32_t now = game.now, frames = loop.frames;
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&event);
+    fakeTicks += HotKeyWait - 2 * FrameTime;
+    runFrame(loop);
+    EXPECT_EQ(loop.frames, frames);  // held back: nothing polled, nothing run
+    EXPECT_EQ(game.keys[Key::F1], 0);
+    EXPECT_GT(waitLeft(loop), 0u);
+    fakeTicks += 3 * FrameTime;
+    runFrame(loop);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loop.frames, frames + 2);  // the waited frame's poll, then a whole frame
+    EXPECT_EQ(openMenus(), std::vector<int>{MenuId::Help});  // F1, read once the wait was over
+    EXPECT_LT(game.now - now, FrameTime);  // the ticks of a few reads, not the wait
+}
+
 // P and Pause pause play as Escape does, and so does the window losing the focus (the
 // cave ran on unwatched); the keys held then are let go, as no release will come.
 TEST_F(FrameHookTest, PauseKeysAndALostFocusOpenThePausedMenu) {

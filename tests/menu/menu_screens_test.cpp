@@ -21,9 +21,9 @@
 #include "menu/menu.h"
 #include "menu/menu_control.h"
 #include "menu/menu_screens.h"
+#include "menu/record_screens.h"
 #include "record/best_times.h"
 #include "record/record_file.h"
-#include "record/record_screens.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_files.h"
 
@@ -134,7 +134,7 @@ struct MenuScreenTest : ::testing::Test {
     }
 
     void listOf(int count) {
-        game.levelCount = count;
+        levelList.count = count;
         for (int i = 0; i < count; ++i) std::snprintf(levelList.entries[i].title, LevelTitleSize, "L%d\n", i);
     }
 };

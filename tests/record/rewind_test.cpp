@@ -6,11 +6,11 @@
 #include <array>
 
 #include "app/keys.h"
+#include "level/cave_object.h"
 #include "level/level_file.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
 
 using namespace recordtest;
 

@@ -15,11 +15,11 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "gfx/animation.h"
+#include "level/cave_object.h"
 #include "level/level.h"
+#include "level/monsters.h"
+#include "level/player.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
 #include "sim/solution_file.h"
 #include "sim/world_step.h"
 #include "tools/quarzel_tool/tool_commands.h"
@@ -285,7 +285,7 @@ int runBypass(const char* levelPath, const char* routePath) {
     game.openLevel();
     {
         QuietOutput quiet;
-        loadGameLevel(*game.level(), levelPath);
+        loadGameLevel(levelPath);
     }
     int needed = game.level()->crystalsNeeded;
     Route route = planRoute();

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
 #include "sim/solution_file.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
