@@ -7,8 +7,6 @@
 #include "app/version.h"
 
 namespace {
-constexpr const char* SharedCaveSuffix = ".qzcave";
-
 bool endsWith(const char* text, const char* suffix) {
     size_t n = std::strlen(text);
     size_t k = std::strlen(suffix);

@@ -7,12 +7,12 @@
 #include "app/game_state.h"
 #include "app/test_events.h"
 #include "gfx/effects.h"
+#include "level/cave_context.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/monsters.h"
 #include "music/music_player.h"
 #include "sim/cave.h"
-#include "sim/cave_context.h"
-#include "sim/monsters.h"
 
 namespace {
 std::array<char, LoadedPathSize> loadedPath{};

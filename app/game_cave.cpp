@@ -10,13 +10,13 @@
 #include "app/keys.h"
 #include "gfx/animation.h"
 #include "gfx/effects.h"
+#include "level/cave_context.h"
+#include "level/cave_object.h"
+#include "level/step_events.h"
 #include "music/music_player.h"
 #include "sim/cave.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"
-#include "sim/step_events.h"
 #include "sim/world_step.h"
 #include "sound/sound_play.h"
 
@@ -111,6 +111,8 @@ StepEvents stepGameCave(uint8_t keys) {
     presentStepEvents(events);
     return events;
 }
+
+bool gameCaveOutOfTime() { return game.level() && timeRanOut(*game.cave); }
 
 void upkeepCaveScreen() {
     Level* level = game.level();

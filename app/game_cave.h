@@ -27,6 +27,8 @@ void copyGameCave(Cave& out);
 void storeGameCave(const Cave& cave);
 // One step of the game's cave with `keys` held (HeldKey bits), its events presented.
 StepEvents stepGameCave(uint8_t keys);
+// The game's cave ended because its level's time ran out, not by a death.
+bool gameCaveOutOfTime();
 
 // Per frame while a cave is shown: old effects go, decorations move, a level's tune that
 // has ended starts again.

@@ -22,6 +22,7 @@ GameState game;
 // The rules work on the game's cave unless a step of a Cave record says otherwise.
 namespace {
 [[maybe_unused]] const bool gameCaveInstalled = installGameCave();
+[[maybe_unused]] const bool gameDisplayInForce = (useDisplay(game), true);
 }  // namespace
 
 Level* GameState::level() const { return levelLoaded ? &cave->level : nullptr; }

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 
-struct SDL_Surface;
+#include "gfx/display.h"
+#include "gfx/ticks.h"
+
 struct Cave;
 struct Level;
 struct Menu;
@@ -13,30 +15,21 @@ struct MonsterSet;
 struct Player;
 
 constexpr int KeyTableSize = 324;
-constexpr int FontCount = 3;
 constexpr int SoundFontPathSize = 256;
 constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr int32_t DefaultFramesPerSecond = 60;
-constexpr int32_t FitTheDesktop = 0;  // the window scale that picks the largest whole factor
 
 // The game's own cave, one record for the program's life (app/game_state.cpp).
 Cave* gameCaveRecord();
 
-struct GameState {
-    int32_t screenWidth = 800;
-    int32_t screenHeight = 600;
-    int32_t colorDepth = 16;
+// The screen, fonts and game clock are the Display part, which drawing reads.
+struct GameState : Display {
     // The cave the game shows, plays and steps in place. Its level counts only while one
     // is loaded; its player only while the game has one (not in the editor or a menu).
     Cave* cave = gameCaveRecord();
     int32_t levelLoaded = 0;
-    int32_t levelCount = 0;
     Menu* menu = nullptr;
-    SDL_Surface* screen = nullptr;
     std::array<uint8_t, KeyTableSize> keys{};
-    int32_t fullscreen = 0;
-    SDL_Surface* font = nullptr;
-    std::array<SDL_Surface*, FontCount> fonts{};
     int32_t mouseX = 0;
     int32_t mouseY = 0;
     int32_t quit = 0;
@@ -44,15 +37,13 @@ struct GameState {
     int32_t showFps = 0;
     int32_t levelIndex = 0;
     int32_t musicOn = 0;
-    int32_t playerFigure = 0;
     int32_t playDemo = 0;
     int32_t scenario = 0;
     int32_t volume = 0;
-    uint32_t now = 0;
     uint32_t lastTicks = 0;
+    uint32_t waitAsked = 0;  // ms the frame loop holds the next frame back, see waitMs
     int32_t mouseLeftDown = 0;
     int32_t fpsLimit = DefaultFramesPerSecond;  // 0: as many frames as the machine draws
-    int32_t scale = FitTheDesktop;              // the window's whole-number enlargement
     int32_t showClock = 0;                      // 1: the status line shows the play's time
     std::array<char, SoundFontPathSize> soundFont = defaultSoundFont();
 
@@ -79,19 +70,11 @@ struct GameState {
 extern GameState game;
 
 // Game clock. `now` advances only by the ticks that pass between two updateClock
-// calls, so busy waits and time spent in menus never reach the cave.
+// calls, so waits and time spent in menus never reach the cave.
 void updateClock();
 void restartClock();
+// A pause after an action, so a key still held does not act again at once: the frame
+// goes on to the end, and the frame loop starts the next one once the time is over,
+// without polling input or moving the game clock meanwhile. Waits asked in one frame add up.
 void waitMs(uint32_t ms);
-
-// The millisecond tick the clock reads; SDL's by default. Tests put a fake clock here.
-using TickSource = uint32_t (*)();
-void setTickSource(TickSource source);
-uint32_t currentTicks();
-
-// How the program gives the processor away for a while. With SDL's clock it is SDL's
-// sleep; a fake clock gets a sleeper that does nothing (such clocks move as they are
-// read) unless a test puts one of its own here after setting the clock.
-using Sleeper = void (*)(uint32_t ms);
-void setSleeper(Sleeper sleeper);
-void sleepMs(uint32_t ms);
+// The tick the clock reads and the program's sleep are the SDL layer's (gfx/ticks.h).

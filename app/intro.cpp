@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The intro loop: no level, no menus, no hot keys; it spins as fast as drawing allows.
+// The intro's frames: no level, no menus, no hot keys.
 #include "app/intro.h"
 
 #include <SDL.h>
@@ -78,19 +78,35 @@ int introLogoAlpha(int t) {
     return std::min(alpha, MaxLogoAlpha);
 }
 
-void runIntro() {
+namespace {
+Intro intro;
+bool running = false;
+uint32_t introFrames = 0;  // for the tests' frame requests
+}  // namespace
+
+void startIntro() {
     updateClock();
-    Intro intro;
+    intro = Intro{};
     intro.start = game.now;
-    FramePacer pacer;
+    introFrames = 0;
+    running = true;
     testEvent("intro");
-    uint32_t frames = 0;
-    for (;;) {
-        intro.drawPass();
-        updateClock();
-        flipScreen();
-        pacer.waitForNextFrame(game.fpsLimit);
-        pollInputAnsweringTests(++frames);
-        if (skipKeyHeld() || intro.done || quitRequested()) break;
-    }
+}
+
+bool introRunning() { return running; }
+
+bool introFrame() {
+    if (!running) return false;
+    intro.drawPass();
+    updateClock();
+    flipScreen();
+    pollInputAnsweringTests(++introFrames);
+    running = !(skipKeyHeld() || intro.done || quitRequested());
+    return running;
+}
+
+void runIntro() {
+    startIntro();
+    FramePacer pacer;
+    while (introFrame()) pacer.waitForNextFrame(game.fpsLimit);
 }

@@ -22,5 +22,11 @@ constexpr int MaxLogoAlpha = 220;
 // Alpha of the logo t ms into the intro (only set while t < FadeOutEnd).
 int introLogoAlpha(int t);
 
-// Runs the intro in a loop of its own until it ends or Escape, Space or F10 is held.
+// The intro is a state of the frame loop: startIntro, then one introFrame a frame (it
+// draws, shows and reads input) until it answers false: it ended, or Escape, Space or F10
+// is held, or the game is asked to quit.
+void startIntro();
+bool introRunning();
+bool introFrame();
+// The intro from start to end at the frame rate, for a caller without a frame loop.
 void runIntro();

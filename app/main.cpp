@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
     std::string cave = line.cavePath ? absolutePath(line.cavePath) : std::string();
     if (!enterGameFolder()) return ExitFailed;
     if (!cave.empty() && !importCave(cave)) return ExitFailed;
-    setEditorEntry(runEditor);
+    setEditorEntry({startEditor, editorFrame, restBeforeEditorFrame});
     installHints();
     return runGame();
 }

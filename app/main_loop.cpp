@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/cave_screen.h"
 #include "app/config.h"
 #include "app/current_level.h"
 #include "app/doc_opener.h"
+#include "app/game_cave.h"
 #include "app/game_folder.h"
 #include "app/game_state.h"
 #include "app/hint_hook.h"
@@ -25,33 +27,36 @@
 #include "app/quit_request.h"
 #include "app/silence_notice.h"
 #include "app/test_events.h"
+#include "app/version.h"
 #include "archive/archive.h"
 #include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
-#include "gfx/level_draw.h"
 #include "gfx/present.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
+#include "menu/editor_hook.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
 #include "menu/menu_control.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
+#include "menu/record_screens.h"
 #include "music/midi_output.h"
-#include "record/record_screens.h"
 #include "record/rewind.h"
 #include "record/run_control.h"
 #include "record/watch.h"
 #include "sim/cave.h"
-#include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 #include "sound/sound_system.h"
 
 namespace {
+constexpr const char* OutOfTimeCaption = "OUT OF TIME";
+
 bool held(int key) { return game.keys[key] != 0; }
 
 // The in-game help screen covers the whole cave, so the cave is not drawn behind it.
@@ -183,6 +188,14 @@ void endWatchedRun() {
     returnToLevelSelection(watchedEntry());
 }
 
+// The game-over menu says why the attempt ended when the time ran out: its caption is
+// the menu file's own otherwise.
+void openGameOverMenu() {
+    openMenu(MenuId::GameOver);
+    if (!gameCaveOutOfTime() || !game.menu || game.menu->id != MenuId::GameOver) return;
+    std::snprintf(game.menu->items[0].text, sizeof game.menu->items[0].text, "%s", OutOfTimeCaption);
+}
+
 // While no menu is open the cave runs (recorded, or a best run watched); finishing it or
 // dying opens the menu that follows. The verdict is the one every driver gives: a level
 // finished in the step that killed the player is a death. A new best time is shown
@@ -199,9 +212,10 @@ void runCave() {
         openMenu(keepBestRun() ? MenuId::NewTopScore : levelEndMenu());
         break;
     case PlayOutcome::Dead:
-        testEvent("dead %d", game.levelIndex);
+        if (gameCaveOutOfTime()) testEvent("out-of-time %d", game.levelIndex);
+        else testEvent("dead %d", game.levelIndex);
         playSample(Sample::PlayerDead);
-        openMenu(MenuId::GameOver);
+        openGameOverMenu();
         break;
     case PlayOutcome::Running:
         break;
@@ -237,6 +251,20 @@ void completeOnControlN() {
     if (!testEventsOn() || !controlWith(Key::N) || !game.level()) return;
     game.cave->crystalsCollected = game.level()->crystalsNeeded;
     markPlayUnfair();
+}
+
+// After the intro, or at once without one.
+void enterMainMenu() {
+    if (playerFolders().nowhere) showNotice(game, NoPlayerFolderNotice);
+    replaceCurrentLevel(MainLevelFile);
+    openMenu(MenuId::Main);
+}
+
+// The intro's frames come before the main menu's, which opens as the intro ends.
+bool runIntroFrame() {
+    if (!introRunning()) return false;
+    if (!introFrame()) enterMainMenu();
+    return true;
 }
 
 // The main menu always has the backdrop cave behind it.
@@ -305,7 +333,8 @@ int startUp() {
     const std::array<const char*, 2> archives{PatchArchiveFile, GameArchiveFile};
     std::array<int, 2> mounted{};
     for (size_t i = 0; i < archives.size(); ++i) mounted[i] = mountArchive(archives[i], WholeFile);
-    if (initVideo() != 0) return -1;
+    if (initVideo(GameNameAndVersion) != 0) return -1;
+    game.keys.fill(0);  // no key is held as the window opens
     for (size_t i = 0; i < archives.size(); ++i)
         if (archiveUnreadable(archives[i], mounted[i])) tellUnreadable(archives[i]);
     catchQuitSignals();
@@ -313,14 +342,56 @@ int startUp() {
     testEvent("video");
     initGameState();
     startSound();
-    if (game.playDemo) runIntro();
-    if (playerFolders().nowhere) showNotice(game, NoPlayerFolderNotice);
-    replaceCurrentLevel(MainLevelFile);
-    openMenu(MenuId::Main);
+    if (game.playDemo) startIntro();
+    else enterMainMenu();
     return 0;
 }
 
+namespace {
+// The frame's last part: the input that came while it ran (and while its wait ran).
+void endFrame(FrameLoopState& loop) {
+    pollInputAnsweringTests(++loop.frames);
+    if (quitAsked()) game.quit = 1;
+}
+
+// A frame that asked for waits ends once they are over; the time waited never reaches
+// the game clock.
+void startWait(FrameLoopState& loop) {
+    if (game.waitAsked == 0) return;
+    loop.waitFor = game.waitAsked;
+    game.waitAsked = 0;
+    loop.waitBegan = currentTicks();
+    game.lastTicks = loop.waitBegan;
+}
+
+// The last frame ends once its wait is over and the editor it opened has been left: then
+// its input is read. True when the next frame may run.
+bool lastFrameEnded(FrameLoopState& loop) {
+    if (!loop.frameEnding) return true;
+    if (loop.waitFor != 0) {
+        game.lastTicks = currentTicks();
+        if (waitLeft(loop) != 0) return false;
+        loop.waitFor = 0;
+    }
+    if (runEditorFrame()) return false;
+    loop.frameEnding = false;
+    endFrame(loop);
+    return !game.quit;
+}
+}  // namespace
+
+uint32_t waitLeft(const FrameLoopState& loop) {
+    uint32_t waited = currentTicks() - loop.waitBegan;
+    return waited >= loop.waitFor ? 0 : loop.waitFor - waited;
+}
+
+uint32_t restLeft(const FrameLoopState& loop) {
+    if (loop.waitFor != 0) return waitLeft(loop);
+    return editorOpen() ? editorRest() : 0;
+}
+
 void runFrame(FrameLoopState& loop) {
+    if (!lastFrameEnded(loop) || runIntroFrame()) return;
     updateClock();
     reapDocumentOpeners();
     watchGamepads();
@@ -328,7 +399,7 @@ void runFrame(FrameLoopState& loop) {
     handleHotKeys(loop);
     clearScreen();
     completeOnControlN();
-    if (!caveHidden()) drawLevel();
+    if (!caveHidden()) drawGameCave();
     runCave();
     if (!caveHidden()) showHint();
     runMenus();
@@ -339,8 +410,9 @@ void runFrame(FrameLoopState& loop) {
     drawSilenceLine();
     drawNotice(game);
     flipScreen();
-    pollInputAnsweringTests(++loop.frames);
-    if (quitAsked()) game.quit = 1;
+    startWait(loop);
+    loop.frameEnding = true;
+    lastFrameEnded(loop);
 }
 
 void shutDown() {
@@ -366,7 +438,9 @@ int runGame() {
     loop.pacer.beforeSleep = showHeldBackParts;
     while (!game.quit) {
         runFrame(loop);
-        if (!game.quit) loop.pacer.waitForNextFrame(game.fpsLimit);
+        if (game.quit) break;
+        if (loop.frameEnding) sleepMs(restLeft(loop));
+        else loop.pacer.waitForNextFrame(game.fpsLimit);
     }
     shutDown();
     return 0;

@@ -15,6 +15,9 @@ struct FrameLoopState {
     uint32_t frames = 0;  // frames run, for the tests' frame requests
     bool volumeKeyHeld = false;
     uint32_t volumeStepDue = 0;
+    uint32_t waitBegan = 0;  // tick the running wait began at
+    uint32_t waitFor = 0;    // ms of the running wait (waitMs), 0 when none runs
+    bool frameEnding = false;  // the last frame's input is read once its wait and the editor are over
 };
 
 constexpr uint32_t FpsInterval = 500;
@@ -24,7 +27,11 @@ constexpr uint32_t VolumeShownFor = 400;
 constexpr uint32_t VolumeStepEvery = 100;  // ms between two steps of a held volume key
 
 int startUp();        // 0, or -1 when the video layer cannot start
+// One turn of the game: a whole frame, or, while a wait runs, nothing but holding the
+// game clock. It never blocks, so the browser can call it once a display refresh.
 void runFrame(FrameLoopState& loop);
+uint32_t waitLeft(const FrameLoopState& loop);  // ms until the running wait is over
+uint32_t restLeft(const FrameLoopState& loop);  // ms the desktop loop sleeps, 0: pace as usual
 void shutDown();
 int runGame();        // the whole program: start-up, frames until quit, shut-down
 

@@ -149,7 +149,7 @@ bool writeWholeFileAtomically(const char* path, const void* bytes, size_t size) 
 bool removePlayerFile(const char* path) {
     std::string place = playerFilePath(path, PlayerFileUse::Write);
     if (place.empty()) return false;
-    std::remove(place.c_str());
+    if (std::remove(place.c_str()) == 0) tellPlayerFileRemoved(place.c_str());
     struct stat st;
     return stat(place.c_str(), &st) != 0;
 }

@@ -157,9 +157,14 @@ void syncFolderOf(const std::string& path) {
 }
 
 void (*playerFileWritten)(const char* path) = nullptr;
+void (*playerFileRemoved)(const char* path) = nullptr;
 }  // namespace
 
 void setPlayerFileWrittenHook(void (*written)(const char* path)) { playerFileWritten = written; }
+void setPlayerFileRemovedHook(void (*removed)(const char* path)) { playerFileRemoved = removed; }
+void tellPlayerFileRemoved(const char* path) {
+    if (playerFileRemoved) playerFileRemoved(path);
+}
 
 bool ReplacingFile::commit() {
     if (!file) return false;

@@ -63,6 +63,9 @@ struct ReplacingFile {
     bool commit();
 };
 
-// Called with its path after each player file is replaced, where a copy must be taken
-// elsewhere (the browser keeps the files in memory until they are handed to its storage).
+// Called with its path after each player file is replaced, or removed, where a copy must
+// be taken elsewhere (the browser keeps the files in memory until they are handed to its
+// storage, which must also forget a removed file, or a reload would bring it back).
 void setPlayerFileWrittenHook(void (*written)(const char* path));
+void setPlayerFileRemovedHook(void (*removed)(const char* path));
+void tellPlayerFileRemoved(const char* path);

@@ -12,18 +12,18 @@
 #include <filesystem>
 #include <string>
 
+#include "app/cave_screen.h"
 #include "app/game_state.h"
 #include "gfx/animation.h"
 #include "gfx/effects.h"
 #include "gfx/font.h"
-#include "gfx/level_draw.h"
 #include "gfx/video.h"
+#include "level/cave_object.h"
 #include "level/level.h"
+#include "level/monsters.h"
+#include "level/player.h"
+#include "level/step_events.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
-#include "sim/step_events.h"
 #include "tools/common/bmp_writer.h"
 
 namespace {
@@ -143,7 +143,7 @@ void BM_DrawFullCave(benchmark::State& state) {
     for (auto _ : state) {
         game.now += 1;
         clear();
-        drawLevel();
+        drawGameCave();
         benchmark::DoNotOptimize(game.screen->pixels);
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

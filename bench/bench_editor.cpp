@@ -84,6 +84,31 @@ void BM_EditorRecheck(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorRecheck)->Unit(benchmark::kMicrosecond);
 
+// The dearest change to check: crystals resting on teleporters, each judged again as if its
+// teleporter sent nothing, in a cave short of crystals, whose lost ones are all marked.
+void BM_EditorRecheckLostCrystals(benchmark::State& state) {
+    EditorSession* s = fullCaveSession();
+    if (!s) return state.SkipWithError("no screen, fonts or pictures");
+    constexpr int Teleporters = 6;
+    EditorCave lost;
+    lost.clear();
+    lost.paint(1, 1, 'S');
+    for (int k = 0; k < Teleporters; ++k) {
+        int col = 2 + 3 * k;
+        lost.paint(col, 5, '1');
+        lost.paint(col, 6, 'P');
+        lost.targets[cellIndex(col, 6)] = {static_cast<int16_t>(col), 9};
+        lost.paint(col, 10, 'E');  // an egg nothing lands on
+    }
+    lost.crystals = 2 * Teleporters;  // all of them: the eggs can never give theirs
+    int found = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(found = checkCave(lost).count);
+    state.counters["findings"] = found;
+    s->previewStale = true;
+    refreshPreview(*s);
+}
+BENCHMARK(BM_EditorRecheckLostCrystals)->Unit(benchmark::kMicrosecond);
+
 void BM_EditorPaletteFrame(benchmark::State& state) {
     EditorSession* s = fullCaveSession();
     if (!s) return state.SkipWithError("no screen, fonts or pictures");

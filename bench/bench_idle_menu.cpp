@@ -6,8 +6,8 @@
 // Timed by the real clock, the time column is the frame period, the CPU column the game
 // thread's own time in each frame.
 // Beside it, in the same run: the same frame with every picture flipped whole, as before
-// unchanged pictures were left out and changed ones went over in parts, and the floor, a
-// bare flip of the whole 800x600 screen.
+// unchanged pictures were left out and changed ones went over in parts, a standing cave's
+// frame, and the floor, a bare flip of the whole 800x600 screen.
 // Run as bench_idle_menu | grep -v '^[A-Z_]*:' (the game reports its files on stdout).
 #include <benchmark/benchmark.h>
 
@@ -24,6 +24,9 @@
 #include "app/game_state.h"
 #include "app/main_loop.h"
 #include "gfx/present.h"
+#include "menu/level_list.h"
+#include "menu/menu_actions.h"
+#include "menu/menu_control.h"
 
 namespace {
 constexpr int32_t FramesPerSecond = 60;
@@ -98,6 +101,23 @@ void BM_IdleMenuFrameFlippingEvery(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_IdleMenuFrameFlippingEvery)->MinTime(5)->UseRealTime();
+
+// A standing cave, easy level 1 with no key held, its help closed: the page's cave frame.
+void BM_StandingCaveFrame(benchmark::State& state) {
+    FrameLoopState* loop = idleMenu();
+    if (!loop) return state.SkipWithError("no game folder or video");
+    closeAllMenus();
+    loadLevelList("data/levels_easy.txt");
+    game.givePlayer();
+    startLevel(0);
+    closeAllMenus();
+    for (auto _ : state) {
+        runFrame(*loop);
+        loop->pacer.waitForNextFrame(FramesPerSecond);
+    }
+    state.counters["still_playing"] = game.menu ? 0 : 1;
+}
+BENCHMARK(BM_StandingCaveFrame)->MinTime(5)->UseRealTime();
 
 // The floor: the video layer's own cost of showing one 800x600 16-bit picture.
 void BM_BareFlip(benchmark::State& state) {

@@ -8,11 +8,11 @@
 
 #include "app/current_level.h"
 #include "app/game_state.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
+#include "level/monsters.h"
+#include "level/player.h"
 
 namespace {
 // A cave with an object in nearly every cell, a full monster block and every keyword.

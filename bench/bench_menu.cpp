@@ -27,7 +27,7 @@ bool enterGameFolder() {
     static bool ready = [] {
         if (chdir(QZ_GAME_DIR) != 0) return false;
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (initVideo() != 0) return false;
+        if (initVideo("Quarzel") != 0) return false;
         loadCellTable(CellTableFile);
         return true;
     }();
@@ -58,7 +58,7 @@ void BM_ReadFullLevelList(benchmark::State& state) {
     std::string path = writeFullList();
     for (auto _ : state) {
         loadLevelList(path.c_str());
-        benchmark::DoNotOptimize(game.levelCount);
+        benchmark::DoNotOptimize(levelList.count);
     }
     std::remove(path.c_str());
 }

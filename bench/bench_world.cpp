@@ -15,10 +15,10 @@
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/monsters.h"
+#include "level/player.h"
 #include "sim/cave.h"
 #include "sim/crystal_supply.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"
 

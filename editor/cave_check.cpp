@@ -12,12 +12,13 @@
 #include <memory>
 
 #include "gfx/animation.h"
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/monsters.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
 #include "sim/crystal_reach.h"
-#include "sim/monsters.h"
 #include "sim/replay.h"
 
 namespace {
@@ -70,16 +71,16 @@ bool isBlank(const ReadLine& line) {
 }
 
 enum KeywordId { Teleport, Demo, Music, Monsters, Deco, DecoXY, LevelNo, Scenario, GotCrystals, Graphic, RandomGraphic,
-                 Help, HelpIcon, Crystals, NotAKeyword };
+                 Help, HelpIcon, Time, TimeLeft, Crystals, NotAKeyword };
 struct KeywordName {
     const char* word;
     KeywordId id;
 };
-constexpr std::array<KeywordName, 14> KeywordNames{{
+constexpr std::array<KeywordName, 16> KeywordNames{{
     {"TELEPORT", Teleport}, {"DEMO", Demo}, {"MUSIC", Music}, {"MONSTERS", Monsters},
     {"DECO", Deco}, {"DECOXY", DecoXY}, {"LEVEL", LevelNo}, {"SCENARIO", Scenario},
     {"GOTCRYSTALS", GotCrystals}, {"GRAPHIC", Graphic}, {"RANDOM_GRAPHIC", RandomGraphic},
-    {"HELP", Help}, {"HELPICON", HelpIcon}, {"CRYSTALS", Crystals},
+    {"HELP", Help}, {"HELPICON", HelpIcon}, {"TIME", Time}, {"TIMELEFT", TimeLeft}, {"CRYSTALS", Crystals},
 }};
 
 KeywordId keywordId(const char* word) {
@@ -106,8 +107,11 @@ private:
     void checkCrystals(const ReadLine& line);
     void checkCaveAsAWhole(int lastGridLine);
     void countBurstCrystals(int col, int row);
-    int crystalsEverCollectable() const;
-    void markWalledInCrystals();
+    std::unique_ptr<Cave> caveAsItStarts() const;
+    int checkCrystalsOnTeleporters(Cave& start);
+    void markLostCrystals(Cave& start);
+    void markLostCrystal(int index, bool walledIn, LostCrystal judged);
+    std::array<bool, CellCount> cellsReachedThroughSoftWalls() const;
 
     const char* text;
     size_t size;
@@ -119,6 +123,7 @@ private:
     std::array<bool, CellCount> targeted{};
     std::array<int16_t, CellCount> targetOf{};  // a teleporter's target cell; 0 where none (never a target: a wall)
     std::array<int, GridRows> rowLines{};
+    std::array<bool, CellCount> strandedOnTeleporter{};
     std::array<int16_t, CellCount> burstCells{};
     int burstCount = 0;
     int startCells = 0;
@@ -314,6 +319,7 @@ void Checker::checkKeywordLine(const ReadLine& line) {
     case LevelNo:
     case Scenario:
     case GotCrystals:
+    case TimeLeft:
         if (std::sscanf(line.text.data() + w, " %d", &number) != 1)
             out.add(line.number, NoCell, NoCell, "malformed %s line", word.data());
         break;
@@ -324,6 +330,10 @@ void Checker::checkKeywordLine(const ReadLine& line) {
     case RandomGraphic:
         if (std::sscanf(line.text.data(), "RANDOM_GRAPHIC %d", &number) != 1 || number < 1)
             out.add(line.number, NoCell, NoCell, "RANDOM_GRAPHIC takes a count of at least 1");
+        break;
+    case Time:
+        if (std::sscanf(line.text.data(), "TIME %d", &number) != 1 || number < 1 || number > LongestTimeLimit)
+            out.add(line.number, NoCell, NoCell, "TIME takes 1 to %d seconds", LongestTimeLimit);
         break;
     case Help: checkHelp(line, false); break;
     case HelpIcon: checkHelp(line, true); break;
@@ -345,11 +355,45 @@ void Checker::checkCrystals(const ReadLine& line) {
         out.add(line.number, NoCell, NoCell, "needs %d crystals, the cave can give at most %d", needed, out.crystalsAvailable);
 }
 
-// The judgement the game makes while it is played, made on the cave as it starts.
-int Checker::crystalsEverCollectable() const {
+std::unique_ptr<Cave> Checker::caveAsItStarts() const {
     auto cave = std::make_unique<Cave>();
     loadCaveFromText(*cave, text, size);
-    return caveCrystalsStillReachable(*cave);
+    return cave;
+}
+
+// Only an object that ends a move on a teleporter is sent: one resting on it from the start
+// stays there for good, and so does the crystal an egg there hatches. The game's judgement
+// lets it go through, so it is judged again with that teleporter sending nothing; one lost
+// then can be had only by the send that never comes. Their count.
+int Checker::checkCrystalsOnTeleporters(Cave& start) {
+    int stranded = 0;
+    std::array<LostCrystal, CellCount> lostAnyway{};
+    bool lostKnown = false;
+    for (int i = 0; i + GridColumns < CellCount; ++i) {
+        if (!givesCrystal(kinds[i]) || kinds[i + GridColumns] != Kind::Teleporter) continue;
+        const CaveObject* sending = start.level.objectOfCell(i + GridColumns);
+        if (!sending || !insideGrid(sending->targetCol, sending->targetRow)) continue;  // it sends nothing anyway
+        if (!lostKnown) {
+            UseCave use(contextOf(start, nullptr));
+            lostCrystalCells(lostAnyway);
+            lostKnown = true;
+        }
+        if (lostAnyway[i] != LostCrystal::No) continue;  // lost whatever the teleporter does
+        auto unsent = std::make_unique<Cave>(start);
+        CaveObject* teleporter = unsent->level.objectOfCell(i + GridColumns);
+        teleporter->targetCol = teleporter->targetRow = NoTarget;
+        std::array<LostCrystal, CellCount> judged{};
+        {
+            UseCave use(contextOf(*unsent, nullptr));
+            if (!lostCrystalCells(judged) || judged[i] == LostCrystal::No) continue;
+        }
+        int col = i % GridColumns, row = i / GridColumns;
+        out.add(rowLines[row], col, row, "%s at %d %d rests on a teleporter, which never sends it",
+                kinds[i] == Kind::CrystalEgg ? "crystal egg" : "crystal", col, row);
+        strandedOnTeleporter[i] = true;
+        ++stranded;
+    }
+    return stranded;
 }
 
 void Checker::checkCaveAsAWhole(int lastGridLine) {
@@ -364,16 +408,42 @@ void Checker::checkCaveAsAWhole(int lastGridLine) {
         if (kinds[i] == Kind::Teleporter && !targeted[i])
             out.add(rowLines[i / GridColumns], i % GridColumns, i / GridColumns, "teleporter at %d %d has no target",
                     i % GridColumns, i / GridColumns);
-    if (!sawCrystals || startCells == 0 || needed < 1 || needed > out.crystalsAvailable) return;
-    int reachable = crystalsEverCollectable();
-    if (reachable == ReachUnknown || reachable >= needed) return;
+    if (startCells == 0) return;
+    std::unique_ptr<Cave> start = caveAsItStarts();
+    int stranded = demo ? 0 : checkCrystalsOnTeleporters(*start);
+    if (!sawCrystals || needed < 1 || needed > out.crystalsAvailable) return;
+    int reachable = caveCrystalsStillReachable(*start);
+    if (reachable == ReachUnknown || reachable - stranded >= needed) return;
+    reachable -= stranded;
     out.add(crystalsLine, NoCell, NoCell, "needs %d crystals, only %d can ever be collected", needed, reachable);
-    markWalledInCrystals();
+    markLostCrystals(*start);
 }
 
-// Of the crystals lost, those no way from the start reaches through anything but hard walls
-// (which nothing opens), teleporters followed, are marked on their cells.
-void Checker::markWalledInCrystals() {
+// Of the crystals lost, each is marked on its cell with what keeps it: hard walls (which
+// nothing opens) all round, else what the game's judgement found.
+void Checker::markLostCrystals(Cave& start) {
+    std::array<LostCrystal, CellCount> judged{};
+    {
+        UseCave use(contextOf(start, nullptr));
+        lostCrystalCells(judged);
+    }
+    std::array<bool, CellCount> reached = cellsReachedThroughSoftWalls();
+    for (int i = 0; i < CellCount; ++i)
+        if (givesCrystal(kinds[i]) && !strandedOnTeleporter[i]) markLostCrystal(i, !reached[i], judged[i]);
+}
+
+void Checker::markLostCrystal(int index, bool walledIn, LostCrystal judged) {
+    int col = index % GridColumns, row = index / GridColumns;
+    if (walledIn) out.add(rowLines[row], col, row, "crystal at %d %d is walled in", col, row);
+    else if (judged == LostCrystal::EggNeverCracks)
+        out.add(rowLines[row], col, row, "crystal egg at %d %d never cracks: nothing can ever land on it", col, row);
+    else if (judged == LostCrystal::OutOfReach)
+        out.add(rowLines[row], col, row, "crystal at %d %d can never be collected: nothing opens the way", col, row);
+}
+
+// The cells some way from the start reaches through anything but hard walls, teleporters
+// followed.
+std::array<bool, CellCount> Checker::cellsReachedThroughSoftWalls() const {
     std::array<bool, CellCount> reached{};
     std::array<int16_t, CellCount> pending{};
     int count = 0;
@@ -393,10 +463,7 @@ void Checker::markWalledInCrystals() {
         }
         if (kinds[i] == Kind::Teleporter && targetOf[i] != 0) visit(targetOf[i]);
     }
-    for (int i = 0; i < CellCount; ++i)
-        if (givesCrystal(kinds[i]) && !reached[i])
-            out.add(rowLines[i / GridColumns], i % GridColumns, i / GridColumns, "crystal at %d %d is walled in",
-                    i % GridColumns, i / GridColumns);
+    return reached;
 }
 
 void Checker::check() {

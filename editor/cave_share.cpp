@@ -244,7 +244,8 @@ std::string exportMyCave(const MyCaves& caves, int index, const std::string& fol
         proofFileFor(entry.file.data(), proof);
         shared.proof = caveFileBytes(proof.data());
     }
-    shared.author = loginName();
+    // The pack's author where the player named one, else who is logged in.
+    shared.author = caves.pack.author[0] ? caves.pack.author.data() : loginName();
     std::string base = folder + "/" + shareNameFor(firstLine(shared.cave));
     std::string path = base + SharedCaveSuffix;
     for (int n = 2; fileExists(path) && n < MaxNameTries; ++n) path = base + "_" + std::to_string(n) + SharedCaveSuffix;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "archive/file_functions.h"
-#include "sim/monsters.h"
+#include "level/monsters.h"
 
 namespace {
 constexpr uint8_t HardWallChar = 'X';
@@ -115,6 +115,11 @@ bool readKeywordLine(EditorCave& cave, const char* line, size_t length, PackFile
     } else if (startsWithWord(line, length, "GRAPHIC")) {
         if (std::sscanf(copy.data(), "GRAPHIC %d", &number) == 1) cave.graphicSet = number;
         else return cave.keepLine(line, length);
+    } else if (startsWithWord(line, length, "TIME")) {
+        // Kept as it stands when it is no limit the game plays, for the checks to find.
+        if (std::sscanf(copy.data(), "TIME %d", &number) == 1 && number >= 1 && number <= LongestTimeLimit)
+            cave.timeLimit = number;
+        else return cave.keepLine(line, length);
     } else if (startsWithWord(line, length, "HELPICON")) {
         if (std::sscanf(copy.data(), "HELPICON %d", &number) != 1) number = 0;
         bool added = number != 0 ? cave.addHelpIcon(number) : cave.addHelpText("");
@@ -124,7 +129,7 @@ bool readKeywordLine(EditorCave& cave, const char* line, size_t length, PackFile
     } else if (startsWithWord(line, length, "MONSTERS")) {
         skipMonsterBlock(copy.data(), file);
     } else if (startsWithWord(line, length, "SCENARIO") || startsWithWord(line, length, "LEVEL") ||
-               startsWithWord(line, length, "GOTCRYSTALS")) {
+               startsWithWord(line, length, "GOTCRYSTALS") || startsWithWord(line, length, "TIMELEFT")) {
         // a saved game's progress, not part of the cave
     } else {
         return cave.keepLine(line, length);
@@ -306,6 +311,7 @@ std::string writeEditorCave(const EditorCave& cave) {
     }
     if (cave.music[0] != '\0') out += std::string("MUSIC ") + cave.music.data() + "\n";
     if (cave.graphicSet != 0) appendf(out, "GRAPHIC %d\n", cave.graphicSet);
+    if (cave.timeLimit > 0) appendf(out, "TIME %d\n", cave.timeLimit);
     out.append(cave.kept.data(), static_cast<size_t>(cave.keptSize));
     for (int h = 0; h < cave.helpCount; ++h) {
         const EditorHelpLine& line = cave.help[h];

@@ -45,6 +45,7 @@ struct EditorCave {
     std::array<TeleportTarget, CellCount> targets{};
     int32_t crystals = 1;
     int32_t graphicSet = 0;
+    int32_t timeLimit = 0;  // seconds; 0: no TIME line
     std::array<char, MusicNameSize> music{};  // empty: no MUSIC line
     std::array<EditorHelpLine, MaxHelpLines> help{};
     int32_t helpCount = 0;
@@ -88,5 +89,5 @@ struct CaveTextFile {
 // the grid, or holds more lines to keep than there is room for.
 bool readEditorCave(const char* text, size_t size, EditorCave& out);
 // The level file for the cave, in a fixed order: title, grid, TELEPORT, MUSIC, GRAPHIC,
-// the kept lines, HELP and HELPICON, CRYSTALS.
+// TIME, the kept lines, HELP and HELPICON, CRYSTALS.
 std::string writeEditorCave(const EditorCave& cave);

@@ -16,10 +16,12 @@
 #include "gfx/font.h"
 #include "gfx/level_draw.h"
 #include "gfx/video.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "menu/level_list.h"
-#include "sim/cave_object.h"
+#include "record/best_times.h"
+#include "record/record_file.h"
 
 namespace {
 constexpr int ScreenWidth = 800, ScreenHeight = 600;
@@ -39,9 +41,11 @@ constexpr int DialogX = 100, DialogY = 250, DialogWidth = 600, DialogHeight = 10
 constexpr int PreviewX = 400, PreviewColumns = 6;  // the tile set's pictures beside GRAPHIC
 constexpr int HelpIconX = 720;
 constexpr int SettingsTop = 44;
-constexpr int GraphicRow = 2;
-constexpr int SettingsFields = 6;
+constexpr int GraphicRow = 3;
+constexpr int SettingsFields = 7;
 constexpr int StripOpacity = 176;  // of 255: the cells beneath show through
+constexpr int LineChars = (ScreenWidth - 2 * TextX) / GlyphAdvance;
+constexpr int RunTimeSize = 16;
 
 struct Colour {
     uint8_t r, g, b;
@@ -271,8 +275,10 @@ struct ListView {
 
 int firstShown(int cursor, int rows) { return cursor >= rows ? cursor - rows + 1 : 0; }
 
+constexpr int MyCavesKeyLines = 3;
 ListView myCavesView(const EditorSession& s) {
-    return {PageTop + 2 * LineHeight + ListGap, VisibleListRows, firstShown(s.listCursor, VisibleListRows), s.caves.count};
+    constexpr int Rows = VisibleListRows - 1;
+    return {PageTop + MyCavesKeyLines * LineHeight + ListGap, Rows, firstShown(s.listCursor, Rows), s.caves.count};
 }
 ListView importView(const EditorSession& s) {
     return {PageTop + LineHeight + ListGap, VisibleListRows, firstShown(s.shareCursor, VisibleListRows), s.shareFileCount};
@@ -282,21 +288,57 @@ ListView copyView(const EditorSession& s) {
     return {PageTop + LineHeight, Rows, firstShown(s.shippedCursor, Rows), s.shippedCount};
 }
 
+// The heading names the pack as PLAY shows it, when its maker gave it a title or an author.
+void drawMyCavesHeading(const PackInfo& pack) {
+    std::string head = "MY CAVES";
+    if (pack.title[0] || pack.author[0]) head += std::string(": ") + (pack.title[0] ? pack.title.data() : "UNTITLED");
+    if (pack.author[0]) head += std::string(" BY ") + pack.author.data();
+    if (head.size() > static_cast<size_t>(LineChars)) head = head.substr(0, LineChars - 2) + "..";
+    drawHeading(head.c_str());
+}
+
+// A kept best run's time, as the level selection shows it; nothing for none.
+std::string bestTimeText(const BestTime& best) {
+    if (best.state != RecordState::Kept) return {};
+    char time[RunTimeSize];
+    formatRunTime(best.steps, time, sizeof time);
+    return std::string(time) + (best.hinted ? " HINT" : "");
+}
+
 void drawMyCaves(const EditorSession& s) {
-    drawHeading("MY CAVES");
-    drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  C COPY  DEL  ESC BACK");
-    drawText(TextX, PageTop + LineHeight, "X EXPORT  I IMPORT  CTRL+D DUP  CTRL+UP/DN");
+    drawMyCavesHeading(s.caves.pack);
+    drawText(TextX, PageTop, "N NEW  E EDIT  P PLAY  W WATCH  DEL  ESC BACK");
+    drawText(TextX, PageTop + LineHeight, "C COPY  X EXPORT  I IMPORT  T PACK TITLE");
+    drawText(TextX, PageTop + 2 * LineHeight, "CTRL+D DUPLICATES  CTRL+UP/DOWN MOVES");
     myCavesView(s).drawRows(s.listCursor, [&](int i, int y, char marker) {
         const MyCave& c = s.caves.caves[i];
         // '<' is the font's tick, the solved mark of the level lists.
         bool solved = c.readable && c.solvedCode != 0 && c.solvedCode == solvedCode(c.title.data());
-        drawText(TextX, y, "%c%-26.26s %-10s %s", marker, c.readable ? c.title.data() : c.file.data(), caveState(c),
-                 solved ? "<" : "");
+        // A cave that cannot be read is named by its file, whose folder all of them share.
+        const char* file = std::strrchr(c.file.data(), '/');
+        const char* name = c.readable ? c.title.data() : file ? file + 1 : c.file.data();
+        drawText(TextX, y, "%c%-20.20s %-10s %s %s", marker, name, caveState(c), solved ? "<" : " ",
+                 bestTimeText(s.bestTimes[i]).c_str());
     });
-    if (s.caves.count == 0) drawText(TextX, PageTop + 3 * LineHeight, "NO CAVES YET: PRESS N");
+    if (s.caves.count == 0) drawText(TextX, myCavesView(s).top, "NO CAVES YET: PRESS N");
     drawShareFolder(s);
     if (s.page == EditorPage::ConfirmDelete) drawDialog("DELETE THIS CAVE?", "Y YES   N NO");
     if (s.page == EditorPage::RestoreOffer) drawDialog("UNSAVED CAVE FROM LAST TIME", "R RESTORE   D DISCARD");
+}
+
+void drawPackSettings(const EditorSession& s) {
+    drawHeading("MY CAVES AS A PACK");
+    const PackInfo& p = s.packTyping;
+    for (int field = 0; field < 2; ++field) {
+        int y = settingsFieldY(field);
+        const auto& text = field == 0 ? p.title : p.author;
+        if (s.packField == field) fillBox(0, y - 2, ScreenWidth, LineHeight, Panel);
+        drawText(TextX, y, "%s %s (%zu/%d)", field == 0 ? "TITLE" : "AUTHOR", text.data(), std::strlen(text.data()),
+                 PackTextSize - 1);
+    }
+    drawText(TextX, settingsFieldY(3), "PLAY SHOWS THEM UNDER THE PACKS,");
+    drawText(TextX, settingsFieldY(3) + LineHeight, "AND EXPORT NAMES THE AUTHOR.");
+    drawText(TextX, KeyLineY, "UP DOWN FIELD  RETURN SAVES  ESC BACK");
 }
 
 void drawImportChooser(const EditorSession& s) {
@@ -346,13 +388,16 @@ void drawSettings(const EditorSession& s) {
     y = settingsFieldY(0);
     row(0, "TITLE %s (%zu/%d)", c.title.data(), std::strlen(c.title.data()), LongestShownTitle);
     row(1, "CRYSTALS %d (CAVE GIVES %d)", c.crystals, s.findings.crystalsAvailable);
+    if (c.timeLimit > 0)
+        row(2, "TIME %d:%02d (%d SECONDS)", c.timeLimit / SecondsPerMinute, c.timeLimit % SecondsPerMinute, c.timeLimit);
+    else row(2, "TIME NO LIMIT");
     int graphicY = y;
-    row(2, "GRAPHIC %d", c.graphicSet);
+    row(3, "GRAPHIC %d", c.graphicSet);
     y += CellSize;
-    row(3, "MUSIC %.40s", c.music[0] ? c.music.data() : "NONE");
-    row(4, "HELPICON %d (RETURN ADDS)", s.helpIcon);
+    row(4, "MUSIC %.40s", c.music[0] ? c.music.data() : "NONE");
+    row(5, "HELPICON %d (RETURN ADDS)", s.helpIcon);
     drawAnimation(s.helpIcon, HelpIconX, y - LineHeight, 0);
-    row(5, "HELP (%zu/%d) RETURN ADDS", std::strlen(s.helpTyping.data()), LongestShownHelp);
+    row(6, "HELP (%zu/%d) RETURN ADDS", std::strlen(s.helpTyping.data()), LongestShownHelp);
     drawText(0, y, "%s", s.helpTyping.data());  // the whole screen's width, as the help screen shows it
     y += LineHeight;
     drawGraphicPreview(c.graphicSet, graphicY);
@@ -414,7 +459,7 @@ void refreshPreview(EditorSession& s) {
 }
 
 void drawDrawPage(const EditorSession& s) {
-    if (game.level()) drawCaveOnly(*game.level());
+    if (game.level()) drawCaveOnly(*game.cave);
     drawStarts(s);
     drawTargets(s);
     drawFindingMarks(s);
@@ -452,6 +497,7 @@ void drawEditorPage(const EditorSession& s) {
     case EditorPage::Draw: drawDrawPage(s); break;
     case EditorPage::Palette: drawPalettePage(s); break;
     case EditorPage::Settings: drawSettings(s); break;
+    case EditorPage::PackSettings: drawPackSettings(s); break;
     }
     if (s.page != EditorPage::Draw && s.messageUntil > game.now) {
         selectFont(PanelFont);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor's own frames: input to actions page by page, the test-play in the real
-// cave, and the way back to the main menu or into a cave of MY CAVES.
+// The editor's frames: input to actions page by page, the test-play in the real cave
+// (frames of its own while it runs), and the way back to the main menu or into a cave
+// of MY CAVES.
 #include <SDL.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/cave_screen.h"
 #include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
@@ -20,17 +22,19 @@
 #include "editor/editor_session.h"
 #include "editor/editor_solve.h"
 #include "editor/test_play.h"
-#include "gfx/level_draw.h"
+#include "gfx/font.h"
 #include "gfx/video.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
 #include "music/music_player.h"
 #include "record/recording.h"
-#include "sim/cave_object.h"
-#include "sim/player.h"
+#include "record/watch.h"
+#include "sim/crystal_supply.h"
 
 namespace {
 constexpr uint32_t EditorFrameWait = 10;  // ms between editor frames: nothing there moves fast
@@ -40,7 +44,7 @@ constexpr int ListPage = 10;
 constexpr int MaxCrystals = 999;
 constexpr int GraphicSets = 3;
 constexpr int TenCrystals = 10;
-enum SettingsField { TitleField, CrystalsField, GraphicField, MusicField, HelpIconField, HelpField, FieldCount };
+enum SettingsField { TitleField, CrystalsField, TimeField, GraphicField, MusicField, HelpIconField, HelpField, FieldCount };
 
 bool ctrl(SDLMod mod) { return (mod & KMOD_CTRL) != 0; }
 
@@ -92,16 +96,28 @@ void testPlayCompleted(EditorSession& s, const std::string& played, const Record
     s.testPlayCompleted(played, text);
 }
 
-void drawTestPlayFrame() {
+// While the miner lies dead the play waits for a rewind or for Escape, as the game's
+// game-over menu offers both.
+constexpr const char* DiedLine = "THE MINER DIED: BACKSPACE REWINDS, ESC LEAVES";
+constexpr int DiedLineX = 16, DiedLineY = 284, DiedBandTop = DiedLineY - 4, DiedBandHeight = 40;
+constexpr uint8_t BandRed = 16, BandGreen = 16, BandBlue = 28;  // the editor's panels
+
+void drawTestPlayFrame(bool dead) {
     clearScreen();
-    drawLevel();
+    drawGameCave();
+    if (dead) {
+        fillScreenRect(0, DiedBandTop, game.screenWidth, DiedBandHeight, BandRed, BandGreen, BandBlue);
+        drawText(DiedLineX, DiedLineY, "%s", DiedLine);
+    }
     flipScreen();
 }
 
-void waitForNextStep(uint32_t& last) {
-    while (currentTicks() - last < StepLength) SDL_Delay(1);
+// True once the next step is due, which it then counts as taken.
+bool stepDue(uint32_t& last) {
+    if (currentTicks() - last < StepLength) return false;
     last += StepLength;
     if (currentTicks() - last > StepLength * 5) last = currentTicks();  // a stall is not caught up
+    return true;
 }
 
 uint32_t editorFrames = 0;  // for the test's "frame N" answers
@@ -130,35 +146,61 @@ std::string caveStartingAtCursor(const EditorSession& s) {
     return writeEditorCave(from);
 }
 
-void runTestPlay(EditorSession& s, bool fromCursor) {
-    static Recording recording;  // large; one test-play at a time
-    s.keepAutosave();
-    std::string text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
-    startTestPlay(text);
-    const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
-    recording.begin(file, false);
-    testEvent("test-play start");
-    uint32_t last = currentTicks();
-    for (;;) {
-        if (testPlayEvents()) {
-            testEvent("test-play left");
-            break;
-        }
-        waitForNextStep(last);
-        PlayOutcome outcome = testPlayStep(recording, heldKeyBits());
-        drawTestPlayFrame();
-        if (outcome == PlayOutcome::Solved) {
-            if (fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
-            else testPlayCompleted(s, text, recording);
-            testEvent("test-play completed");  // once the proof is on the disk
-            break;
-        }
-        if (outcome == PlayOutcome::Dead) {
-            testEvent("test-play died");
-            s.say("THE MINER DIED: TRY AGAIN");
-            break;
-        }
+// The running test-play: while it runs, its frames take the editor's place.
+struct TestPlayRun {
+    bool running = false;
+    std::string text;  // what is played, and proven when completed from the start
+    bool fromCursor = false;
+    uint32_t lastStep = 0;
+};
+TestPlayRun& testPlayRun() {
+    static TestPlayRun run;  // one test-play at a time
+    return run;
+}
+
+// One frame of a test-play: its input, and once a step is due a rewind on Backspace, else
+// one step unless the miner is dead, and the picture. False once it is over.
+bool testPlayFrame(EditorSession& s, TestPlayRun& run) {
+    if (testPlayEvents()) {
+        testEvent("test-play left");
+        if (currentOutcome() == PlayOutcome::Dead)
+            s.say(gameCaveOutOfTime() ? "OUT OF TIME: TRY AGAIN" : "THE MINER DIED: TRY AGAIN");
+        return false;
     }
+    if (!stepDue(run.lastStep)) return true;
+    bool dead = currentOutcome() == PlayOutcome::Dead;
+    // While Backspace is held the cave stands between its rewinds, as the game holds it.
+    bool rewinding = rewindTestPlayOnBackspace(currentTicks()) || game.keys[Key::Backspace] != 0;
+    if (!rewinding && !dead) {
+        PlayOutcome outcome = testPlayStep(heldKeyBits());
+        if (outcome == PlayOutcome::Solved) {
+            if (run.fromCursor) s.say("COMPLETED FROM THE CURSOR: NO PROOF");
+            else testPlayCompleted(s, run.text, testPlayRecording());
+            testEvent("test-play completed");  // once the proof is on the disk
+            return false;
+        }
+        if (outcome == PlayOutcome::Dead) testEvent(gameCaveOutOfTime() ? "test-play out-of-time" : "test-play died");
+    }
+    drawTestPlayFrame(currentOutcome() == PlayOutcome::Dead);
+    return true;
+}
+
+void beginTestPlay(EditorSession& s, bool fromCursor) {
+    TestPlayRun& run = testPlayRun();
+    s.keepAutosave();
+    run.fromCursor = fromCursor;
+    run.text = fromCursor ? caveStartingAtCursor(s) : s.testPlayText();
+    const char* file = s.caveIndex >= 0 ? s.caves.caves[s.caveIndex].file.data() : "";
+    startTestPlay(run.text, file);
+    testEvent("test-play start");
+    run.lastStep = currentTicks();
+    run.running = true;
+}
+
+// After the test-play's last frame the editor's pages come back.
+void finishTestPlay(EditorSession& s) {
+    testPlayRun().running = false;
+    endTestPlay();
     stopMusic();
     game.dropPlayer();
     game.keys = {};
@@ -202,6 +244,13 @@ void onMyCavesKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_e:
     case SDLK_RETURN: s.openCave(s.listCursor); break;
     case SDLK_p: playFromMyCaves(s); break;
+    case SDLK_w: s.watchBestRun(); break;
+    case SDLK_t:
+        s.packTyping = s.caves.pack;
+        s.packField = 0;
+        s.page = EditorPage::PackSettings;
+        testEvent("editor-page pack");
+        break;
     case SDLK_c:
         s.page = EditorPage::CopyChooser;
         testEvent("editor-page copy");
@@ -359,7 +408,7 @@ void onDrawKey(EditorSession& s, SDLKey key, SDLMod mod) {
     case SDLK_TAB: s.page = EditorPage::Palette; break;
     case SDLK_o: s.page = EditorPage::Settings; break;
     case SDLK_c: s.showFindings = !s.showFindings; break;
-    case SDLK_t: runTestPlay(s, (mod & KMOD_SHIFT) != 0); break;
+    case SDLK_t: beginTestPlay(s, (mod & KMOD_SHIFT) != 0); break;
     case SDLK_v: solveEditedCave(s); break;
     case SDLK_ESCAPE: leaveDrawPage(s); break;
     default: break;
@@ -498,6 +547,7 @@ void changeSetting(EditorSession& s, SDLKey key, uint16_t unicode) {
             s.say("THE LEVEL LIST SHOWS 30 CHARACTERS OF A TITLE");
         break;
     case CrystalsField: s.cave.crystals = clampTo(s.cave.crystals + step, 0, MaxCrystals); break;
+    case TimeField: s.cave.timeLimit = clampTo(s.cave.timeLimit + step, 0, LongestTimeLimit); break;
     case GraphicField:
         if (step != 0) s.cave.graphicSet = (s.cave.graphicSet + (step > 0 ? 1 : GraphicSets - 1)) % GraphicSets;
         break;
@@ -538,6 +588,23 @@ void onSettingsKey(EditorSession& s, SDLKey key, SDLMod mod, uint16_t unicode) {
     }
 }
 
+// The pack's title and author: typed, Return writes them into the list, Escape drops them.
+void onPackKey(EditorSession& s, SDLKey key, uint16_t unicode) {
+    switch (key) {
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_TAB: s.packField = 1 - s.packField; break;
+    case SDLK_RETURN: s.savePack(); break;
+    case SDLK_ESCAPE: s.page = EditorPage::MyCavesList; break;
+    default: {
+        auto& text = s.packField == 0 ? s.packTyping.title : s.packTyping.author;
+        if (!typeInto(text, key, unicode, PackTextSize - 1) && isTyped(unicode))
+            s.say("PLAY SHOWS 30 CHARACTERS OF EACH");
+        break;
+    }
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 void onRestoreOfferKey(EditorSession& s, SDLKey key) {
@@ -562,6 +629,7 @@ void onKey(EditorSession& s, const SDL_keysym& keysym) {
     case EditorPage::Draw: onDrawKey(s, keysym.sym, keysym.mod); break;
     case EditorPage::Palette: onPaletteKey(s, keysym.sym); break;
     case EditorPage::Settings: onSettingsKey(s, keysym.sym, keysym.mod, keysym.unicode); break;
+    case EditorPage::PackSettings: onPackKey(s, keysym.sym, keysym.unicode); break;
     }
 }
 
@@ -616,12 +684,18 @@ void onMouseDown(EditorSession& s, int button, int x, int y) {
         if (field >= 0) s.settingsField = field;
         break;
     }
+    case EditorPage::PackSettings: {
+        int field = settingsFieldAt(y);
+        if (field == 0 || field == 1) s.packField = field;
+        break;
+    }
     }
 }
 
+// Events after the one that starts a test-play are the test-play's.
 void pumpEvents(EditorSession& s) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (!testPlayRun().running && SDL_PollEvent(&event)) {
         handleInputEvent(event);
         EditorPage page = s.page;
         switch (event.type) {
@@ -659,19 +733,53 @@ void answerQuitRequest(EditorSession& s) {
 int startMyCave(const EditorSession& s) {
     loadLevelList(CustomListFile);
     int index = -1;
-    for (int i = 0; i < game.levelCount; ++i)
+    for (int i = 0; i < levelList.count; ++i)
         if (std::strcmp(levelList.entries[i].file, s.caves.caves[s.playIndex].file.data()) == 0) index = i;
     if (index < 0) return MenuId::Main;
     game.scenario = Scenario::MyCaves;  // a saved game comes back to this list
+    if (s.watchOnLeave && !prepareWatch(index)) return MenuId::Main;
     game.levelIndex = index;
     game.givePlayer();
     startLevel(index);
-        return game.level() && game.level()->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
+    if (s.watchOnLeave) return MenuResult::CloseAll;  // a watched run starts past the help, as in PLAY
+    return game.level() && game.level()->helpLineCount != 0 ? MenuId::GameHelp : MenuResult::CloseAll;
 }
 }  // namespace
 
-int runEditor() {
-    auto session = std::make_unique<EditorSession>();
+namespace {
+std::unique_ptr<EditorSession> session;
+
+// A frame of the editor's pages. A test-play started by its input takes the next frame.
+void editorPageFrame(EditorSession& s) {
+    updateClock();
+    bool asked = takeFrameRequest();
+    pumpEvents(s);
+    if (testPlayRun().running) {
+        if (asked) answerFrameRequest(++editorFrames);
+        return;
+    }
+    answerQuitRequest(s);
+    s.keepAutosave();
+    if (asked) answerFrameRequest(++editorFrames);
+    if (s.page == EditorPage::Draw) refreshPreview(s);
+    if (s.page == EditorPage::MyCavesList) s.refreshBestTimes();
+    else s.timesStale = true;
+    drawEditorPage(s);
+    flipScreen();
+}
+
+int leaveEditor(const EditorSession& s) {
+    releaseCurrentLevel();
+    game.keys = {};
+    game.mouseLeftDown = 0;
+    restartClock();
+    if (s.playIndex >= 0 && !game.quit) return startMyCave(s);
+    return MenuId::Main;
+}
+}  // namespace
+
+void startEditor() {
+    session = std::make_unique<EditorSession>();
     EditorSession& s = *session;
     SDL_EnableUNICODE(1);
     s.caves.load();
@@ -684,22 +792,28 @@ int runEditor() {
     handleHeldBackInput();  // the key that opened the editor is let go here, not after it
     testEvent("editor-page mycaves");
     s.offerRestore();
-    while (!s.leave && !game.quit) {
-        updateClock();
-        bool asked = takeFrameRequest();
-        pumpEvents(s);
-        answerQuitRequest(s);
-        s.keepAutosave();
-        if (asked) answerFrameRequest(++editorFrames);
-        if (s.page == EditorPage::Draw) refreshPreview(s);
-        drawEditorPage(s);
-        flipScreen();
-        SDL_Delay(EditorFrameWait);
+}
+
+bool editorFrame(int& result) {
+    if (!session) return false;
+    EditorSession& s = *session;
+    TestPlayRun& run = testPlayRun();
+    if (run.running) {
+        if (!testPlayFrame(s, run)) finishTestPlay(s);
+    } else if (solveRunning()) {
+        solveFrame(s);
+    } else if (!s.leave && !game.quit) {
+        editorPageFrame(s);
     }
-    releaseCurrentLevel();
-    game.keys = {};
-    game.mouseLeftDown = 0;
-    restartClock();
-    if (s.playIndex >= 0 && !game.quit) return startMyCave(s);
-    return MenuId::Main;
+    if (run.running || (!s.leave && !game.quit)) return true;
+    result = leaveEditor(s);
+    session.reset();
+    return false;
+}
+
+uint32_t restBeforeEditorFrame() {
+    const TestPlayRun& run = testPlayRun();
+    if (!run.running) return EditorFrameWait;
+    uint32_t since = currentTicks() - run.lastStep;
+    return since >= StepLength ? 0 : StepLength - since;
 }

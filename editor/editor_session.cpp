@@ -126,6 +126,7 @@ void EditorSession::finishShape(int col, int row, uint8_t byte) {
 void EditorSession::copySelection() {
     if (!hasSelection()) return say("SELECT A REGION FIRST (M)");
     clipboard = copyRegion(cave, selCol0, selRow0, selCol1, selRow1);
+    testEvent("region-copied %d %d", clipboard.cols, clipboard.rows);
     say("COPIED: CTRL+V PASTES AT THE CURSOR");
 }
 
@@ -147,6 +148,7 @@ void EditorSession::pasteAtCursor() {
     selRow1 = std::min(GridRows - 1, cursorRow + clipboard.rows - 1);
     selectingCorner = false;
     changed();
+    testEvent("region-pasted %d %d", cursorCol, cursorRow);
 }
 
 void EditorSession::transformSelection(CaveRegion (*transform)(const CaveRegion&)) {
@@ -310,6 +312,33 @@ void EditorSession::restoreAutosave() {
     changed();
     listCursor = caveIndex;
     say("RESTORED: CTRL+S SAVES IT");
+}
+
+void EditorSession::refreshBestTimes() {
+    if (!timesStale && timesOfList == caves.listText) return;
+    for (int i = 0; i < caves.count; ++i) bestTimes[i] = readBestTimeOf(CustomListFile, caves.caves[i].file.data());
+    timesOfList = caves.listText;
+    timesStale = false;
+}
+
+void EditorSession::watchBestRun() {
+    if (listCursor >= caves.count) return;
+    RecordState state = bestTimes[listCursor].state;
+    if (state != RecordState::Kept)
+        return say(state == RecordState::Missing    ? "NO BEST RUN OF THIS CAVE TO WATCH YET"
+                   : state == RecordState::Outdated ? "THE BEST RUN WAS MADE ON AN OLDER CAVE"
+                                                    : "THE BEST RUN CANNOT BE READ");
+    playIndex = listCursor;
+    watchOnLeave = true;
+    leave = true;
+}
+
+void EditorSession::savePack() {
+    page = EditorPage::MyCavesList;
+    if (packTyping == caves.pack) return;
+    if (!caves.setPack(packTyping)) return say("CANNOT WRITE MY CAVES: NOTHING CHANGED");
+    testEvent("pack-saved %s", caves.pack.title.data());
+    say("PACK TITLE AND AUTHOR SAVED");
 }
 
 void EditorSession::openCave(int index) {

@@ -12,8 +12,10 @@
 #include "editor/editor_cave.h"
 #include "editor/my_caves.h"
 #include "editor/palette.h"
+#include "record/best_times.h"
 
-enum class EditorPage { MyCavesList, CopyChooser, ImportChooser, ConfirmDelete, RestoreOffer, Draw, Palette, Settings };
+enum class EditorPage { MyCavesList, CopyChooser, ImportChooser, ConfirmDelete, RestoreOffer, PackSettings, Draw, Palette,
+                        Settings };
 enum class EditorTool { Brush, Line, Rectangle, FilledBox, Fill, Target, Select };
 constexpr int ShippedLevelSlots = 120;
 constexpr int RecentElements = 6;
@@ -37,6 +39,12 @@ struct EditorSession {
     std::array<std::array<char, ShareFileNameSize>, ShareFileSlots> shareFiles{};
     int shareFileCount = 0;
     int shareCursor = 0;
+
+    PackInfo packTyping;  // the pack's title and author while they are typed
+    int packField = 0;    // 0 the title, 1 the author
+    std::array<BestTime, MaxMyCaves> bestTimes{};  // of MY CAVES' entries, as PLAY shows them
+    std::string timesOfList;  // the list text they were read for
+    bool timesStale = true;   // read again when MY CAVES shows next
 
     EditorCave cave;
     int caveIndex = -1;  // entry of MY CAVES being edited
@@ -74,6 +82,7 @@ struct EditorSession {
     uint32_t messageUntil = 0;
     bool leave = false;
     int playIndex = -1;  // a cave of MY CAVES to start in the game on leaving
+    bool watchOnLeave = false;  // and its best run watched rather than played
 
     PaletteLayout palette = layOutPalette();
 
@@ -119,6 +128,14 @@ struct EditorSession {
     // A test-play completed `played` with `keys`: proven now if that is the file as it
     // stands, else on saving exactly that. The cave file itself is never written here.
     void testPlayCompleted(const std::string& played, const std::string& keys);
+
+    // The best runs of MY CAVES read again, once the list has changed or the page is shown
+    // anew (a save may have outdated one); the page shows each beside its cave.
+    void refreshBestTimes();
+    // The cursor's best run is watched in the game, as PLAY's WATCH does, on leaving.
+    void watchBestRun();
+    // The pack's title and author as typed, written into the list.
+    void savePack();
 
     void openCave(int index);
     void newCave();

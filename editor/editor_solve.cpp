@@ -74,14 +74,9 @@ std::string namesOf(MechanismSet set) {
     }
     return names;
 }
-}  // namespace
 
-void solveEditedCave(EditorSession& s) {
-    std::string text = s.testPlayText();  // the same cave a test-play would play and prove
-    SolveScreen screen;
-    screen.began = currentTicks();
-    testEvent("solve start");
-    CaveVerdict v = judgeCave(text.data(), text.size(), SolveSeconds, BypassSeconds, showProgress, &screen);
+// What the verdict means for the cave: a proof, or the message that says why not.
+void showVerdict(EditorSession& s, const std::string& text, const CaveVerdict& v) {
     game.keys = {};
     s.previewStale = true;
     char line[MessageSize];
@@ -104,7 +99,57 @@ void solveEditedCave(EditorSession& s) {
         s.say(line);
         testEvent("solve unsolved");
         return;
-    case VerdictOutcome::Stopped: s.say("SOLVER STOPPED"); return;
+    case VerdictOutcome::Stopped:
+        s.say("SOLVER STOPPED");
+        testEvent("solve stopped");
+        return;
     case VerdictOutcome::Unreadable: s.say("THE CAVE CANNOT BE READ"); return;
     }
 }
+
+#ifdef __EMSCRIPTEN__
+// The browser gives the program no thread: the page's search worker judges the cave while
+// the editor's frames show the bar and take Escape.
+struct WorkerSolve {
+    bool running = false;
+    std::string text;
+    SolveScreen screen;
+};
+WorkerSolve workerSolve;
+}  // namespace
+
+void solveEditedCave(EditorSession& s) {
+    workerSolve.text = s.testPlayText();  // the same cave a test-play would play and prove
+    workerSolve.screen.began = currentTicks();
+    workerSolve.running = true;
+    testEvent("solve start");
+    postVerdictSearch(workerSolve.text, SolveSeconds, BypassSeconds);
+}
+
+bool solveRunning() { return workerSolve.running; }
+
+void solveFrame(EditorSession& s) {
+    CaveVerdict v;
+    SolveProgress progress;
+    if (!takeVerdict(v, progress)) {
+        if (showProgress(progress, &workerSolve.screen)) return;
+        stopVerdictSearch();
+        v.outcome = VerdictOutcome::Stopped;
+    }
+    workerSolve.running = false;
+    showVerdict(s, workerSolve.text, v);
+}
+#else
+}  // namespace
+
+void solveEditedCave(EditorSession& s) {
+    std::string text = s.testPlayText();  // the same cave a test-play would play and prove
+    SolveScreen screen;
+    screen.began = currentTicks();
+    testEvent("solve start");
+    showVerdict(s, text, judgeCave(text.data(), text.size(), SolveSeconds, BypassSeconds, showProgress, &screen));
+}
+
+bool solveRunning() { return false; }
+void solveFrame(EditorSession&) {}
+#endif

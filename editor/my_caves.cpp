@@ -132,6 +132,7 @@ void MyCaves::loadFromText(const char* text, size_t size) {
     listedLines = 0;
     listUnreadable = false;
     listText.assign(text, size);
+    pack = readPackInfo(listText);
     for (const std::string& line : splitListText(listText)) {
         ListLine parsed = parseListLine(line.c_str());
         if (parsed.kind == ListLineKind::End) break;
@@ -158,6 +159,15 @@ bool MyCaves::save() {
     listText = text;  // what the next write keeps lines of
     listedLines = count;
     for (int i = 0; i < count; ++i) caves[i].listLine = lines[i];
+    return true;
+}
+
+bool MyCaves::setPack(const PackInfo& info) {
+    if (listUnreadable) return false;
+    std::string text = withPackInfo(listText, info);
+    if (!writeWholeFileAtomically(CustomListFile, text.data(), text.size())) return false;
+    listText = text;
+    pack = readPackInfo(text);  // as the next read will find it
     return true;
 }
 

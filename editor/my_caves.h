@@ -33,6 +33,7 @@ struct MyCaves {
     std::string listText;     // the list file as read: every line the editor does not list is kept
     int32_t listedLines = 0;  // lines of listText that stand for entries
     bool listUnreadable = false;  // there is a list, but it cannot be read whole: never written over
+    PackInfo pack;                // the pack's title and author, kept in its list
 
     // Reads the list and looks at every cave; one that cannot be read stays listed as such.
     void load();
@@ -40,6 +41,8 @@ struct MyCaves {
     void loadFromText(const char* text, size_t size);
     // Writes the list back; false (and the old list kept) when it cannot be written.
     bool save();
+    // The pack's title and author written into the list; false with nothing changed.
+    bool setPack(const PackInfo& info);
     // A new, free file name under the custom folder, added to the list (not yet saved).
     int addNew();
     // A new entry whose cave file holds `bytes`, the list written; its index, or -1 with

@@ -4,14 +4,24 @@
 #include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
+#include "app/input.h"
+#include "app/keys.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "record/recording.h"
+#include "record/rewind.h"
+#include "record/run_control.h"
 #include "sim/cave.h"
 #include "sim/crystal_supply.h"
-#include "sim/player.h"
 
-void startTestPlay(const std::string& text) {
+namespace {
+constexpr uint32_t NotRewinding = 0;
+uint32_t lastRewindAt = NotRewinding;  // while Backspace stays held
+uint32_t backspacePresses = 0;         // seen so far: a tap inside one poll never shows held
+}  // namespace
+
+void startTestPlay(const std::string& text, const char* file) {
     game.givePlayer();
     releaseCurrentLevel();
     game.openLevel();
@@ -19,12 +29,31 @@ void startTestPlay(const std::string& text) {
     game.cave->crystalsCollected = 0;
     game.level()->stepClock = 0;
     beginReplay();  // the first frame runs no step
+    beginPlayOfCurrentCave(file);
+    lastRewindAt = NotRewinding;
+    backspacePresses = pressesOf(Key::Backspace);
 }
 
-PlayOutcome testPlayStep(Recording& recording, uint8_t keys) {
-    recording.addStep(keys);
+PlayOutcome testPlayStep(uint8_t keys) {
     replayStep(keys);
+    recordPlayedStep(keys);
     PlayOutcome outcome = currentOutcome();
     if (outcome == PlayOutcome::Running) levelBeyondCompletion();  // judged after every step, as the game judges
     return outcome;
 }
+
+const Recording& testPlayRecording() { return currentRecording(); }
+
+bool rewindTestPlayOnBackspace(uint32_t now) {
+    bool pressed = pressesOf(Key::Backspace) != backspacePresses;
+    backspacePresses = pressesOf(Key::Backspace);
+    if (!pressed && game.keys[Key::Backspace] == 0) {
+        lastRewindAt = NotRewinding;
+        return false;
+    }
+    if (!pressed && lastRewindAt != NotRewinding && now - lastRewindAt < RewindRepeatWait) return false;
+    lastRewindAt = now == NotRewinding ? 1 : now;
+    return rewindPlay(RewindSteps);
+}
+
+void endTestPlay() { endPlayOfCurrentCave(); }

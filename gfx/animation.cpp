@@ -7,9 +7,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/diagnostics.h"
-#include "app/game_state.h"
 #include "archive/file_functions.h"
+#include "gfx/diagnostics.h"
+#include "gfx/display.h"
 
 std::array<Animation, AnimationCount> animations;
 std::array<SheetBitmap, SheetCapacity> sheetBitmaps;
@@ -51,6 +51,7 @@ void resetRecords() {
         animations[i] = Animation{};
         animations[i].number = i;
     }
+    resetFrameTimings();
 }
 
 SheetPictures pictures;
@@ -137,6 +138,7 @@ void setFrames(int a, const std::array<int32_t, MaxFrames>& frames, int f, int d
     r.frames = frames;
     r.frameCount = f;
     r.frameDelay = d;
+    setFrameTiming(a, f, d);  // the rules' copy, which time reactions by it
 }
 
 // "ANIMATION a f d": the frames are the consecutive records a .. a+f-1.
@@ -272,7 +274,7 @@ void Animation::drawAnimation(int x, int y, int frameIndex) const {
 
 void Animation::advanceAnimation() {
     // Clock times compare as signed 32-bit values; the sums are taken wide so no delay overflows them.
-    int64_t t = static_cast<int32_t>(game.now);
+    int64_t t = static_cast<int32_t>(display().now);
     int64_t due = static_cast<int32_t>(nextFrameTime);
     // The clock moves back when a menu closes; a deadline left far ahead is caught here.
     if (due > t + frameDelay) due = t;
@@ -295,12 +297,6 @@ void drawAnimation(int number, int x, int y, int frameIndex) {
 
 void advanceAnimation(int number) {
     if (isAnimationNumber(number)) animations[number].advanceAnimation();
-}
-
-int animationFrameCount(int number) { return isAnimationNumber(number) ? animations[number].frameCount : 0; }
-
-int animationFrameDelay(int number) {
-    return isAnimationNumber(number) ? animations[number].frameDelay : DefaultFrameDelay;
 }
 
 int animationWidth(int number) { return isAnimationNumber(number) ? animations[number].width : 0; }

@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "level/frame_timing.h"
+
 struct SDL_Surface;
 
-constexpr int AnimationCount = 350;   // records 0..349
 constexpr int MaxFrames = 24;         // longest frame list a record holds
 constexpr int SheetCapacity = 200;    // sheet bitmaps the table can load
 constexpr int SheetNameSize = 80;
-constexpr int DefaultFrameDelay = 100;  // ms per frame of a record no ANIMATION line touched
 constexpr int CurrentFrame = -1;        // frame argument: the record's own running frame
 constexpr int NoPicture = 0;            // sheet index 0 is never drawn
 
@@ -84,10 +84,6 @@ bool isAnimationNumber(int number);
 void drawCell(int number, int x, int y);
 void drawAnimation(int number, int x, int y, int frameIndex = CurrentFrame);
 void advanceAnimation(int number);
-// Frame count and delay of a record (0 and DefaultFrameDelay outside the table), for users
-// that keep their own frame counters.
-int animationFrameCount(int number);
-int animationFrameDelay(int number);
 // Size of a record's own cell (0 outside the table).
 int animationWidth(int number);
 int animationHeight(int number);

@@ -8,7 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/game_state.h"
+#include "gfx/display.h"
 #include "gfx/video.h"
 
 namespace {
@@ -19,14 +19,14 @@ constexpr float WavePhasePerMs = 0.00625f;
 
 void drawGlyph(unsigned char c, int x, int y) {
     int g = (c - 32) & 0xFF;
-    blit(game.font, GlyphCell * (g % GlyphsPerRow), GlyphCell * (g / GlyphsPerRow), GlyphCell, GlyphCell, x, y,
-         game.screen);
+    blit(display().font, GlyphCell * (g % GlyphsPerRow), GlyphCell * (g / GlyphsPerRow), GlyphCell, GlyphCell, x, y,
+         display().screen);
 }
 
 // Both text operations: formats, then places glyph i at x + 16 i, lifted by the wave when
 // there is an amplitude (with none, the straight line exactly).
 void drawFormatted(int x, int y, int amplitude, const char* format, va_list args) {
-    if (!game.font || !format) return;
+    if (!display().font || !format) return;
     char text[TextBufferSize];
     int n = std::vsnprintf(text, sizeof text, format, args);
     if (n <= 0) return;
@@ -34,7 +34,7 @@ void drawFormatted(int x, int y, int amplitude, const char* format, va_list args
     for (int i = 0; i < n; ++i) {
         int dy = 0;
         if (amplitude != 0) {
-            double phase = i * static_cast<double>(WavePhasePerChar) / n + game.now * static_cast<double>(WavePhasePerMs);
+            double phase = i * static_cast<double>(WavePhasePerChar) / n + display().now * static_cast<double>(WavePhasePerMs);
             dy = static_cast<int>(amplitude * std::sin(phase));
         }
         drawGlyph(static_cast<unsigned char>(text[i]), x + GlyphAdvance * i, y + dy);
@@ -43,21 +43,21 @@ void drawFormatted(int x, int y, int amplitude, const char* format, va_list args
 }  // namespace
 
 void loadFonts() {
-    for (int i = 0; i < FontCount; ++i) game.fonts[i] = loadBitmap(FontFiles[i]);
-    game.font = game.fonts[0];
+    for (int i = 0; i < FontCount; ++i) display().fonts[i] = loadBitmap(FontFiles[i]);
+    display().font = display().fonts[0];
 }
 
 void freeFonts() {
-    for (auto& f : game.fonts) {
+    for (auto& f : display().fonts) {
         if (f) SDL_FreeSurface(f);
         f = nullptr;
     }
-    game.font = nullptr;
+    display().font = nullptr;
 }
 
 void selectFont(int number) {
     int index = (number == 2 || number == 3) ? number - 1 : 0;
-    game.font = game.fonts[index];
+    display().font = display().fonts[index];
 }
 
 void drawText(int x, int y, const char* format, ...) {

@@ -6,18 +6,19 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
+#include "gfx/display.h"
 #include "gfx/effects.h"
 #include "gfx/font.h"
 #include "gfx/tile_variants.h"
+#include "level/cave_object.h"
 #include "level/level.h"
+#include "level/monsters.h"
+#include "level/player.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
 
 namespace {
 // Records drawn by number here; the objects' records are their kinds.
@@ -56,7 +57,10 @@ constexpr int PlateX = 40, PlateRise = 36;
 constexpr int NeedTextX = 56, StatusTextRise = 36, CrystalRowRise = 32;
 constexpr int CrystalRowX = 340, CrystalSpacing = 28;
 constexpr int CrystalIconsMax = 14;  // more than this still needed: one icon and the number
+constexpr int TimedCrystalIconsMax = 9;  // the time left takes the plate's right end
 constexpr int RemainingTextX = 372;
+constexpr int TimeTextRight = 748;  // inside the plate's right edge
+constexpr int TimeWarningSeconds = 10;  // from here on the time left shows in the title's colour
 
 bool isLift(int kind) {
     return kind == Kind::LiftLowered || kind == Kind::LiftRising || kind == Kind::LiftLowering ||
@@ -127,22 +131,36 @@ int storedTitleLength(const Level& level) {
 
 // The row shows the collected crystals on the left and those still needed after them;
 // past 14 still needed it is one icon and the number.
-void drawCrystalRow(const Level& level) {
-    int y = game.screenHeight - CrystalRowRise;
+void drawCrystalRow(const Level& level, int32_t crystalsCollected) {
+    int y = display().screenHeight - CrystalRowRise;
     // Counts set by hand (a saved game, a level file) may be anything: no difference may wrap.
-    int64_t difference = int64_t{level.crystalsNeeded} - game.cave->crystalsCollected;
+    int64_t difference = int64_t{level.crystalsNeeded} - crystalsCollected;
     int remaining = static_cast<int>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
     int crystal = level.statusCrystal >= 0 ? level.statusCrystal : commonestCrystal(level);
-    if (remaining > CrystalIconsMax) {
+    int iconsMax = level.timed() ? TimedCrystalIconsMax : CrystalIconsMax;
+    if (remaining > iconsMax) {
         drawAnimation(Pic::NeededIcons + crystal, CrystalRowX, y, CurrentFrame);
-        drawText(RemainingTextX, game.screenHeight - StatusTextRise, "%d", remaining);
+        drawText(RemainingTextX, display().screenHeight - StatusTextRise, "%d", remaining);
         return;
     }
-    int n = std::min(level.crystalsNeeded, CrystalIconsMax);
+    int n = std::min(level.crystalsNeeded, iconsMax);
     for (int i = 0; i < n; ++i) {
         int icon = (i <= n - remaining - 1 ? Pic::CollectedIcons : Pic::NeededIcons) + crystal;
         drawAnimation(icon, CrystalRowX + CrystalSpacing * i, y, CurrentFrame);
     }
+}
+
+// A timed level shows the time left, in whole seconds rounded up, so it reads 0:00 only
+// once the time is out.
+void drawTimeLeft(const Level& level) {
+    if (!level.timed()) return;
+    int seconds = (std::max(level.timeLeft, 0) + MsPerSecond - 1) / MsPerSecond;
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "TIME %d:%02d", seconds / SecondsPerMinute, seconds % SecondsPerMinute);
+    int width = GlyphAdvance * static_cast<int>(std::strlen(text.data()));
+    if (seconds <= TimeWarningSeconds) selectFont(TitleFont);
+    drawText(TimeTextRight - width, display().screenHeight - StatusTextRise, "%s", text.data());
+    selectFont(StatusFont);
 }
 }  // namespace
 
@@ -163,7 +181,7 @@ void drawPlayer(const Player& player) {
         return;
     }
     int frame = (player.dx == 0 && player.dy == 0) ? StandingFrame : CurrentFrame;
-    int record = figureRecord(game.playerFigure, player.facing);
+    int record = figureRecord(display().playerFigure, player.facing);
     // Stepped even while standing, so the walk carries on smoothly when the figure moves again.
     advanceAnimation(record);
     drawAnimation(record, player.x, player.y, frame);
@@ -182,42 +200,41 @@ void drawMonsters(const MonsterSet& monsters) {
 
 int titleX(const Level& level) {
     // The stored line feed counts as one character: that leaves the "N. " in front out of the centring.
-    int x = (game.screenWidth - GlyphAdvance * storedTitleLength(level) + GlyphAdvance) / 2;
+    int x = (display().screenWidth - GlyphAdvance * storedTitleLength(level) + GlyphAdvance) / 2;
     return std::max(0, x);  // a very long title starts at the left edge rather than off screen
 }
 
-void drawStatusLine(const Level& level) {
+void drawStatusLine(const Cave& cave, int levelNumber) {
+    const Level& level = cave.level;
     selectFont(TitleFont);
     // Bounded by the field, so a title without a terminator cannot run past it.
-    drawWaveText(titleX(level), TitleY, TitleWave, "%d. %.*s", game.levelIndex + 1, storedTitleLength(level),
+    drawWaveText(titleX(level), TitleY, TitleWave, "%d. %.*s", levelNumber, storedTitleLength(level),
                  level.title.data());
-    drawAnimation(Pic::StatusPlate, PlateX, game.screenHeight - PlateRise, CurrentFrame);
+    drawAnimation(Pic::StatusPlate, PlateX, display().screenHeight - PlateRise, CurrentFrame);
     selectFont(StatusFont);
-    drawText(NeedTextX, game.screenHeight - StatusTextRise, "NEED TO COMPLETE:");
-    drawCrystalRow(level);
+    drawText(NeedTextX, display().screenHeight - StatusTextRise, "NEED TO COMPLETE:");
+    drawCrystalRow(level, cave.crystalsCollected);
+    drawTimeLeft(level);
 }
 
-void drawLevel(const Level& level) {
+void drawLevel(const Cave& cave, int levelNumber) {
+    const Level& level = cave.level;
     drawObjects(level);
     drawDecorations(level, DecorationBehind);
-    if (game.monsters()) drawMonsters(*game.monsters());
-    if (game.player()) drawPlayer(*game.player());
+    drawMonsters(cave.monsters);
+    if (cave.hasPlayer) drawPlayer(cave.player);
     drawDecorations(level, DecorationInFront);
     if (level.demo == 1) {
         drawBackdropFigures();  // a backdrop cave has no effects and no status line
         return;
     }
     drawEffects();
-    drawStatusLine(level);
+    drawStatusLine(cave, levelNumber);
 }
 
-void drawLevel() {
-    if (game.level()) drawLevel(*game.level());
-}
-
-void drawCaveOnly(const Level& level) {
-    drawObjects(level);
-    drawDecorations(level, DecorationBehind);
-    if (game.monsters()) drawMonsters(*game.monsters());
-    drawDecorations(level, DecorationInFront);
+void drawCaveOnly(const Cave& cave) {
+    drawObjects(cave.level);
+    drawDecorations(cave.level, DecorationBehind);
+    drawMonsters(cave.monsters);
+    drawDecorations(cave.level, DecorationInFront);
 }

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Showing only a changed picture, and handing over only its changed parts; see present.h.
 #include "gfx/present.h"
+#include "gfx/ticks.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "app/game_state.h"
 
 namespace {
 // Now and then a frame is shown even when unchanged, so a picture lost by the desktop

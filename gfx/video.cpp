@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game_state.h"
+#include "gfx/display.h"
 #include "archive/file_functions.h"
 #include "gfx/animation.h"
 #include "gfx/bitmap_header.h"
@@ -22,7 +22,6 @@
 
 namespace {
 constexpr Uint32 InitFlags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE;
-constexpr int KeysClearedAtStart = 256;
 constexpr long MaxPictureBytes = 64L * 1024 * 1024;  // far above any sheet, far below a runaway size
 constexpr const char* VsyncVariable = "SDL12COMPAT_SYNC_TO_VBLANK";
 
@@ -125,7 +124,7 @@ void copyKeyed16(SDL_Surface* src, int64_t sx, int64_t sy, int64_t w, int64_t h,
 int pictureWidth(const SDL_Surface* picture) { return picture->w; }
 int pictureHeight(const SDL_Surface* picture) { return picture->h; }
 void drawToScreen(SDL_Surface* picture, int sx, int sy, int w, int h, int dx, int dy) {
-    blit(picture, sx, sy, w, h, dx, dy, game.screen);
+    blit(picture, sx, sy, w, h, dx, dy, display().screen);
 }
 
 // The cell table's sheets are pictures wherever this layer is part of the program.
@@ -133,15 +132,17 @@ const bool sheetPicturesInPlace = (setSheetPictures({loadBitmap, SDL_FreeSurface
 }  // namespace
 
 namespace {
+const char* windowCaption = "Quarzel";
 std::array<char, 256> captionProblem{};  // empty: the plain caption
 }  // namespace
 
 void showProblemInCaption(const char* problem) {
-    std::snprintf(captionProblem.data(), captionProblem.size(), "%s: %s", WindowCaption, problem);
+    std::snprintf(captionProblem.data(), captionProblem.size(), "%s: %s", windowCaption, problem);
     if (SDL_GetVideoSurface()) SDL_WM_SetCaption(captionProblem.data(), nullptr);
 }
 
-int initVideo() {
+int initVideo(const char* caption) {
+    windowCaption = caption;
     askForVerticalSync();
     askForSharpScaling();
     if (SDL_Init(InitFlags) < 0) {
@@ -167,31 +168,30 @@ int initVideo() {
         return -1;
     }
     SDL_ShowCursor(SDL_DISABLE);  // the menus draw their own pointer
-    for (int i = 0; i < KeysClearedAtStart; ++i) game.keys[i] = 0;
     loadFonts();
     return 0;
 }
 
 int setVideoMode() {
-    Uint32 flags = game.fullscreen ? SDL_FULLSCREEN : 0;
+    Uint32 flags = display().fullscreen ? SDL_FULLSCREEN : 0;
     requestWindowScale();
-    game.screen = SDL_SetVideoMode(game.screenWidth, game.screenHeight, game.colorDepth, flags);
-    if (!game.screen && game.colorDepth != DesktopDepth) {
+    display().screen = SDL_SetVideoMode(display().screenWidth, display().screenHeight, display().colorDepth, flags);
+    if (!display().screen && display().colorDepth != DesktopDepth) {
         // A depth from a hand-edited game.cfg the display cannot give: the desktop's depth
         // instead, and written back at quit, so the next start does not fail the same way.
-        std::fprintf(stderr, "Couldn't set video mode at %d bits: %s\n", game.colorDepth, SDL_GetError());
-        game.colorDepth = DesktopDepth;
-        game.screen = SDL_SetVideoMode(game.screenWidth, game.screenHeight, game.colorDepth, flags);
+        std::fprintf(stderr, "Couldn't set video mode at %d bits: %s\n", display().colorDepth, SDL_GetError());
+        display().colorDepth = DesktopDepth;
+        display().screen = SDL_SetVideoMode(display().screenWidth, display().screenHeight, display().colorDepth, flags);
     }
-    if (!game.screen) {
+    if (!display().screen) {
         std::fprintf(stderr, "Couldn't set video mode: %s\n", SDL_GetError());
         return -2;
     }
     presentAgainNextFrame();  // a new surface: nothing of it is on show yet
-    std::printf("Set %dx%d at %d bits-per-pixel mode\n", game.screen->w, game.screen->h,
-                game.screen->format->BitsPerPixel);
+    std::printf("Set %dx%d at %d bits-per-pixel mode\n", display().screen->w, display().screen->h,
+                display().screen->format->BitsPerPixel);
     std::printf("WINDOW_SCALE: %g\n", currentWindowFactor());
-    SDL_WM_SetCaption(captionProblem[0] ? captionProblem.data() : WindowCaption, nullptr);
+    SDL_WM_SetCaption(captionProblem[0] ? captionProblem.data() : windowCaption, nullptr);
     installIcon();
     char driver[80] = "";
     SDL_VideoDriverName(driver, sizeof driver);
@@ -214,9 +214,9 @@ SDL_Surface* loadBitmap(const char* path) {
     }
     SDL_SetColorKey(decoded, SDL_SRCCOLORKEY, SDL_MapRGB(decoded->format, 255, 0, 255));
     SDL_Surface* converted = nullptr;
-    if (game.screen) {
-        converted = SDL_ConvertSurface(decoded, game.screen->format, SDL_HWSURFACE);
-        if (!converted) converted = SDL_ConvertSurface(decoded, game.screen->format, SDL_SWSURFACE);
+    if (display().screen) {
+        converted = SDL_ConvertSurface(decoded, display().screen->format, SDL_HWSURFACE);
+        if (!converted) converted = SDL_ConvertSurface(decoded, display().screen->format, SDL_SWSURFACE);
     }
     SDL_FreeSurface(decoded);
     // Set the key again on the result: the conversion keeps the key colour but not always
@@ -241,14 +241,14 @@ int blit(SDL_Surface* src, int sx, int sy, int w, int h, int dx, int dy, SDL_Sur
 // Plain stores, row by row: SDL's fill bypasses the caches, and every cell drawn next would
 // then fetch its screen rows from memory again. Black is pixel value 0 in every format.
 void fillScreenRect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-    SDL_Surface* s = game.screen;
+    SDL_Surface* s = display().screen;
     if (!s || w <= 0 || h <= 0) return;
     SDL_Rect rect{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), static_cast<Uint16>(h)};
     SDL_FillRect(s, &rect, SDL_MapRGB(s->format, r, g, b));  // clipped to the screen by SDL
 }
 
 void clearScreen() {
-    SDL_Surface* s = game.screen;
+    SDL_Surface* s = display().screen;
     if (!s) return;
     if (SDL_LockSurface(s) != 0) return;
     auto* row = static_cast<Uint8*>(s->pixels);
@@ -257,18 +257,9 @@ void clearScreen() {
     SDL_UnlockSurface(s);
 }
 
-namespace {
-void (*frameShown)() = nullptr;
-}  // namespace
-
-void setFrameShownHook(void (*shown)()) { frameShown = shown; }
-
-void flipScreen() {
-    presentScreen(game.screen);
-    if (frameShown) frameShown();
-}
+void flipScreen() { presentScreen(display().screen); }
 
 void shutDownVideo() {
     SDL_Quit();
-    game.screen = nullptr;  // freed by SDL_Quit
+    display().screen = nullptr;  // freed by SDL_Quit
 }

@@ -4,14 +4,12 @@
 #pragma once
 #include <cstdint>
 
-#include "app/version.h"
-
 struct SDL_Surface;
 
-constexpr const char* WindowCaption = GameNameAndVersion;
 constexpr const char* IconFile = "qz_icon.bmp";
 
-int initVideo();
+// Starts SDL and opens the window with `caption` (a string that lives as long as the program).
+int initVideo(const char* caption);
 int setVideoMode();
 // The window's caption says what went wrong, from now on: seen even when the pictures and
 // fonts that would show it in the window could not be read.
@@ -22,6 +20,4 @@ void clearScreen();
 // A solid rectangle on the screen, clipped to it.
 void fillScreenRect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b);
 void flipScreen();
-// Called after every frame is shown, where the display must be handed back (the browser's).
-void setFrameShownHook(void (*shown)());
 void shutDownVideo();

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/game_state.h"
+#include "gfx/display.h"
 
 namespace {
 constexpr const char* ScalingVariable = "SDL12COMPAT_WINDOW_SCALING";
@@ -62,11 +62,11 @@ int32_t nextWindowScale(int32_t setting, int32_t largest) {
 }
 
 int32_t fittingWholeFactorNow() {
-    return largestFittingWholeFactor(desktopWidth, desktopHeight, game.screenWidth, game.screenHeight);
+    return largestFittingWholeFactor(desktopWidth, desktopHeight, display().screenWidth, display().screenHeight);
 }
 
 bool askForSmoothScalingIfFractional() {
-    double autoFactor = windowScaleFactor(FitTheDesktop, desktopWidth, desktopHeight, game.screenWidth, game.screenHeight);
+    double autoFactor = windowScaleFactor(FitTheDesktop, desktopWidth, desktopHeight, display().screenWidth, display().screenHeight);
     bool fractional = autoFactor != static_cast<int32_t>(autoFactor);
     if (!fractional || methodChosenByPlayer) return false;
     const char* method = std::getenv(MethodVariable);
@@ -83,9 +83,9 @@ void noteDesktopSize() {
 }
 
 void requestWindowScale() {
-    factorInUse = game.fullscreen ? 1
-                                  : windowScaleFactor(game.scale, desktopWidth, desktopHeight, game.screenWidth,
-                                                      game.screenHeight);
+    factorInUse = display().fullscreen ? 1
+                                  : windowScaleFactor(display().scale, desktopWidth, desktopHeight, display().screenWidth,
+                                                      display().screenHeight);
     char text[16];
     std::snprintf(text, sizeof text, "%g", factorInUse);
     setenv(ScalingVariable, text, 1);

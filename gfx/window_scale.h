@@ -36,7 +36,7 @@ void noteDesktopSize();
 // On a desktop where AUTO is fractional, asks for smoothed scaling instead (unless the
 // player chose a method): true when it did, and SDL must start again to take it.
 bool askForSmoothScalingIfFractional();
-// Tells the SDL layer, before a mode is set, how to enlarge a window for game.scale.
+// Tells the SDL layer, before a mode is set, how to enlarge a window for the scale setting (display().scale).
 void requestWindowScale();
 // The factor in use for the window (1 in full screen, which fills the screen its own way).
 double currentWindowFactor();

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "level/cave_object.h"
 #include "level/level.h"
-#include "sim/cave_object.h"
 
 int commonestCrystal(const Level& level) {
     std::array<int, CrystalKinds.size()> counts{};

@@ -6,8 +6,8 @@
 #include <array>
 #include <utility>
 
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 
 Cell* Level::cellAt(int col, int row) {
     return insideGrid(col, row) ? &cells[cellIndex(col, row)] : nullptr;

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "sim/cave_object.h"
+#include "level/cave_object.h"
 
 constexpr int GridColumns = 20;
 constexpr int GridRows = 15;
@@ -19,6 +19,9 @@ constexpr int DecorationSlots = 32;
 constexpr int MaxDecorations = 31;  // one slot is kept spare, as the level format has always done
 constexpr int MaxHelpLines = 24;
 constexpr int StepClockNotStarted = -1;
+constexpr int32_t MsPerSecond = 1000;
+constexpr int32_t SecondsPerMinute = 60;
+constexpr int32_t LongestTimeLimit = 5999;  // seconds: 99:59, the most the status line shows
 
 struct Cell {
     uint16_t used = 0;          // an object stands here or is moving out of here
@@ -54,10 +57,16 @@ struct Level {
     int32_t stepClock = StepClockNotStarted;  // game clock of the next simulation step
     int32_t graphicSet = 0;                   // tile picture set 0, 1 or 2
     int32_t statusCrystal = -1;  // which crystal the status line shows, counted when read; -1 = count when drawn
+    int32_t timeLimit = 0;  // TIME: seconds of play an attempt may take; 0 = no limit
+    int32_t timeLeft = 0;   // ms of the limit still left; counted down by the steps, so a rewind gives it back
     ObjectTable objects;
     // 1 once judged beyond completion: so until loaded or replayed again. 64 bits keep the
     // cave record a whole number of 8-byte words, free of padding.
     int64_t judgedLost = 0;
+
+    bool timed() const { return timeLimit > 0; }
+    // The attempt ran out of time: it is over, as if the player had died.
+    bool outOfTime() const { return timeLimit > 0 && timeLeft <= 0; }
 
     // Writes this level as a saved game with the player, monsters and counters of the cave
     // in force (level/level_file.cpp).
@@ -89,7 +98,7 @@ constexpr bool insideGrid(int col, int row) {
 }
 constexpr int cellIndex(int col, int row) { return col + GridColumns * row; }
 
-// Queries and removal on the level of the cave in force (sim/cave_context.h). Outside the grid, or with
+// Queries and removal on the level of the cave in force (level/cave_context.h). Outside the grid, or with
 // no current level, every query answers 0 and clearCell does nothing.
 int isCellFree(int col, int row);    // no object and not reserved
 int holdsNoMover(int col, int row);  // no object, or a Fixed or Earth one; ignores reservations

@@ -10,14 +10,15 @@
 
 #include "archive/file_functions.h"
 #include "archive/player_files.h"
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
+#include "level/monsters.h"
+#include "level/player.h"
 
 namespace {
 constexpr int LineSize = 80;  // every line read takes at most 79 characters
+constexpr int32_t TimeLeftNotGiven = -1;  // while reading: no TIMELEFT line yet
 using LineBuffer = std::array<char, LineSize>;
 
 constexpr char PlayerStartChar = 'S';
@@ -196,6 +197,8 @@ void resetLevel(Level& level) {
     level.crystalsNeeded = UnreachableCrystals;
     level.stepClock = StepClockNotStarted;
     level.judgedLost = 0;
+    level.timeLimit = 0;
+    level.timeLeft = 0;
 }
 
 void readGridCell(Level& level, int col, int row, uint8_t byte) {
@@ -319,6 +322,26 @@ void readCrystalCountInto(const char* line, const char* pattern, int32_t* field)
     if (field) readCrystalCountInto(line, pattern, *field);
 }
 
+// A limit outside 1..LongestTimeLimit seconds is no limit (the checker reports it).
+void readTime(KeywordContext& k) {
+    int seconds = 0;
+    if (std::sscanf(k.line, "TIME %d", &seconds) == 1 && seconds >= 1 && seconds <= LongestTimeLimit)
+        k.level.timeLimit = seconds;
+}
+
+// A saved game's time left; checked against the limit once every line is read.
+void readTimeLeft(KeywordContext& k) {
+    int ms = 0;
+    if (std::sscanf(k.line, "TIMELEFT %d", &ms) == 1) k.level.timeLeft = ms < 0 ? 0 : ms;
+}
+
+// An attempt starts with the whole limit unless a saved game says what was left of it.
+void startTimeLimit(Level& level) {
+    int32_t whole = level.timeLimit * MsPerSecond;
+    if (!level.timed()) level.timeLeft = 0;
+    else if (level.timeLeft == TimeLeftNotGiven || level.timeLeft > whole) level.timeLeft = whole;
+}
+
 void readLevelIndex(KeywordContext& k) { readNumberInto(k.line, "LEVEL %d", caveContext().levelIndex); }
 void readScenario(KeywordContext& k) { readNumberInto(k.line, "SCENARIO %d", caveContext().scenario); }
 void readGotCrystals(KeywordContext& k) {
@@ -353,7 +376,7 @@ struct Keyword {
     void (*read)(KeywordContext&);
 };
 
-constexpr std::array<Keyword, 14> Keywords{{
+constexpr std::array<Keyword, 16> Keywords{{
     {"TELEPORT", readTeleport},
     {"DEMO", readDemo},
     {"MUSIC", readMusic},
@@ -367,6 +390,8 @@ constexpr std::array<Keyword, 14> Keywords{{
     {"RANDOM_GRAPHIC", readRandomGraphic},
     {"HELP", readHelp},
     {"HELPICON", readHelpIcon},
+    {"TIME", readTime},
+    {"TIMELEFT", readTimeLeft},
     {"CRYSTALS", nullptr},  // the last line: read by readKeywordLines itself
 }};
 
@@ -407,7 +432,9 @@ int readLevel(Level& level, PackFile file, int32_t keptGraphicSet = NoKeptGraphi
     if (!packGets(level.title.data(), TitleSize, file)) level.title = {};
     readGrid(level, file);
     if (int32_t* collected = caveContext().crystalsCollected) *collected = 0;
+    level.timeLeft = TimeLeftNotGiven;
     readKeywordLines(level, file, keptGraphicSet);
+    startTimeLimit(level);
     level.stepClock = StepClockNotStarted;
     remapTiles(level);
     level.statusCrystal = commonestCrystal(level);
@@ -502,6 +529,7 @@ bool writeLevel(const Level& level, FILE* file) {
     ok = ok && std::fprintf(file, "SCENARIO %d\nLEVEL %d\nGOTCRYSTALS %d\n", valueOf(cave.scenario),
                             valueOf(cave.levelIndex), valueOf(cave.crystalsCollected)) > 0;
     if (level.graphicSet != 0) ok = ok && std::fprintf(file, "GRAPHIC %d\n", level.graphicSet) > 0;
+    if (level.timed()) ok = ok && std::fprintf(file, "TIME %d\nTIMELEFT %d\n", level.timeLimit, level.timeLeft) > 0;
     ok = ok && std::fprintf(file, "CRYSTALS %d\n", level.crystalsNeeded) > 0;
     return ok && std::fflush(file) == 0 && !std::ferror(file);
 }

@@ -28,7 +28,7 @@ constexpr int32_t NoKeptGraphicSet = -1;
 
 struct Level;
 // The reader itself, into `level` with the player, monsters and counters of the cave in
-// force (sim/cave_context.h): nothing else is touched, no tune started, no effect cleared.
+// force (level/cave_context.h): nothing else is touched, no tune started, no effect cleared.
 // 0 when read, 1 when the file cannot be opened.
 int readLevelFile(Level& level, const char* path);
 int readLevelText(Level& level, const char* text, std::size_t size, int32_t keptGraphicSet = NoKeptGraphicSet);

@@ -17,12 +17,10 @@
 #include "archive/file_functions.h"
 #include "archive/player_files.h"
 #include "level/level.h"
+#include "level/player.h"
 #include "menu/menu_actions.h"
-#include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
-
-LevelList levelList;
 
 namespace {
 constexpr long MaxListBytes = 1024 * 1024;  // some thousand lines; a larger list is not rewritten
@@ -95,7 +93,7 @@ void readListLines(PackFile f, int maxLines, OnLine onLine) {
 }
 
 void markSolved(const char* file, int code) {
-    for (int i = 0; i < game.levelCount; ++i) {
+    for (int i = 0; i < levelList.count; ++i) {
         LevelEntry& e = levelList.entries[i];
         if (std::strcmp(e.file, file) == 0 && codeMatches(e, code)) e.solved = 1;
     }
@@ -138,11 +136,11 @@ bool copyLinesPastTable(FILE* out) {
 // True when a line naming a level follows where the reading of a full table stopped.
 bool moreLinesFollow(PackFile f) {
     char line[ListLineSize];
-    return game.levelCount == LevelEntryCount && packGets(line, sizeof line, f) && !isListEnd(line);
+    return levelList.count == LevelEntryCount && packGets(line, sizeof line, f) && !isListEnd(line);
 }
 
 bool writeEntries(FILE* out) {
-    for (int i = 0; i < game.levelCount; ++i) {
+    for (int i = 0; i < levelList.count; ++i) {
         const LevelEntry& e = levelList.entries[i];
         int32_t code = e.solved == 1 ? solvedCode(e.title) : 0;
         if (std::fprintf(out, "%d %s %d\n", code, e.file, e.extra) < 0) return false;
@@ -167,6 +165,17 @@ int readListEntries(const char* path, ListLine* out, int capacity) {
     return count;
 }
 
+namespace {
+PackInfo myCavesPackRead;
+}
+
+void readMyCavesPack() {
+    std::vector<uint8_t> bytes = readWholeFile(CustomLevelListFile, MaxListBytes);
+    myCavesPackRead = readPackInfo(std::string(bytes.begin(), bytes.end()));
+}
+
+const PackInfo& myCavesPack() { return myCavesPackRead; }
+
 const char* levelListFileFor(int scenario) {
     if (scenario < Scenario::Medium || scenario > Scenario::MyCaves) return ListFiles[Scenario::Easy];
     return ListFiles[scenario];
@@ -179,10 +188,6 @@ int32_t solvedCode(const char* title) {
     return static_cast<int32_t>(h % SolvedCodeModulus) + 1;
 }
 
-bool isListedLevel(int index) { return index >= 0 && index < game.levelCount; }
-
-bool isPlayableLevel(int index) { return isListedLevel(index) && !levelList.entries[index].missing; }
-
 bool isLevelOpen(int index) {
     if (!isListedLevel(index)) return false;
     if (game.scenario == Scenario::MyCaves || index == 0 || levelList.entries[index].solved) return true;
@@ -190,7 +195,7 @@ bool isLevelOpen(int index) {
 }
 
 void loadLevelList(const char* path) {
-    game.levelCount = 0;
+    levelList.count = 0;
     levelList.linesLeftOut = false;
     copyText(levelList.fileName, path);
     for (LevelEntry& e : levelList.entries) e.solved = 0;
@@ -209,14 +214,14 @@ void loadLevelList(const char* path) {
     }
     // The end of the file ends a list without END; a full table ends it too.
     readListLines(f, LevelEntryCount, [](const char* line) {
-        if (!readEntry(line, levelList.entries[game.levelCount])) return false;
-        ++game.levelCount;
+        if (!readEntry(line, levelList.entries[levelList.count])) return false;
+        ++levelList.count;
         return true;
     });
     levelList.linesLeftOut = moreLinesFollow(f);
     packClose(f);
     if (marksOnly) takeSolvedMarksFrom(playerCopyOf(path));
-    std::printf("Loaded %d levels\n", game.levelCount);
+    std::printf("Loaded %d levels\n", levelList.count);
     if (levelList.linesLeftOut)
         std::printf("WARNING: %s lists more than %d levels; the rest are left out, and kept in the file\n", path,
                     LevelEntryCount);
@@ -228,11 +233,11 @@ bool saveKeptLineList() {
     std::vector<uint8_t> bytes = readWholeFile(levelList.fileName, MaxListBytes);
     if (bytes.empty() && diskFileExists(levelList.fileName)) return false;  // too large to rewrite safely
     std::vector<std::string> entries;
-    for (int i = 0; i < game.levelCount; ++i) {
+    for (int i = 0; i < levelList.count; ++i) {
         const LevelEntry& e = levelList.entries[i];
         entries.push_back(formatListLine(e.solved == 1 ? solvedCode(e.title) : 0, e.file, e.extra));
     }
-    std::string text = rewriteListText(std::string(bytes.begin(), bytes.end()), isTableEntry, game.levelCount, entries);
+    std::string text = rewriteListText(std::string(bytes.begin(), bytes.end()), isTableEntry, levelList.count, entries);
     return writeWholeFileAtomically(levelList.fileName, text.data(), text.size());
 }
 

@@ -2,48 +2,12 @@
 // The level list of the chosen scenario (level pack): its levels in playing order with
 // their solved marks, which are the player's long-term progress, and the saved game.
 #pragma once
-#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
-constexpr int LevelEntryCount = 200;
-constexpr int LevelTitleSize = 80;
-constexpr int LevelPathSize = 96;
-constexpr int ListFileNameSize = 80;
-constexpr const char* SavedGameFile = "data/save.dat";
-// The list of the player's own pack; it lives on the disk beside the game, never packed.
-constexpr const char* CustomLevelListFile = "data/levels_custom.txt";
-
-struct LevelEntry {
-    char title[LevelTitleSize] = {};  // first line of the level file, line feed included
-    char file[LevelPathSize] = {};
-    int32_t solved = 0;
-    int32_t extra = 0;
-    bool missing = false;  // the level file cannot be read: listed as missing, never started
-};
-
-struct LevelList {
-    std::array<LevelEntry, LevelEntryCount> entries{};
-    char fileName[ListFileNameSize] = {};
-    int32_t cursor = 0;  // the level-selection cursor
-    // The entry the rows are drawn around while the pointer moves the cursor (the rows stay
-    // under the pointer); -1 when they follow the cursor, as they do for keys and the wheel.
-    int32_t shownAround = -1;
-    bool linesLeftOut = false;  // the file goes on past a full table; saving keeps those lines
-};
-
-extern LevelList levelList;
-
-namespace Scenario {
-constexpr int Easy = 1;
-constexpr int Medium = 2;
-constexpr int Hard = 3;
-constexpr int Pack1 = 4;
-constexpr int Pack2 = 5;
-constexpr int Pack3 = 6;
-constexpr int MyCaves = 7;  // the player's own caves, made in the editor
-}  // namespace Scenario
+#include "level/level_list.h"
 
 // One line of a level list as the game reads it: an entry "CODE PATH EXTRA" naming a level
 // of the game folder, the END line, or any other line (which names no level).
@@ -71,6 +35,27 @@ std::vector<std::string> splitListText(const std::string& text);
 // without END gets one only when it was empty.
 std::string rewriteListText(const std::string& original, bool (*isTableLine)(const ListLine&), int tableLines,
                             const std::vector<std::string>& entries);
+// A pack's own title and author, kept in its list as the lines "PACK TITLE text" and
+// "PACK AUTHOR text": the game passes over them as lines that name no level.
+constexpr int PackTextSize = 31;  // 30 characters, what the pack chooser's line shows of each
+struct PackInfo {
+    std::array<char, PackTextSize> title{};
+    std::array<char, PackTextSize> author{};
+    // The texts, not what lies past their ends.
+    bool operator==(const PackInfo& other) const {
+        return std::strcmp(title.data(), other.title.data()) == 0 && std::strcmp(author.data(), other.author.data()) == 0;
+    }
+};
+// The first of each line before END; empty where there is none.
+PackInfo readPackInfo(const std::string& listText);
+// The list text with the pack's lines set: each replaces the first line of its kind (later
+// ones it supersedes go), else goes first; an empty one is dropped. Every other line stays
+// as it was.
+std::string withPackInfo(const std::string& listText, const PackInfo& info);
+// MY CAVES' title and author as its list on the disk holds them, read again by readMyCavesPack.
+void readMyCavesPack();
+const PackInfo& myCavesPack();
+
 // The entry lines of a list file up to END, read through the archives as the game reads
 // them; at most `capacity`, the count. -1 when the file cannot be opened.
 int readListEntries(const char* path, ListLine* out, int capacity);
@@ -81,15 +66,11 @@ const char* levelListFileFor(int scenario);
 // The check number a solved level carries in its list line; never 0, which means unsolved.
 int32_t solvedCode(const char* title);
 
-// Replaces the list and GameState.levelCount; cursor, scenario and level index stay.
+// Replaces the list and its count; cursor, scenario and level index stay.
 void loadLevelList(const char* path);
 // Writes the list back to its file, replacing the old file only once the new one is complete;
 // a failure keeps the old file, says so on screen, and gives false.
 bool saveLevelList();
-// True when `index` names an entry of the loaded list.
-bool isListedLevel(int index);
-// True when `index` names an entry whose level file could be read.
-bool isPlayableLevel(int index);
 // A level opens once the one before it is solved (the first is always open, and so are the
 // player's own caves); a solved level stays open.
 bool isLevelOpen(int index);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,24 @@
 
 namespace {
 constexpr int KeywordSize = 16;
+constexpr const char* PackTitleHead = "PACK TITLE ";
+constexpr const char* PackAuthorHead = "PACK AUTHOR ";
+
+// The text after `head` on a pack line, without its line end; false for any other line.
+bool packLineText(const std::string& line, const char* head, std::array<char, PackTextSize>& out) {
+    size_t n = std::strlen(head);
+    if (line.compare(0, n, head) != 0) return false;
+    size_t end = line.find_first_of("\r\n", n);
+    std::string text = line.substr(n, end == std::string::npos ? std::string::npos : end - n);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = ' ';  // shown and shared as plain text
+    std::snprintf(out.data(), out.size(), "%s", text.c_str());
+    return true;
+}
+
+std::string packLine(const char* head, const std::array<char, PackTextSize>& text) {
+    return text[0] ? std::string(head) + text.data() + "\n" : std::string();
+}
 
 // Levels live in the game folder: a list may not reach outside it (an absolute path or a
 // ".." step), so a hand-edited list can never make the game read a device or another tree.
@@ -109,4 +128,44 @@ std::string rewriteListText(const std::string& original, bool (*isTableLine)(con
     writeRest();
     if (lines.empty()) out += "END\n";
     return out;
+}
+
+PackInfo readPackInfo(const std::string& listText) {
+    PackInfo info;
+    bool title = false, author = false;
+    for (const std::string& line : splitListText(listText)) {
+        if (isListEnd(line.c_str())) break;
+        std::array<char, PackTextSize> text{};
+        if (!title && packLineText(line, PackTitleHead, text)) {
+            info.title = text;
+            title = true;
+        } else if (!author && packLineText(line, PackAuthorHead, text)) {
+            info.author = text;
+            author = true;
+        }
+    }
+    return info;
+}
+
+std::string withPackInfo(const std::string& listText, const PackInfo& info) {
+    std::string title = packLine(PackTitleHead, info.title), author = packLine(PackAuthorHead, info.author);
+    std::string kept;
+    bool titleDone = false, authorDone = false, ended = false;
+    std::array<char, PackTextSize> unused{};
+    for (const std::string& line : splitListText(listText)) {
+        ended = ended || isListEnd(line.c_str());
+        // The first of each is the pack's; any later one it supersedes goes.
+        if (!ended && packLineText(line, PackTitleHead, unused)) {
+            if (!titleDone) kept += title;
+            titleDone = true;
+        } else if (!ended && packLineText(line, PackAuthorHead, unused)) {
+            if (!authorDone) kept += author;
+            authorDone = true;
+        } else {
+            kept += line;
+        }
+    }
+    std::string head = (titleDone ? "" : title) + (authorDone ? "" : author);
+    if (listText.empty()) return head + "END\n";
+    return head + kept;
 }

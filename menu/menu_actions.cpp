@@ -15,6 +15,7 @@
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "menu/editor_hook.h"
 #include "menu/help_seen.h"
 #include "menu/level_list.h"
@@ -22,11 +23,10 @@
 #include "menu/menu_control.h"
 #include "menu/menu_controls.h"
 #include "menu/menu_options.h"
-#include "record/record_screens.h"
+#include "menu/record_screens.h"
 #include "record/rewind.h"
 #include "record/watch.h"
 #include "sim/cave.h"
-#include "sim/player.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 
@@ -135,11 +135,14 @@ int confirmQuit(int selected) {
     return MenuResult::CloseAll;
 }
 
-// Back into the cave two seconds earlier; with nothing to take back the menu stays.
+// Back into the cave two seconds earlier; with nothing to take back the menu stays. The
+// menu that closes comes back to this moment of the game clock.
 int rewindFromMenu() {
     click();
     waitMs(ActionWait);
-    return rewindPlay(RewindSteps) ? MenuResult::CloseAll : MenuResult::Stay;
+    if (!rewindPlay(RewindSteps)) return MenuResult::Stay;
+    menuControl.savedTick = game.now;
+    return MenuResult::CloseAll;
 }
 
 int confirmInGame(int selected) {
@@ -331,14 +334,14 @@ constexpr int NoCursorKept = -1;
 int cursorKeptForSelection = NoCursorKept;
 
 int firstUnsolvedLevel() {
-    if (game.levelCount <= 1) return 0;
-    for (int i = 0; i < game.levelCount - 1; ++i)
+    if (levelList.count <= 1) return 0;
+    for (int i = 0; i < levelList.count - 1; ++i)
         if (!levelList.entries[i].solved) return i;
-    return game.levelCount - 1;
+    return levelList.count - 1;
 }
 }  // namespace
 
-int levelEndMenu() { return game.levelIndex < game.levelCount - 1 ? MenuId::EndOfLevel : MenuId::EndOfGame; }
+int levelEndMenu() { return game.levelIndex < levelList.count - 1 ? MenuId::EndOfLevel : MenuId::EndOfGame; }
 
 int escapeResult(int menuId) {
     if (menuId < 0 || menuId >= static_cast<int>(EscapeResults.size())) return MenuResult::CloseAll;
@@ -376,6 +379,7 @@ void prepareMenu(Menu& menu) {
     }
     if (menu.id == MenuId::Options) showOptionTexts(menu);
     if (menu.id == MenuId::Controls) showControlTexts(menu);
+    if (menu.id == MenuId::SelectScenario) readMyCavesPack();
 }
 
 void restartLevel() {

@@ -15,7 +15,7 @@
 #include "menu/menu_controls.h"
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
-#include "record/record_screens.h"
+#include "menu/record_screens.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 
@@ -235,7 +235,7 @@ void cursorMoved(Menu& menu) {
 
 void moveLevelCursor(Menu& menu) {
     int32_t& cursor = levelList.cursor;
-    int32_t last = game.levelCount - 1;
+    int32_t last = levelList.count - 1;
     if (held(Key::Up)) {
         ++cursor;
         cursorMoved(menu);
@@ -263,10 +263,10 @@ void scrollWithWheel(Menu& menu) {
     int steps = takeWheelSteps();
     if (steps == 0) return;
     if (menu.id == MenuId::TopTen) turnBestTimesPage(-steps);
-    if (menu.id != MenuId::SelectLevel || game.levelCount <= 0) return;
+    if (menu.id != MenuId::SelectLevel || levelList.count <= 0) return;
     int32_t cursor = levelList.cursor + steps;
     if (cursor < 0) cursor = 0;
-    if (cursor > game.levelCount - 1) cursor = game.levelCount - 1;
+    if (cursor > levelList.count - 1) cursor = levelList.count - 1;
     levelList.cursor = cursor;
     levelList.shownAround = -1;
     menu.selected = LevelStartItem;
@@ -445,7 +445,10 @@ void openMenu(int id) {
 
 void runMenus() {
     if (!game.menu) return;
-    int result = game.menu->update();
+    applyMenuResult(game.menu->update());
+}
+
+void applyMenuResult(int result) {
     if (result == MenuResult::CloseAll) {
         freeChain();
         restartClock();

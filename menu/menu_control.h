@@ -39,6 +39,8 @@ extern MenuControl menuControl;
 void openMenu(int id);
 // Once per frame: drives the head menu and closes or replaces the chain on its result.
 void runMenus();
+// What a menu's action answered, done to the chain: close it, go back, or open another.
+void applyMenuResult(int result);
 // Frees every open menu (at shut-down, and whenever the chain is closed or replaced).
 void closeAllMenus();
 // A key the head menu may act on: down, and not held since before the menu opened.

@@ -20,7 +20,7 @@
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_controls.h"
-#include "record/record_screens.h"
+#include "menu/record_screens.h"
 
 namespace {
 constexpr double WobblePerMs = 0.01;
@@ -58,6 +58,9 @@ struct ScreenText {
 constexpr const char* WindowKeysHint = "F1 HELP   F10 QUIT   ALT+RETURN FULL SCREEN";
 constexpr const char* FullScreenKeysHint = "F1 HELP   F10 QUIT   ALT+RETURN WINDOW";
 constexpr int KeysHintFromBottom = 32;
+constexpr int MyCavesPackFromBottom = 64;  // below the scenario menu's BACK
+constexpr int PackBandMargin = 6, PackBandHeight = 40;
+constexpr uint8_t PackBandRed = 16, PackBandGreen = 16, PackBandBlue = 28;
 
 // The key help page: the goal, every key and pad button, and where progress is kept.
 constexpr std::array<const char*, 3> GoalLines = {
@@ -344,8 +347,25 @@ void drawEndOfGame() {
     drawText((game.screenWidth - GlyphAdvance * static_cast<int>(std::strlen(line))) / 2, FinishedPackY, "%s", line);
 }
 
+// The player's own pack under the packs, by the title and author its maker gave it.
+void drawMyCavesPack() {
+    const PackInfo& pack = myCavesPack();
+    if (!pack.title[0] && !pack.author[0]) return;
+    std::string line = std::string("MY CAVES: ") + (pack.title[0] ? pack.title.data() : "UNTITLED");
+    if (pack.author[0]) line += std::string(" BY ") + pack.author.data();
+    size_t fits = static_cast<size_t>(game.screenWidth / GlyphAdvance - 2);
+    if (line.size() > fits) line = line.substr(0, fits - 2) + "..";
+    int width = GlyphAdvance * static_cast<int>(line.size());
+    int x = (game.screenWidth - width) / 2, y = game.screenHeight - MyCavesPackFromBottom;
+    // On a band of its own, so the cave behind the menu does not show through the letters.
+    fillScreenRect(x - PackBandMargin, y - PackBandMargin, width + 2 * PackBandMargin, PackBandHeight, PackBandRed,
+                   PackBandGreen, PackBandBlue);
+    drawText(x, y, "%s", line.c_str());
+}
+
 void drawScreenContent(const Menu& menu, int wobble) {
     switch (menu.id) {
+    case MenuId::SelectScenario: drawMyCavesPack(); break;
     case MenuId::SelectLevel: drawLevelRows(wobble); break;
     case MenuId::Main: drawKeysHint(); break;
     case MenuId::About: drawTexts(CreditTexts); break;

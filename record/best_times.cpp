@@ -7,7 +7,7 @@
 
 #include "app/game_state.h"
 #include "archive/file_functions.h"
-#include "menu/level_list.h"
+#include "level/level_list.h"
 #include "sim/solution_file.h"
 
 namespace {
@@ -19,23 +19,38 @@ struct BestTimeTable {
 BestTimeTable table;
 
 bool tableIsCurrent() {
-    return table.levelCount == game.levelCount && std::strcmp(table.listFile.data(), levelList.fileName) == 0;
+    return table.levelCount == levelList.count && std::strcmp(table.listFile.data(), levelList.fileName) == 0;
+}
+
+// A record kept where records were kept before (by the level's file name alone) still
+// reads until a new best run is written under the level's own path.
+bool recordPathOfLevel(const char* listFile, const char* levelFile, char* out, int capacity) {
+    if (capacity <= 0) return false;
+    if (!recordPathFor(listFile, levelFile, out, static_cast<std::size_t>(capacity)) || diskFileExists(out)) return true;
+    char legacy[RecordPathSize];
+    bool old = legacyRecordPathFor(listFile, levelFile, legacy, sizeof legacy) && diskFileExists(legacy) &&
+               std::strlen(legacy) < static_cast<std::size_t>(capacity);
+    if (old) std::memcpy(out, legacy, std::strlen(legacy) + 1);
+    return true;
+}
+
+BestTime readBestTime(const char* listFile, const char* levelFile, Solution& runs) {
+    BestTime entry;
+    char path[RecordPathSize];
+    if (!recordPathOfLevel(listFile, levelFile, path, sizeof path)) return entry;
+    RecordHeader header;
+    entry.state = readRecord(path, levelFile, header, runs);
+    entry.steps = header.steps;
+    entry.hinted = header.hinted;
+    return entry;
 }
 
 void readBestTimes() {
     auto runs = std::make_unique<Solution>();
-    for (int i = 0; i < LevelEntryCount; ++i) {
-        BestTime& entry = table.entries[i];
-        entry = BestTime{};
-        char path[RecordPathSize];
-        if (!isListedLevel(i) || !recordPathOfEntry(i, path, sizeof path)) continue;
-        RecordHeader header;
-        entry.state = readRecord(path, levelList.entries[i].file, header, *runs);
-        entry.steps = header.steps;
-        entry.hinted = header.hinted;
-    }
+    for (int i = 0; i < LevelEntryCount; ++i)
+        table.entries[i] = isListedLevel(i) ? readBestTime(levelList.fileName, levelList.entries[i].file, *runs) : BestTime{};
     std::memcpy(table.listFile.data(), levelList.fileName, table.listFile.size());
-    table.levelCount = game.levelCount;
+    table.levelCount = levelList.count;
 }
 }  // namespace
 
@@ -44,15 +59,13 @@ bool recordWritePathOfEntry(int index, char* out, int capacity) {
     return recordPathFor(levelList.fileName, levelList.entries[index].file, out, static_cast<std::size_t>(capacity));
 }
 
-// A record kept where records were kept before (by the level's file name alone) still
-// reads until a new best run is written under the level's own path.
 bool recordPathOfEntry(int index, char* out, int capacity) {
-    if (!recordWritePathOfEntry(index, out, capacity) || diskFileExists(out)) return isListedLevel(index);
-    char legacy[RecordPathSize];
-    bool old = legacyRecordPathFor(levelList.fileName, levelList.entries[index].file, legacy, sizeof legacy) &&
-               diskFileExists(legacy) && std::strlen(legacy) < static_cast<std::size_t>(capacity);
-    if (old) std::memcpy(out, legacy, std::strlen(legacy) + 1);
-    return true;
+    return isListedLevel(index) && recordPathOfLevel(levelList.fileName, levelList.entries[index].file, out, capacity);
+}
+
+BestTime readBestTimeOf(const char* listFile, const char* levelFile) {
+    auto runs = std::make_unique<Solution>();
+    return readBestTime(listFile, levelFile, *runs);
 }
 
 BestTime bestTimeOf(int index) {

@@ -14,6 +14,9 @@ struct BestTime {
 
 // Entry `index` of the level list; Missing outside it.
 BestTime bestTimeOf(int index);
+// The best run kept for `levelFile` of the list `listFile`, read now: what an entry of that
+// list shows when the list is loaded (the editor's MY CAVES page asks without loading it).
+BestTime readBestTimeOf(const char* listFile, const char* levelFile);
 // Forgets what was read, so the next question reads the records again.
 void forgetBestTimes();
 // The record file of entry `index` of the loaded list to read (the one of its own path, or

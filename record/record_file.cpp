@@ -16,9 +16,9 @@
 
 #include "archive/file_functions.h"
 #include "archive/player_files.h"
-#include "gfx/animation.h"
+#include "level/cave_object.h"
+#include "level/frame_timing.h"
 #include "record/recording.h"
-#include "sim/cave_object.h"
 #include "sim/solution_file.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "app/game_state.h"
 #include "app/keys.h"
 #include "app/test_events.h"
-#include "menu/menu_control.h"
 #include "record/play_run.h"
 #include "sim/cave.h"
 
@@ -20,10 +19,8 @@ bool rewindPlay(int64_t steps) {
     if (!run.history.rewindTo(target, run.recording, *cave)) return false;
     run.recording.truncate(target);
     storeGameCave(*cave);
-    // The game clock goes on; the cave's clock stands at the target from now, and a menu
-    // that closes now (the game-over menu's rewind) comes back to this moment.
+    // The game clock goes on; the cave's clock stands at the target from now.
     run.alignClock(game.now, game.level()->stepClock);
-    menuControl.savedTick = game.now;
     testEvent("rewind %lld", static_cast<long long>(run.recording.steps));
     return true;
 }

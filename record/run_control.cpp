@@ -19,7 +19,7 @@
 #include "archive/file_functions.h"
 #include "level/level.h"
 #include "level/level_file.h"
-#include "menu/level_list.h"
+#include "level/level_list.h"
 #include "record/best_times.h"
 #include "record/play_run.h"
 #include "record/record_file.h"
@@ -65,17 +65,10 @@ PlayFrame runWatchedSteps(uint32_t frameNow) {
 }
 
 void runPlayedSteps(uint32_t frameNow) {
-    auto kept = std::make_unique<Cave>();
     while (stepDue(frameNow)) {
         uint8_t keys = heldKeyBits();
         stepGameCave(keys);
-        if (run.active) {
-            run.recording.addStep(keys);
-            if (run.recording.steps % run.history.spacing() == 0) {
-                copyGameCave(*kept);
-                run.history.afterStep(run.recording.steps, *kept);
-            }
-        }
+        if (run.active) recordPlayedStep(keys);
         if (playOver()) break;
         levelBeyondCompletion();  // judged after every step, as the replay judges
     }
@@ -110,6 +103,30 @@ bool writeBestRun(const char* path) {
 PlayRun& playRun() { return run; }
 
 const Recording& currentRecording() { return run.recording; }
+
+void recordPlayedStep(uint8_t keys) {
+    run.recording.addStep(keys);
+    if (run.recording.steps % run.history.spacing() != 0) return;
+    auto kept = std::make_unique<Cave>();
+    copyGameCave(*kept);
+    run.history.afterStep(run.recording.steps, *kept);
+}
+
+void beginPlayOfCurrentCave(const char* source) {
+    run.recording.begin(source, false);
+    run.active = true;
+    run.unfair = run.hinted = false;
+    run.startHash = 0;
+    run.listIndex = -1;  // no entry of a list: never a best run
+    auto start = std::make_unique<Cave>();
+    copyGameCave(*start);
+    run.history.begin(*start);
+}
+
+void endPlayOfCurrentCave() {
+    run.active = false;
+    run.history.clear();
+}
 
 PlayFrame runPlaySteps() {
     if (!game.level()) return PlayFrame::Played;

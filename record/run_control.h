@@ -22,6 +22,15 @@ PlayFrame runPlaySteps();
 // The recording of the play in progress (empty before the first level is played).
 const Recording& currentRecording();
 
+// A play of the player's own stepped outside the frame loop (the editor's test-play): it
+// is recorded and can be taken back (record/rewind.h) as a play in the game is, but is never
+// kept as a best run. It starts from the game's cave as it stands.
+void beginPlayOfCurrentCave(const char* source);
+// One step of it just taken with `keys`: recorded, and a copy of the cave kept when one is due.
+void recordPlayedStep(uint8_t keys);
+// It is over: nothing steps or rewinds it any more.
+void endPlayOfCurrentCave();
+
 // Ctrl+N completed the level: the play is no run to keep.
 void markPlayUnfair();
 // The player asked for a hint: a best run kept from this play says so.

@@ -6,7 +6,7 @@
 
 #include "app/game_state.h"
 #include "app/test_events.h"
-#include "menu/level_list.h"
+#include "level/level_list.h"
 #include "record/best_times.h"
 #include "record/play_run.h"
 #include "record/record_file.h"

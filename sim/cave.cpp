@@ -1,21 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The cave record's step, verdict, hash and loading, and the context that points the
-// rules of a thread at the cave they step.
+// The cave record's step, verdict, hash and loading.
 #include "sim/cave.h"
 
 #include <cstring>
 
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level_file.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
 #include "sim/world_step.h"
 
 namespace {
-thread_local CaveContext* inForce = nullptr;
-thread_local CaveContext fromSource;
-ContextSource defaultSource = nullptr;
-EventPresenter immediatePresenter = nullptr;
-
 constexpr uint64_t HashStart = 1469598103934665603ull;
 constexpr uint64_t HashPrime = 1099511628211ull;
 
@@ -41,12 +35,6 @@ void mixObject(Hasher& h, const CaveObject& o, int32_t now) {
 }
 }  // namespace
 
-CaveContext& caveContext() {
-    if (inForce) return *inForce;
-    fromSource = defaultSource ? defaultSource() : CaveContext{};
-    return fromSource;
-}
-
 CaveContext contextOf(Cave& cave, StepEvents* events) {
     CaveContext c;
     c.level = &cave.level;
@@ -60,44 +48,14 @@ CaveContext contextOf(Cave& cave, StepEvents* events) {
     return c;
 }
 
-UseCave::UseCave(const CaveContext& context) : context_(context), previous_(inForce) { inForce = &context_; }
-UseCave::~UseCave() { inForce = previous_; }
-
-void setDefaultContextSource(ContextSource source) { defaultSource = source; }
-void setImmediatePresenter(EventPresenter presenter) { immediatePresenter = presenter; }
-
-void reportEvent(const StepEvent& event) {
-    StepEvents* events = inForce ? inForce->events : nullptr;
-    if (events) events->add(event);
-    else if (immediatePresenter) immediatePresenter(event);
+namespace {
+// Only the steps count: a paused cave keeps its time, and a cave taken back to an earlier
+// step has the time of that step.
+void countDownTimeLimit(Level& level) {
+    if (!level.timed() || level.timeLeft <= 0) return;
+    level.timeLeft = level.timeLeft > StepLength ? level.timeLeft - StepLength : 0;
 }
-
-void reportSample(int sample, bool unlessPlaying) {
-    StepEvent e;
-    e.kind = StepEventKind::Sample;
-    e.value = static_cast<int16_t>(sample);
-    e.flag = unlessPlaying ? 1 : 0;
-    reportEvent(e);
-}
-
-void reportEffect(int animation, int duration, int x, int y) {
-    StepEvent e;
-    e.kind = StepEventKind::Effect;
-    e.value = static_cast<int16_t>(animation);
-    e.x = static_cast<int16_t>(x);
-    e.y = static_cast<int16_t>(y);
-    e.duration = duration;
-    reportEvent(e);
-}
-
-void reportMechanism(StepEventKind kind, int col, int row, int value) {
-    StepEvent e;
-    e.kind = kind;
-    e.x = static_cast<int16_t>(col);
-    e.y = static_cast<int16_t>(row);
-    e.value = static_cast<int16_t>(value);
-    reportEvent(e);
-}
+}  // namespace
 
 StepEvents stepCave(Cave& cave, uint8_t keys) {
     StepEvents events;
@@ -111,6 +69,7 @@ StepEvents stepCave(Cave& cave, uint8_t keys) {
     advanceObjectFrames(cave.level);
     runWorldStep();
     ++cave.steps;
+    countDownTimeLimit(cave.level);
     if (!wasDead && cave.hasPlayer && cave.player.dead)
         reportMechanism(StepEventKind::PlayerDied, cave.player.col, cave.player.row);
     return events;
@@ -120,6 +79,7 @@ namespace {
 PlayOutcome outcomeOf(const Level* level, const Player* player, int32_t crystalsCollected) {
     if (player && player->dead) return PlayOutcome::Dead;
     if (level && crystalsCollected >= level->crystalsNeeded) return PlayOutcome::Solved;
+    if (level && level->outOfTime()) return PlayOutcome::Dead;
     return PlayOutcome::Running;
 }
 
@@ -132,6 +92,11 @@ PlayOutcome currentOutcome() {
 
 PlayOutcome playOutcome(const Cave& cave) {
     return outcomeOf(&cave.level, cave.hasPlayer ? &cave.player : nullptr, cave.crystalsCollected);
+}
+
+bool timeRanOut(const Cave& cave) {
+    return cave.level.outOfTime() && !(cave.hasPlayer && cave.player.dead) &&
+           cave.crystalsCollected < cave.level.crystalsNeeded;
 }
 
 uint64_t Cave::hash() const {

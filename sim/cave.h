@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "level/cave_context.h"
 #include "level/level.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
-#include "sim/step_events.h"
+#include "level/monsters.h"
+#include "level/player.h"
+#include "level/step_events.h"
 
 struct Cave {
     Level level;  // grid, objects by slot, the level's own lines
@@ -41,9 +42,17 @@ StepEvents stepCave(Cave& cave, uint8_t keys);
 // How the play stands after a step. A step that collects the last crystal needed and
 // kills the player counts as Dead: the level is solved only by a player who lives to
 // leave it, so a fatal run is never kept as a best run nor carried into the next level.
+// A timed level whose time has run out without being solved is Dead too (the level's
+// outOfTime tells the two apart): the step that collects the last crystal in the last
+// 20 ms still solves it.
 PlayOutcome playOutcome(const Cave& cave);
+// The play ended because the level's time ran out, not because the player died.
+bool timeRanOut(const Cave& cave);
 // The same verdict on the cave in force on this thread (the app's current cave).
 PlayOutcome currentOutcome();
+
+// The context that describes a Cave record; its events go to `events`.
+CaveContext contextOf(Cave& cave, StepEvents* events);
 
 // Reads a level file (0 when read, 1 when it cannot be opened) or level text into the
 // cave, with the player on the start cell and the clock at 0. Touches no state of the

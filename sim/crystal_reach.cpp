@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
+#include "level/monsters.h"
+#include "level/player.h"
 
 // The cave is split into cells that are settled (a wall or a wedged object: nothing can
 // ever open or move it, as long as every other settled cell stays as it is) and open ones.
@@ -18,17 +18,53 @@
 // whatever the open cells could still reach: a blast, an eraser, a weight falling onto an
 // egg, a push, a fall. What stays settled at the end settles itself, so it never changes;
 // every reach is taken generously, so the judgement can only err towards "collectable".
+//
+// A bomb blasts once. So each blast, and each cell only blasts open, carries the bombs that
+// every way to it known so far has set off (a fuse's last blast carries the whole fuse): a
+// bomb never walks through a cell its own blast opens, nor is it set off by a blast that
+// had to come before it got there. Those sets only ever shrink towards what is certain.
 namespace {
 using CellSet = std::array<uint8_t, CellCount>;
+// A bit for each of the cave's first 31 bombs that blasted, and the same bit 32 higher when
+// it blasted where it lies now: a bomb beside it was hit then.
+using Bombs = uint64_t;
+constexpr Bombs NoBombs = 0;
+constexpr Bombs NotYet = ~Bombs{0};  // no way known yet
+constexpr int TrackedBombs = 31;     // bombs past these count as no bomb in a set; bits 31
+                                     // and 63 are never one, so no set of them is NotYet
+constexpr int UntrackedBomb = TrackedBombs;
+constexpr int AtHome = 32;
+using CellBombs = std::array<Bombs, CellCount>;
 
 // The judgement asks the grid some hundred thousand times: it reads a table of the grid's
 // objects taken once, rather than the cave in force at every question.
 thread_local std::array<const CaveObject*, CellCount> gridObjects{};
+thread_local std::array<int8_t, CellCount> bombNumbers{};  // UntrackedBomb for any other cell
+thread_local int bombsTracked = 0;
+thread_local std::array<Bombs, CellCount> hitFromHome{};  // the tracked bombs whose blast where they lie hits a cell
+
+// The bit of the bomb in grid cell `cell`; none for an untracked one or any other object.
+Bombs bombBit(int cell) { return bombNumbers[cell] == UntrackedBomb ? NoBombs : Bombs{1} << bombNumbers[cell]; }
+
+// The cells a blast at (col, row) hits: the four neighbours, all but column 0 and row 0.
+template <typename Hit>
+void forEachHitBy(int col, int row, Hit hit) {
+    if (col > 1) hit(col - 1, row);
+    if (col < GridColumns - 1) hit(col + 1, row);
+    if (row > 1) hit(col, row - 1);
+    if (row < GridRows - 1) hit(col, row + 1);
+}
 
 void takeGrid(const Level* level) {
+    bombsTracked = 0;
+    hitFromHome.fill(NoBombs);
     for (int i = 0; i < CellCount; ++i) {
         const Cell* cell = level ? level->cellAt(i % GridColumns, i / GridColumns) : nullptr;
         gridObjects[i] = cell ? level->objectIn(*cell) : nullptr;
+        bool tracked = gridObjects[i] && gridObjects[i]->kind == Kind::Bomb && bombsTracked < TrackedBombs;
+        bombNumbers[i] = static_cast<int8_t>(tracked ? bombsTracked++ : UntrackedBomb);
+        if (tracked)
+            forEachHitBy(i % GridColumns, i / GridColumns, [&](int c, int r) { hitFromHome[cellIndex(c, r)] |= bombBit(i); });
     }
 }
 
@@ -99,16 +135,35 @@ constexpr Walker CrystalWalker{};
 struct Walk {
     CellSet places{};
     CellSet landed{};  // reached by a move down: a subset of places
+    CellSet armed{};   // a bomb's last place: set off before it moved, it blasts there
     std::array<int16_t, CellCount> order;
     int count = 0;
     void clear() {
-        for (int k = 0; k < count; ++k) places[order[k]] = landed[order[k]] = 0;
+        for (int k = 0; k < count; ++k) places[order[k]] = landed[order[k]] = armed[order[k]] = 0;
         count = 0;
     }
 };
 
+// For each bomb that blasts (and one row for the untracked ones), the bombs each cell's
+// hit by it takes, where `hitters` has its bit (bit 31 for the untracked ones). Kept out of
+// `Reach`, which is copied.
+thread_local std::array<CellBombs, TrackedBombs + 1> blastsBy;
+thread_local std::array<Bombs, CellCount> hitters;
+thread_local std::array<Bombs, CellCount> walkersAt;  // the tracked bombs that can come to a cell
+thread_local Bombs bombsToAsk = NoBombs;  // tracked bombs a new hit may set off somewhere new
+
+// One bomb's places, taken once for all the blasts of a round.
+struct BombWalk {
+    int cell = 0;
+    Walk walk;
+    CellBombs wayNeeds;
+};
+constexpr int MaxBombWalks = 64;  // more bombs than that in one cave are walked afresh in every pass
+thread_local std::array<BombWalk, MaxBombWalks> bombWalks;
+
 struct Reach {
     CellSet settled{};
+    CellBombs needs{};  // an open cell: the bombs every known way of opening it sets off
     CellSet player{};   // where the player can ever stand
     CellSet weights{};  // where a loose object (or crate) can ever be
     CellSet landers{};  // how many of them (0, 1, 2 or more) can land in a cell by a move down
@@ -116,6 +171,7 @@ struct Reach {
     CellSet erasers{};
     CellSet blasters{};  // where a monster whose death blows away fragile blocks can ever walk
     CellSet blasted{};  // cells a bomb that can be set off may ever hit, and the bomb's own
+    CellBombs blastNeeds{};  // for a blasted cell: the bombs every blast that hits it takes
     bool wallsDecided = false;  // chalk walls open or settled from the start, never erased in play
 
     bool open(int col, int row) const { return insideGrid(col, row) && !settled[cellIndex(col, row)]; }
@@ -130,12 +186,18 @@ struct Reach {
     }
 
     // A sideways move by `dc`: pushed by the player standing on the far side (a crate from
-    // wherever), rolled off what is below, or a rolling boulder going on by itself.
-    bool canGoSideways(int col, int row, int dc, const Walker& w) const {
-        if (!open(col + dc, row)) return false;
-        // A slide floor only carries on a sideways move that one of these started.
-        if (w.rollsOn || w.crate || (w.pushable && playerAt(col - dc, row))) return true;
-        return rollBase(col, row + 1) && open(col + dc, row + 1);
+    // wherever), rolled off what is below, or a rolling boulder going on by itself (a slide
+    // floor only carries on a move one of these started). It answers the bombs the move
+    // takes besides its cell's: the player's place for a push, the cell below for a roll off
+    // (the fewest when both may move it), NotYet when it cannot go; and in `unpushed` what
+    // it takes with no push (NotYet when only a push moves it).
+    Bombs sidewaysTakes(int col, int row, int dc, const Walker& w, Bombs& unpushed) const {
+        unpushed = NotYet;
+        if (!open(col + dc, row)) return NotYet;
+        if (w.rollsOn || w.crate) return unpushed = NoBombs;
+        if (rollBase(col, row + 1) && open(col + dc, row + 1)) unpushed = needs[cellIndex(col + dc, row + 1)];
+        if (w.pushable && playerAt(col - dc, row)) return unpushed & needs[cellIndex(col - dc, row)];
+        return unpushed;
     }
 
     // Every cell an object moving as `w` from (col, row) can still come to: falls, sideways
@@ -143,7 +205,7 @@ struct Reach {
     // cells it can come to by a move down (where it lands on what is below) into `walk.landed`.
     void follow(int col, int row, const Walker& w, Walk& walk) const {
         walk.clear();
-        auto add = [&](int c, int r, bool landing) {
+        auto add = [&](int c, int r, bool landing, Bombs = NoBombs, Bombs = NoBombs) {
             int i = cellIndex(c, r);
             if (landing) walk.landed[i] = 1;
             if (walk.places[i]) return;
@@ -151,17 +213,73 @@ struct Reach {
             walk.order[walk.count++] = static_cast<int16_t>(i);
         };
         add(col, row, w.falling);
-        for (int head = 0; head < walk.count; ++head) {
-            int c = walk.order[head] % GridColumns, r = walk.order[head] / GridColumns;
-            if (open(c, r + 1)) add(c, r + 1, true);
-            for (int dc : {-1, 1})
-                if (canGoSideways(c, r, dc, w)) add(c + dc, r, false);
-            if (w.crate && open(c, r - 1)) add(c, r - 1, false);
-            int below = kindIn(c, r + 1);
-            const CaveObject* under = objectIn(c, r + 1);
-            if (!w.crate && under && isLift(below) && open(c, r - 1)) add(c, r - 1, false);
-            if (under && below == Kind::Teleporter && open(under->targetCol, under->targetRow))
-                add(under->targetCol, under->targetRow, false);
+        for (int head = 0; head < walk.count; ++head)
+            movesFrom(walk.order[head] % GridColumns, walk.order[head] / GridColumns, w, add);
+    }
+
+    // The moves of one step from (c, r) that `follow` takes, each to `add(col, row, landing,
+    // takes, unpushed)`, `takes` the bombs the move needs besides the cell's own, `unpushed`
+    // what it needs when the player cannot push (NotYet when only a push makes it).
+    template <typename Add>
+    void movesFrom(int c, int r, const Walker& w, Add add) const {
+        if (open(c, r + 1)) add(c, r + 1, true, NoBombs, NoBombs);
+        for (int dc : {-1, 1}) {
+            Bombs unpushed;
+            if (Bombs takes = sidewaysTakes(c, r, dc, w, unpushed); takes != NotYet) add(c + dc, r, false, takes, unpushed);
+        }
+        if (w.crate && open(c, r - 1)) add(c, r - 1, false, NoBombs, NotYet);
+        int below = kindIn(c, r + 1);
+        const CaveObject* under = objectIn(c, r + 1);
+        if (!w.crate && under && isLift(below) && open(c, r - 1)) add(c, r - 1, false, NoBombs, NoBombs);
+        if (under && below == Kind::Teleporter && open(under->targetCol, under->targetRow))
+            add(under->targetCol, under->targetRow, false, NoBombs, NoBombs);
+    }
+
+    // As `follow`, for the bomb `own`: it keeps out of cells only its own blast opens, and
+    // `wayNeeds` takes for each cell reached the bombs every way there found sets off. A
+    // move away that needs the blast of a bomb beside it where it lies is its last: that
+    // blast set it off, and it goes off where that move takes it.
+    void followBomb(int col, int row, const Walker& w, Bombs own, Walk& walk, CellBombs& wayNeeds) const {
+        walk.clear();
+        int start = cellIndex(col, row);
+        wayNeeds[start] = NoBombs;
+        walk.places[start] = 1;
+        walk.landed[start] = w.falling ? 1 : 0;
+        walk.order[walk.count++] = static_cast<int16_t>(start);
+        // Passes until no way shrinks: a way found later may set off fewer bombs.
+        for (bool shrunk = true; shrunk;) {
+            shrunk = false;
+            for (int head = 0; head < walk.count; ++head) {
+                int from = walk.order[head];
+                if (walk.armed[from]) continue;
+                movesFrom(from % GridColumns, from / GridColumns, w, [&](int c, int r, bool landing, Bombs move, Bombs unpushed) {
+                    int i = cellIndex(c, r);
+                    Bombs way = wayNeeds[from] | needs[i] | move;
+                    if (way & own) return;
+                    // The bombs beside its place whose blast there the move needs: they set it off.
+                    Bombs setters = from == start ? (way >> AtHome) & hitFromHome[start] : NoBombs;
+                    // Its fuse is too short for the player to come to push it after that blast.
+                    if (setters && move != unpushed && (move & setters)) {
+                        if (unpushed == NotYet) return;
+                        way = wayNeeds[from] | needs[i] | unpushed;
+                        if (way & own) return;
+                        setters = (way >> AtHome) & hitFromHome[start];
+                    }
+                    bool last = setters != NoBombs;
+                    if (landing) walk.landed[i] = 1;
+                    if (!walk.places[i]) {
+                        walk.places[i] = 1;
+                        walk.armed[i] = last ? 1 : 0;
+                        walk.order[walk.count++] = static_cast<int16_t>(i);
+                        wayNeeds[i] = way;
+                        shrunk = true;
+                    } else if ((wayNeeds[i] & way) != wayNeeds[i] || (walk.armed[i] && !last)) {
+                        wayNeeds[i] &= way;
+                        walk.armed[i] = walk.armed[i] && last;
+                        shrunk = true;
+                    }
+                });
+            }
         }
     }
 
@@ -232,25 +350,29 @@ struct Reach {
         std::vector<int16_t> landings;
         int walks = 0;
         Walk walk;
+        CellBombs wayNeeds;
         for (int i = 0; i < CellCount; ++i) {
             const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
             if (!o || !this->walks(*o)) continue;
             Walker w = walkerFor(*o);
             bool eraser = o->kind == Kind::Eraser;
+            // A tracked bomb has ways of its own, so it shares no walk.
+            Bombs bomb = o->kind == Kind::Bomb ? bombBit(i) : NoBombs;
             int kind = (w.pushable ? 1 : 0) | (w.crate ? 2 : 0) | (w.rollsOn ? 4 : 0) | (eraser ? 8 : 0);
             int start = cellIndex(o->col, o->row);
             if (w.falling && landers[start] < 2) ++landers[start];
-            if (int covering = coveredBy[kind][start]; covering != NotCovered) {
+            if (int covering = bomb ? NotCovered : coveredBy[kind][start]; covering != NotCovered) {
                 size_t end = covering + 1 < walks ? static_cast<size_t>(firstLanding[covering + 1]) : landings.size();
                 for (size_t k = static_cast<size_t>(firstLanding[covering]); k < end; ++k) landers[landings[k]] = 2;
                 continue;
             }
-            before.follow(o->col, o->row, w, walk);
+            if (bomb) before.followBomb(o->col, o->row, w, bomb, walk, wayNeeds);
+            else before.follow(o->col, o->row, w, walk);
             firstLanding[walks] = static_cast<int16_t>(landings.size());
             for (int k = 0; k < walk.count; ++k) {
                 int p = walk.order[k];
                 reached[p] = 1;
-                if (coveredBy[kind][p] == NotCovered) coveredBy[kind][p] = static_cast<int16_t>(walks);
+                if (!bomb && coveredBy[kind][p] == NotCovered) coveredBy[kind][p] = static_cast<int16_t>(walks);
                 if (walk.landed[p]) {
                     landings.push_back(static_cast<int16_t>(p));
                     if (!(p == start && w.falling) && landers[p] < 2) ++landers[p];  // counted above
@@ -273,19 +395,35 @@ struct Reach {
         }
     }
 
-    // A blast at (col, row) empties the bomb's cell and hits the four neighbours, all but
-    // column 0 and row 0; true when it reaches a cell no blast reached before.
-    bool markBlastAt(int col, int row) {
+    // A blast of bomb number `bomb` at (col, row), which takes the bombs `takes`, empties
+    // the bomb's cell and hits the four neighbours, all but column 0 and row 0 (only a hit
+    // sets off another bomb: none lies in the cell the blasting one leaves); true when a
+    // cell is reached that was not, or by a way that takes fewer bombs.
+    bool markBlastAt(int col, int row, int bomb, Bombs takes) {
         bool added = false;
-        auto mark = [&](int c, int r) {
-            added = added || !blasted[cellIndex(c, r)];
-            blasted[cellIndex(c, r)] = 1;
+        auto mark = [&](int c, int r, bool hit) {
+            int i = cellIndex(c, r);
+            // A bomb hit goes off, and only its own blast empties its cell.
+            Bombs opens = takes | (hit ? bombBit(i) : NoBombs);
+            added = added || (blastNeeds[i] & opens) != blastNeeds[i];
+            blastNeeds[i] &= opens;
+            blasted[i] = 1;
+            if (!hit) return;
+            Bombs& by = blastsBy[bomb][i];
+            const Bombs bit = Bombs{1} << bomb;
+            if (!(hitters[i] & bit)) {
+                hitters[i] |= bit;
+                by = takes;
+            } else if ((by & takes) != by) {
+                by &= takes;
+            } else {
+                return;
+            }
+            added = true;
+            bombsToAsk |= walkersAt[i];
         };
-        mark(col, row);
-        if (col > 1) mark(col - 1, row);
-        if (col < GridColumns - 1) mark(col + 1, row);
-        if (row > 1) mark(col, row - 1);
-        if (row < GridRows - 1) mark(col, row + 1);
+        mark(col, row, false);
+        forEachHitBy(col, row, [&](int c, int r) { mark(c, r, true); });
         return added;
     }
 
@@ -295,31 +433,114 @@ struct Reach {
         return above >= 0 && landers[above] > (ownLandings[above] ? 1 : 0);
     }
 
+    // What setting off the bomb of bit `own` at `place` takes, reached by a way that
+    // takes `way`: nothing when it is armed, what opens the cell above when something else
+    // can land on it there, and the bombs of another bomb's blast there that need not come
+    // before it arrives; the fewest of these, NotYet when nothing can set it off there.
+    Bombs setOffTakes(const CaveObject& bomb, Bombs own, int place, Bombs way, const Walk& walk) const {
+        if (bomb.triggerTime != 0 || walk.armed[place]) return NoBombs;
+        Bombs takes = NotYet;
+        // What lands on it comes through the cell above, which must be open before it blasts.
+        if (otherLandsOn(place, walk.landed) && !(needs[place - GridColumns] & own)) takes = needs[place - GridColumns];
+        const Bombs untracked = Bombs{1} << UntrackedBomb;
+        // Not its own blast, nor one that went off before it came, nor one its own set off.
+        const Bombs lowHalf = (Bombs{1} << AtHome) - 1;
+        for (Bombs by = hitters[place] & ~untracked & ~(way & lowHalf) & ~own; by; by &= by - 1) {
+            Bombs hit = blastsBy[std::countr_zero(by)][place];
+            if (!(hit & own)) takes &= hit;
+        }
+        // Untracked bombs are told apart from none: any of their blasts may set any off.
+        if ((hitters[place] & untracked) && !(blastsBy[UntrackedBomb][place] & own)) takes &= blastsBy[UntrackedBomb][place];
+        return takes;
+    }
+
     // A bomb goes off where something else can land on it or a blast can hit it, and blasts
     // there (or a cell further, pushed while its fuse burns): one armed already may blast
     // anywhere it can still be moved to. Its own cell is left empty.
     void findBlasts() {
         blasted.fill(0);
-        // Until no blast reaches a new cell: a bomb set off in one place may later be
-        // reached in another, and blast there too.
-        Walk walk;
-        for (bool more = true; more;) {
+        blastNeeds.fill(NotYet);
+        hitters.fill(NoBombs);
+        walkersAt.fill(NoBombs);
+        // Where each bomb can go does not hang on the blasts: each is walked once.
+        int bombs = 0;
+        bool tooMany = false;
+        for (int i = 0; i < CellCount; ++i) {
+            const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
+            if (!o || o->kind != Kind::Bomb) continue;
+            if (bombs == MaxBombWalks) {
+                tooMany = true;
+                continue;
+            }
+            BombWalk& b = bombWalks[bombs++];
+            b.cell = i;
+            followBomb(o->col, o->row, walkerOf(*o), bombBit(i), b.walk, b.wayNeeds);
+            for (int k = 0; k < b.walk.count; ++k) walkersAt[b.walk.order[k]] |= bombBit(i);
+        }
+        // Until no blast reaches a new cell, or one by fewer bombs: a bomb set off in one
+        // place may later be reached in another, and blast there too. Only the bombs a new
+        // hit can reach are asked again; the passes go both ways, so a fuse burning either
+        // way takes few of them.
+        bombsToAsk = NotYet;
+        for (bool more = true, forward = true; more; forward = !forward) {
             more = false;
-            for (int i = 0; i < CellCount; ++i) {
-                const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
-                if (!o || o->kind != Kind::Bomb) continue;
-                follow(o->col, o->row, walkerOf(*o), walk);
-                for (int k = 0; k < walk.count; ++k) {
-                    int p = walk.order[k];
-                    if (!(o->triggerTime != 0 || blasted[p] || otherLandsOn(p, walk.landed))) continue;
-                    int col = p % GridColumns, row = p / GridColumns;
-                    for (int dc : {-1, 0, 1}) {
-                        if (!insideGrid(col + dc, row) || !walk.places[cellIndex(col + dc, row)]) continue;
-                        more = markBlastAt(col + dc, row) || more;
-                    }
+            for (int k = 0; k < bombs; ++k) {
+                const BombWalk& b = bombWalks[forward ? k : bombs - 1 - k];
+                const Bombs bit = bombBit(b.cell);
+                if (bit && !(bombsToAsk & bit)) continue;
+                bombsToAsk &= ~bit;
+                more = blastsOf(b) || more;
+            }
+            more = (tooMany && blastsOfTheUnwalked(bombs)) || more;
+        }
+    }
+
+    // The bombs past the first `walked`, each walked afresh (a cave seldom holds that many).
+    bool blastsOfTheUnwalked(int walked) {
+        bool more = false;
+        int seen = 0;
+        BombWalk b;
+        for (int i = 0; i < CellCount; ++i) {
+            const CaveObject* o = objectIn(i % GridColumns, i / GridColumns);
+            if (!o || o->kind != Kind::Bomb || seen++ < walked) continue;
+            b.cell = i;
+            followBomb(o->col, o->row, walkerOf(*o), bombBit(i), b.walk, b.wayNeeds);
+            more = blastsOf(b) || more;
+        }
+        return more;
+    }
+
+    // The blasts of one bomb wherever it can be set off; true when one reached a new cell.
+    bool blastsOf(const BombWalk& b) {
+        const int i = b.cell;
+        const CaveObject& o = *objectIn(i % GridColumns, i / GridColumns);
+        const int number = bombNumbers[i];
+        const Bombs own = bombBit(i);
+        const Walk& walk = b.walk;
+        bool more = false;
+        for (int k = 0; k < walk.count; ++k) {
+            int p = walk.order[k];
+            int col = p % GridColumns, row = p / GridColumns;
+            const Bombs setOffHere = setOffTakes(o, own, p, b.wayNeeds[p], walk);
+            for (int dc : {0, -1, 1}) {
+                // Pushed a cell further while its fuse burns: the player must stand ready
+                // before the blast that sets it off, so that blast cannot be one his place needs.
+                Bombs move = NoBombs, pushOnly = NoBombs;
+                if (dc != 0) {
+                    Bombs unpushed;
+                    move = sidewaysTakes(col, row, dc, walkerOf(o), unpushed);
+                    if (move == NotYet) continue;
+                    if (unpushed == NotYet) pushOnly = move;
+                    move |= needs[cellIndex(col + dc, row)];
+                    if (move & own) continue;
                 }
+                Bombs setOff = pushOnly ? setOffTakes(o, own, p, b.wayNeeds[p] | pushOnly, walk) : setOffHere;
+                if (setOff == NotYet) continue;
+                if (dc == 0 && p == i) move = own << AtHome;
+                more = markBlastAt(col + dc, row, number, own | b.wayNeeds[p] | setOff | move) || more;
             }
         }
+        return more;
     }
 
     bool erasable(int col, int row) const {
@@ -366,43 +587,80 @@ struct Reach {
         return false;
     }
 
-    bool canBeMoved(const CaveObject& o) const {
+    // The bombs that moving `o` out of its cell takes (the fewest of any way out, a bomb
+    // keeping out of its own blasts' cells); NotYet when it cannot be moved.
+    Bombs moveTakes(const CaveObject& o, Bombs own) const {
         int c = o.col, r = o.row;
-        if (o.kind == Kind::Crate) return crateCanBePushed(c, r) || (isLift(kindIn(c, r + 1)) && open(c, r - 1));
         Walker w = walkerOf(o);
-        if (open(c, r + 1)) return true;
-        if (canGoSideways(c, r, -1, w) || canGoSideways(c, r, 1, w)) return true;
-        if (o.kind == Kind::RollingBoulder && o.lastDx != 0 && open(c + (o.lastDx > 0 ? 1 : -1), r)) return true;
-        if (isLift(kindIn(c, r + 1)) && open(c, r - 1)) return true;
-        if (o.category != Category::Crystal) return false;
+        Bombs takes = NotYet;
+        const Bombs setBy = own ? hitFromHome[cellIndex(c, r)] : NoBombs;
+        // A move into a cell opening `cell` bombs, by what takes `move` bombs (`unpushed`
+        // without the player's push).
+        auto way = [&](Bombs cell, Bombs move, Bombs unpushed) {
+            Bombs cells = cell | move;
+            if (cells & own) return;  // through its own blast's cells: it is gone by then
+            // Moved away by what the blast of a bomb beside it opens, it was set off by that
+            // blast: no push comes in time, and it goes off where it went.
+            Bombs setters = (cells >> AtHome) & setBy;
+            if (setters && move != unpushed && (move & setters)) {
+                if (unpushed == NotYet || ((cell | unpushed) & own)) return;
+                cells = cell | unpushed;
+                setters = (cells >> AtHome) & setBy;
+            }
+            takes &= cells | (setters ? own : NoBombs);
+        };
+        auto at = [&](int col, int row) { return needs[cellIndex(col, row)]; };
+        if (open(c, r + 1)) way(at(c, r + 1), NoBombs, NoBombs);
+        for (int dc : {-1, 1}) {
+            Bombs unpushed;
+            if (Bombs move = sidewaysTakes(c, r, dc, w, unpushed); move != NotYet) way(at(c + dc, r), move, unpushed);
+        }
+        if (o.kind == Kind::RollingBoulder && o.lastDx != 0 && open(c + (o.lastDx > 0 ? 1 : -1), r))
+            way(at(c + (o.lastDx > 0 ? 1 : -1), r), NoBombs, NoBombs);
+        if (isLift(kindIn(c, r + 1)) && open(c, r - 1)) way(at(c, r - 1), NoBombs, NoBombs);
+        if (o.category != Category::Crystal) return takes;
         for (Step s : Neighbours)
-            if (playerAt(c + s.dc, r + s.dr)) return true;  // the player collects it
-        return false;
+            if (playerAt(c + s.dc, r + s.dr)) return NoBombs;  // the player collects it
+        return takes;
     }
 
-    // What this round opens; false when nothing changed.
+    // The bombs that opening the object at (col, row) other than by a blast takes: nothing
+    // for a lift, an eraser, a weight or a blaster (taken generously), a move for a loose
+    // object; NotYet when nothing but a blast opens it.
+    Bombs opensWithoutBlast(const CaveObject& o, int col, int row) const {
+        if (liftCanRaiseInto(col, row)) return NoBombs;
+        bool opens = false;
+        if (o.kind == Kind::Crate) opens = crateCanBePushed(col, row) || (isLift(kindIn(col, row + 1)) && open(col, row - 1));
+        else if (o.kind == Kind::ErasableWall) opens = !wallsDecided && erasable(col, row);
+        else if (o.kind == Kind::CrystalEgg) opens = landedOn(col, row);
+        else if (o.kind == Kind::FragileBlock) opens = breakable(col, row);
+        else if (isLoose(o)) return moveTakes(o, o.kind == Kind::Bomb ? bombBit(cellIndex(col, row)) : NoBombs);
+        return opens ? NoBombs : NotYet;
+    }
+
+    // What this round opens, or opens by a way that takes fewer bombs; false when nothing changed.
     bool unsettleRound() {
         findPlayerRegion();
         followLooseObjects();
         findBlasts();
         findBlasterWalks();
         CellSet next = settled;
+        CellBombs nextNeeds = needs;
         bool changed = false;
         for (int row = 0; row < GridRows; ++row)
             for (int col = 0; col < GridColumns; ++col) {
                 int i = cellIndex(col, row);
-                if (!settled[i]) continue;
+                if (!settled[i] && needs[i] == NoBombs) continue;  // open for good
                 const CaveObject& o = *objectIn(col, row);
-                bool opens = blasted[i] || liftCanRaiseInto(col, row);
-                if (o.kind == Kind::ErasableWall) opens = opens || (!wallsDecided && erasable(col, row));
-                else if (o.kind == Kind::CrystalEgg) opens = opens || landedOn(col, row);
-                else if (o.kind == Kind::FragileBlock) opens = opens || breakable(col, row);
-                else if (isLoose(o) || o.kind == Kind::Crate) opens = opens || canBeMoved(o);
-                if (!opens) continue;
+                Bombs takes = opensWithoutBlast(o, col, row) & (blasted[i] ? blastNeeds[i] : NotYet);
+                if (!settled[i]) takes &= needs[i];
+                if (takes == NotYet || (!settled[i] && takes == needs[i])) continue;
                 next[i] = 0;
+                nextNeeds[i] = takes;
                 changed = true;
             }
         settled = next;
+        needs = nextNeeds;
         return changed;
     }
 
@@ -586,4 +844,20 @@ int crystalsStillReachable() {
         judgedCave = fingerprint;
     }
     return judged;
+}
+
+bool lostCrystalCells(std::array<LostCrystal, CellCount>& out) {
+    out.fill(LostCrystal::No);
+    takeGrid(caveContext().level);
+    if (!caveContext().level || !caveContext().player || beyondThisJudgement()) return false;
+    Reach reach;
+    countReachable(false, CellSet{}, reach);
+    for (int i = 0; i < CellCount; ++i) {
+        int col = i % GridColumns, row = i / GridColumns;
+        const CaveObject* o = objectIn(col, row);
+        if (!o || !(o->category == Category::Crystal || isEggOrHatching(*o))) continue;
+        if (o->kind == Kind::CrystalEgg && !reach.open(col, row)) out[i] = LostCrystal::EggNeverCracks;
+        else if (!reach.collectable(col, row)) out[i] = LostCrystal::OutOfReach;
+    }
+    return true;
 }

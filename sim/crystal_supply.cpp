@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
+#include "level/monsters.h"
 #include "sim/crystal_reach.h"
-#include "sim/monsters.h"
 
 namespace {
 constexpr int BurstCrystals = 9;  // a burst fills a block of three by three cells

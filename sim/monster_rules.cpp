@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <array>
 
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
+#include "level/monsters.h"
+#include "level/step_events.h"
 #include "sim/player_rules.h"
-#include "sim/step_events.h"
 #include "sound/samples.h"
 
 namespace {

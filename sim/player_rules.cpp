@@ -5,13 +5,13 @@
 
 #include <array>
 
+#include "level/cave_context.h"
+#include "level/cave_object.h"
 #include "level/level.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
+#include "level/player.h"
+#include "level/step_events.h"
 #include "sim/monster_rules.h"
-#include "sim/player.h"
 #include "sim/solution_file.h"
-#include "sim/step_events.h"
 #include "sound/samples.h"
 
 namespace {

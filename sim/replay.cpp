@@ -2,8 +2,8 @@
 // The replay of a solution: stepCave with each step's held keys, then the one verdict.
 #include "sim/replay.h"
 
+#include "level/cave_context.h"
 #include "sim/cave.h"
-#include "sim/cave_context.h"
 #include "sim/crystal_reach.h"
 #include "sim/crystal_supply.h"
 #include "sim/solution_file.h"
@@ -27,7 +27,9 @@ ReplayResult replayCave(Cave& cave, const Solution& solution) {
             ++result.steps;
             PlayOutcome outcome = playOutcome(cave);
             if (outcome != PlayOutcome::Running) {
-                result.outcome = outcome == PlayOutcome::Solved ? ReplayOutcome::Solved : ReplayOutcome::Dead;
+                result.outcome = outcome == PlayOutcome::Solved ? ReplayOutcome::Solved
+                                 : timeRanOut(cave)             ? ReplayOutcome::OutOfTime
+                                                                : ReplayOutcome::Dead;
                 return result;
             }
             // The game tells the player at once; a solution that goes on to win shows a false alarm.

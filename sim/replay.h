@@ -7,7 +7,7 @@
 struct Cave;
 struct Solution;
 
-enum class ReplayOutcome { Solved, Dead, Unsolved };
+enum class ReplayOutcome { Solved, Dead, OutOfTime, Unsolved };
 
 struct ReplayResult {
     ReplayOutcome outcome = ReplayOutcome::Unsolved;
@@ -15,7 +15,7 @@ struct ReplayResult {
     int64_t lostAtStep = -1;  // the first step after which the cave showed itself lost; -1 never
 };
 
-// The solution step by step until the level is solved or the player dead.
+// The solution step by step until the level is solved, the player dead or the time out.
 ReplayResult replayCave(Cave& cave, const Solution& solution);
 // Whether the game would tell the player now that the cave can no longer be completed.
 bool caveShowsItselfLost(Cave& cave);

@@ -6,16 +6,16 @@
 #include <array>
 #include <cstdint>
 
-#include "gfx/animation.h"
+#include "level/cave_context.h"
+#include "level/cave_object.h"
+#include "level/frame_timing.h"
 #include "level/level.h"
+#include "level/monsters.h"
+#include "level/player.h"
+#include "level/step_events.h"
 #include "sim/cave.h"
-#include "sim/cave_context.h"
-#include "sim/cave_object.h"
 #include "sim/monster_rules.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
 #include "sim/player_rules.h"
-#include "sim/step_events.h"
 #include "sound/samples.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 struct Level;
 
-// One 20 ms step of the cave in force (sim/cave_context.h), at its time with its keys.
+// One 20 ms step of the cave in force (level/cave_context.h), at its time with its keys.
 void runWorldStep();
 // Each object's own animation steps once it is due; a step's time runs them first.
 void advanceObjectFrames(Level& level);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The hint's search thread and its trail. The cave is copied on the frame loop's thread
-// when the hint is asked for; from then on the search touches only its own copy.
+// when the hint is asked for; from then on the search touches only its own copy. In the
+// browser a worker of the page searches instead.
 #include "solve/hint.h"
 
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "app/game_cave.h"
 #include "app/game_state.h"
@@ -20,11 +22,65 @@
 #include "solve/solver.h"
 
 namespace {
-constexpr int64_t HintMemory = 128ll << 20;
 constexpr int ArrowLength = 14;  // pixels from the arrow's base to its tip
 constexpr int ArrowHalfWidth = 10;
 constexpr uint8_t ArrowRed = 255, ArrowGreen = 216, ArrowBlue = 0;
 
+// The cells the route's first moves walk through, from the player's cell on.
+HintTrail trailOf(Cave& cave, const std::vector<uint8_t>& route) {
+    auto cellStep = [](const Player& p) {
+        HintTrail::Step s;
+        s.col = static_cast<int16_t>(p.col);
+        s.row = static_cast<int16_t>(p.row);
+        return s;
+    };
+    HintTrail trail;
+    trail.steps[0] = cellStep(cave.player);
+    trail.count = 1;
+    for (uint8_t keys : route) {
+        if (trail.count > HintArrows) break;
+        HintTrail::Step& last = trail.steps[trail.count - 1];
+        stepCave(cave, keys);
+        if (cave.player.col == last.col && cave.player.row == last.row) continue;
+        last.dc = static_cast<int8_t>(cave.player.col - last.col);
+        last.dr = static_cast<int8_t>(cave.player.row - last.row);
+        trail.steps[trail.count++] = cellStep(cave.player);
+    }
+    return trail;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser has no thread for the search: a worker of the page runs it while the frames
+// go on (web/search_worker.cpp), and its answer is taken by a later frame.
+class HintSearch {
+public:
+    bool running() const { return searching; }
+    bool finished() {
+        if (searching && !answered) answered = takeHintAnswer(route, found);
+        return answered;
+    }
+    void start(const Cave& cave) {
+        *from = cave;
+        searching = true;
+        answered = found = false;
+        postHintSearch(cave);
+    }
+    bool collect(HintTrail& out) {
+        searching = answered = false;
+        out = found ? trailOf(*from, route) : HintTrail{};
+        return found;
+    }
+    void stopAndJoin() {
+        if (searching) stopHintSearch();
+        searching = answered = false;
+    }
+
+private:
+    bool searching = false, answered = false, found = false;
+    std::vector<uint8_t> route;
+    std::unique_ptr<Cave> from = std::make_unique<Cave>();
+};
+#else
 class HintSearch {
 public:
     ~HintSearch() { stopAndJoin(); }
@@ -51,39 +107,18 @@ public:
     }
 
 private:
-    static bool keepGoing(const SolveProgress&, void* user) { return !static_cast<HintSearch*>(user)->stop.load(); }
-
     void run() {
         SolveLimits limits;
         limits.seconds = HintSeconds;
         limits.memoryBytes = HintMemory;
-        SolveResult r = solveCave(*bench, *from, limits, keepGoing, this);
+        limits.stopFlag = &stop;
+        SolveResult r = solveCave(*bench, *from, limits);
         found = r.solved;
         if (found) traceTrail(r);
         done.store(true, std::memory_order_release);
     }
 
-    // The cells the route's first moves walk through, from the player's cell on.
-    void traceTrail(const SolveResult& r) {
-        Cave& cave = *from;
-        auto cellStep = [](const Player& p) {
-            HintTrail::Step s;
-            s.col = static_cast<int16_t>(p.col);
-            s.row = static_cast<int16_t>(p.row);
-            return s;
-        };
-        trail.steps[0] = cellStep(cave.player);
-        trail.count = 1;
-        for (uint8_t keys : r.keys) {
-            if (trail.count > HintArrows) break;
-            HintTrail::Step& last = trail.steps[trail.count - 1];
-            stepCave(cave, keys);
-            if (cave.player.col == last.col && cave.player.row == last.row) continue;
-            last.dc = static_cast<int8_t>(cave.player.col - last.col);
-            last.dr = static_cast<int8_t>(cave.player.row - last.row);
-            trail.steps[trail.count++] = cellStep(cave.player);
-        }
-    }
+    void traceTrail(const SolveResult& r) { trail = trailOf(*from, r.keys); }
 
     std::thread worker;
     std::atomic<bool> stop{false};
@@ -93,6 +128,7 @@ private:
     std::unique_ptr<CaveBench> bench = std::make_unique<CaveBench>();
     std::unique_ptr<Cave> from = std::make_unique<Cave>();
 };
+#endif
 
 HintSearch search;
 HintTrail shown;

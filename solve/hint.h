@@ -5,8 +5,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 constexpr double HintSeconds = 3.0;
+constexpr int64_t HintMemory = 128ll << 20;  // caves waiting in the search
 constexpr int HintArrows = 8;  // cells of the route shown ahead of the player
 constexpr const char* NoWayNotice = "NO WAY FOUND FROM HERE: REWIND OR RESTART";
 
@@ -34,3 +36,12 @@ HintState hintState();
 const HintTrail& shownHintTrail();
 // Stops a search under way and forgets the trail (the program's end, a test).
 void resetHints();
+
+// The browser's search, in a worker of the page (web/search_worker.cpp): a cave posted there,
+// its answer once one came (the route's keys, or none found), and a search given up.
+#ifdef __EMSCRIPTEN__
+struct Cave;
+void postHintSearch(const Cave& cave);
+bool takeHintAnswer(std::vector<uint8_t>& route, bool& found);
+void stopHintSearch();
+#endif

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "sim/cave_context.h"
+#include "level/cave_context.h"
 #include "sim/crystal_supply.h"
 
 namespace {
@@ -127,12 +127,24 @@ int CaveBench::categoryAt(int col, int row) const {
 }
 
 int CaveBench::phaseAt(int col, int row) const {
+    const CaveObject* o = objectAt(col, row);
+    return o ? phaseOf(*o) : 0;
+}
+
+int CaveBench::phaseOf(const CaveObject& o) const {
     constexpr int Phases = 7;
     constexpr int TimeBucket = 100;  // ms
-    const CaveObject* o = objectAt(col, row);
-    if (!o) return 0;
-    if (o->isMoving()) return 1 + (std::abs(o->x - o->col * CellSize) + std::abs(o->y - o->row * CellSize)) / 14;
-    int32_t until = std::max(o->triggerTime, o->frozenUntil);
+    if (o.isMoving()) return 1 + (std::abs(o.x - o.col * CellSize) + std::abs(o.y - o.row * CellSize)) / 14;
+    int32_t until = std::max(o.triggerTime, o.frozenUntil);
     if (until == 0) return 0;
     return 4 + std::clamp((until - work.now) / TimeBucket, 0, Phases - 4);
+}
+
+void CaveBench::viewCells(CellView& view) const {
+    for (int i = 0; i < CellCount; ++i) {
+        const CaveObject* o = work.level.objectOfCell(i);
+        view.kind[i] = static_cast<int16_t>(o ? o->kind : NoKind);
+        view.category[i] = static_cast<int16_t>(o ? o->category : Category::None);
+        view.phase[i] = static_cast<uint8_t>(o ? phaseOf(*o) : 0);
+    }
 }

@@ -2,6 +2,7 @@
 // The cave as the search sees it: the game's own Cave record, and a bench that plays one
 // step by step with stepCave and tells which mechanisms each step set off.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "sim/cave.h"
@@ -10,6 +11,14 @@
 using SearchCave = Cave;
 
 enum class CaveResult { Running, Solved, Dead };
+
+// What every cell holds, read in one pass: its kind (NoKind when empty), its category and
+// how far along what its object is doing (CaveBench::phaseAt).
+struct CellView {
+    std::array<int16_t, CellCount> kind;
+    std::array<int16_t, CellCount> category;
+    std::array<uint8_t, CellCount> phase;
+};
 
 // Plays a copy of a cave; touches nothing of the running game, so a bench can work on a
 // thread of its own.
@@ -32,6 +41,8 @@ public:
     bool lost();
     int collected() const { return work.crystalsCollected; }
     int needed() const { return work.level.crystalsNeeded; }
+    // Ms of the cave's time limit still left; 0 when it has none (a cave out of time is Dead).
+    int32_t timeLeft() const { return work.level.timed() ? work.level.timeLeft : 0; }
     const Player& player() const { return work.player; }
     // Whether the player reads the held keys in the next step: at rest, or arriving.
     bool readsKeysNextStep() const;
@@ -43,8 +54,10 @@ public:
     // How far along what the cell's object is doing: 0 at rest, else a small number that
     // changes as a move, an armed reaction or a teleport's rest runs on.
     int phaseAt(int col, int row) const;
+    void viewCells(CellView& view) const;
 
 private:
     const CaveObject* objectAt(int col, int row) const;
+    int phaseOf(const CaveObject& o) const;
     SearchCave work;
 };

@@ -10,7 +10,6 @@
 #include <queue>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "sim/solution_file.h"
 #include "solve/packed_cave.h"
@@ -47,21 +46,26 @@ struct OpenNode {
     uint32_t trail;
     uint32_t slot;
     int32_t steps;
-    uint64_t layout;        // what stands where in the grid (layoutOf)
+    uint64_t layout;        // the objects as they lie, and the crystals taken (layoutOf)
     uint64_t parentLayout;  // the same of the cave it was reached from
     bool operator<(const OpenNode& o) const {
         return priority != o.priority ? priority > o.priority : order < o.order;
     }
 };
 
-// What stands where in the grid, the player and all motion left out.
-uint64_t layoutOf(const CaveBench& bench) {
+// What stands where in the grid, dug and undug earth alike, the player and all motion
+// left out: the objects as they lie.
+uint64_t objectsAsTheyLie(const CellView& view) {
     uint64_t h = 0xcbf29ce484222325ull;
     for (int cell = 0; cell < CellCount; ++cell) {
-        h ^= static_cast<uint64_t>(bench.kindAt(cell % GridColumns, cell / GridColumns) + 2);
-        h *= 0x100000001b3ull;
+        int kind = view.category[cell] == Category::Earth ? NoKind : view.kind[cell];
+        h = (h ^ static_cast<uint64_t>(kind + 2)) * 0x100000001b3ull;
     }
-    return h ^ static_cast<uint64_t>(bench.collected()) << 48;
+    return h;
+}
+
+uint64_t layoutOf(uint64_t objects, const CaveBench& bench) {
+    return objects ^ static_cast<uint64_t>(bench.collected()) << 48;
 }
 
 // What bumping can change: a brittle block shatters, a lever turns the cave.
@@ -83,8 +87,8 @@ bool worthTrying(const CaveBench& bench, const Action& a) {
 }
 
 // The cost of the player's way through a cell, for the estimate; 0 = no way.
-int wayCost(const CaveBench& bench, int col, int row) {
-    int category = bench.categoryAt(col, row);
+int wayCost(const CellView& view, int cell) {
+    int category = view.category[cell];
     switch (category) {
     case Category::None:
     case Category::Earth:
@@ -93,7 +97,7 @@ int wayCost(const CaveBench& bench, int col, int row) {
     case Category::Reactive: return 3;
     default: break;
     }
-    switch (bench.kindAt(col, row)) {
+    switch (view.kind[cell]) {
     case Kind::Crate: return 3;
     case Kind::FragileBlock:
     case Kind::ErasableWall:
@@ -102,13 +106,13 @@ int wayCost(const CaveBench& bench, int col, int row) {
     }
 }
 
-bool isCrystalTarget(const CaveBench& bench, int col, int row) {
-    return bench.categoryAt(col, row) == Category::Crystal || bench.kindAt(col, row) == Kind::CrystalEgg;
+bool isCrystalTarget(const CellView& view, int cell) {
+    return view.category[cell] == Category::Crystal || view.kind[cell] == Kind::CrystalEgg;
 }
 
 // The cheapest way, in cells, from the player to a crystal (or an egg that may hatch one):
 // Dijkstra over cells with a ring of buckets, one per cost still ahead.
-int nearestCrystal(const CaveBench& bench) {
+int nearestCrystal(const CaveBench& bench, const CellView& view) {
     constexpr int MaxCost = 8;
     constexpr int Buckets = MaxCost + 1;
     struct Bucket {
@@ -132,13 +136,13 @@ int nearestCrystal(const CaveBench& bench) {
             if (done[cell] || best[cell] != d) continue;
             done[cell] = true;
             int col = cell % GridColumns, row = cell / GridColumns;
-            if (cell != start && isCrystalTarget(bench, col, row)) return d;
+            if (cell != start && isCrystalTarget(view, cell)) return d;
             constexpr std::array<std::array<int, 2>, 4> Steps{{{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
             for (const auto& [dc, dr] : Steps) {
                 int c = col + dc, r = row + dr;
                 if (!insideGrid(c, r)) continue;
                 int next = cellIndex(c, r);
-                int cost = wayCost(bench, c, r);
+                int cost = wayCost(view, next);
                 if (cost == 0 || done[next] || d + cost >= best[next]) continue;
                 Bucket& into = ring[(d + cost) % Buckets];
                 if (into.size >= static_cast<int>(into.cells.size())) continue;
@@ -156,39 +160,53 @@ int nearestCrystal(const CaveBench& bench) {
 // The facts are kept apart by the cave's progress (crystals taken, and the eggs, bombs,
 // blocks, monsters and lever turns still as they were), so a cave that has set off a
 // mechanism starts a fresh table. A cave that shows a new fact is tried before those that
-// only recombine old ones.
+// only recombine old ones; next come caves that show the player somewhere new beside an
+// object moved from where the cave began (a pushed bomb, a raised boulder), as the player
+// must often come back to what was moved to move it on; then caves that show the player
+// somewhere new among the objects as they now lie (dug earth aside), so that what was
+// done first in another arrangement can be done again in this one.
+enum class Novelty { NewFact, NewPair, NewPlace, Old };
+
 class NoveltyTable {
 public:
-    bool markNew(const CaveBench& bench) {
+    // A cave against the clock is searched with the first tier alone: the wider tiers find
+    // roundabout routes, which its time limit rules out.
+    explicit NoveltyTable(const CaveBench& bench) : wide(bench.timeLeft() == 0) {
+        for (int cell = 0; cell < CellCount; ++cell) startKinds[cell] = bench.kindAt(cell % GridColumns, cell / GridColumns);
+        pairs = std::make_unique<uint64_t[]>(PairWords);
+    }
+    Novelty markNew(const CaveBench& bench, const CellView& view, uint64_t objects) {
         Progress progress;
-        uint64_t* table = nullptr;
-        for (int pass = 0; pass < 2; ++pass) {
-            bool fresh = false;
-            for (int cell = 0; cell < CellCount; ++cell) {
-                int col = cell % GridColumns, row = cell / GridColumns;
-                int kind = bench.kindAt(col, row);
-                if (pass == 0) {
-                    progress.count(kind);
-                    continue;
-                }
-                int kindClass = (kind + 1) % KindClasses;
-                fresh |= mark(table, (cell * KindClasses + kindClass) * PhasesPerKind + bench.phaseAt(col, row));
-            }
-            if (pass == 0) {
-                for (int i = 0; i < MonsterSlots; ++i) progress.monsters += bench.monsterCell(i) >= 0;
-                progress.collected = bench.collected();
-                table = tableFor(progress.key());
-                continue;
-            }
-            const Player& p = bench.player();
-            fresh |= mark(table, PlayerBase + cellIndex(p.col, p.row));
-            for (int i = 0; i < MonsterSlots; ++i) {
-                int at = bench.monsterCell(i);
-                if (at >= 0) fresh |= mark(table, MonsterBase + i * CellCount + at);
-            }
-            return fresh;
+        for (int cell = 0; cell < CellCount; ++cell) progress.count(view.kind[cell]);
+        for (int i = 0; i < MonsterSlots; ++i) progress.monsters += bench.monsterCell(i) >= 0;
+        progress.collected = bench.collected();
+        const uint64_t key = progress.key();
+        uint64_t* table = tableFor(key);
+        bool fresh = false;
+        for (int cell = 0; cell < CellCount; ++cell) {
+            int kindClass = (view.kind[cell] + 1) % KindClasses;
+            fresh |= mark(table, (cell * KindClasses + kindClass) * PhasesPerKind + view.phase[cell]);
         }
-        return false;
+        const Player& p = bench.player();
+        const int playerCell = cellIndex(p.col, p.row);
+        fresh |= mark(table, PlayerBase + playerCell);
+        for (int i = 0; i < MonsterSlots; ++i) {
+            int at = bench.monsterCell(i);
+            if (at >= 0) fresh |= mark(table, MonsterBase + i * CellCount + at);
+        }
+        bool freshPair = false;
+        for (int cell = 0; cell < CellCount; ++cell) {
+            if (!movedHere(cell, view)) continue;
+            uint64_t h = key * 0x9e3779b97f4a7c15ull ^ static_cast<uint64_t>(playerCell) << 40 ^
+                         static_cast<uint64_t>(cell) << 20 ^ static_cast<uint64_t>(view.kind[cell] + 1);
+            freshPair |= mark(pairs.get(), bitOf(h));
+        }
+        uint64_t place = (key * 0x9e3779b97f4a7c15ull ^ objects) * 0xff51afd7ed558ccdull ^
+                         static_cast<uint64_t>(playerCell);
+        bool freshPlace = mark(pairs.get(), bitOf(place * 0xc4ceb9fe1a85ec53ull));
+        if (fresh) return Novelty::NewFact;
+        if (!wide) return Novelty::Old;
+        return freshPair ? Novelty::NewPair : freshPlace ? Novelty::NewPlace : Novelty::Old;
     }
 
 private:
@@ -212,6 +230,18 @@ private:
     static constexpr int MonsterBase = PlayerBase + CellCount;
     static constexpr int Atoms = MonsterBase + MonsterSlots * CellCount;
     static constexpr size_t WordsPerTable = (Atoms + 63) / 64;
+    static constexpr int PairBits = 1 << 26;  // hashed: a rare collision only hides a pair
+    static constexpr size_t PairWords = PairBits / 64;
+
+    static int bitOf(uint64_t h) {
+        h *= 0xff51afd7ed558ccdull;
+        return static_cast<int>((h >> 33) % PairBits);
+    }
+    // Something stands in the cell that did not at the start, other than dug earth.
+    bool movedHere(int cell, const CellView& view) const {
+        int kind = view.kind[cell];
+        return kind != startKinds[cell] && kind != NoKind && view.category[cell] != Category::Earth;
+    }
 
     uint64_t* tableFor(uint64_t key) {
         std::unique_ptr<uint64_t[]>& t = tables[key];
@@ -226,19 +256,22 @@ private:
         return fresh;
     }
     std::unordered_map<uint64_t, std::unique_ptr<uint64_t[]>> tables;
+    bool wide;
+    std::array<int, CellCount> startKinds{};
+    std::unique_ptr<uint64_t[]> pairs;
 };
 
 // Two orders, each best on other caves: caves that show something new first, then fewer
 // crystals missing, then (for the first order) the nearer crystal, then the shorter way.
 enum class Ordering { NearerCrystal, ShorterWay };
 
-int64_t priorityOf(const CaveBench& bench, bool novel, int32_t steps, Ordering ordering) {
+int64_t priorityOf(const CaveBench& bench, const CellView& view, Novelty novelty, int32_t steps, Ordering ordering) {
     constexpr int64_t PerDistance = 1 << 20;
     constexpr int64_t PerCrystal = PerDistance * 128;
     constexpr int64_t PerNovelty = PerCrystal * 1024;
     int missing = std::max(0, bench.needed() - bench.collected());
-    int distance = ordering == Ordering::NearerCrystal ? std::min(NoCrystalInReach, nearestCrystal(bench)) : 0;
-    return missing * PerCrystal + (novel ? 0 : PerNovelty) + distance * PerDistance + steps;
+    int distance = ordering == Ordering::NearerCrystal ? std::min(NoCrystalInReach, nearestCrystal(bench, view)) : 0;
+    return missing * PerCrystal + static_cast<int>(novelty) * PerNovelty + distance * PerDistance + steps;
 }
 
 std::vector<uint8_t> routeTo(const std::vector<TrailEntry>& trail, uint32_t last) {
@@ -370,30 +403,43 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
     const auto began = std::chrono::steady_clock::now();
     SolveResult result;
     std::vector<TrailEntry> trail;
-    std::unordered_set<uint64_t> seen;
+    // Caves reached, by hash, with the most time they had left (0 in an untimed cave): the
+    // hash leaves the time out, and a cave reached again with more time may yet finish.
+    std::unordered_map<uint64_t, int32_t> seen;
     OpenList open(limits.memoryBytes);
-    NoveltyTable novelty;
     SearchCave cave = start;
     SearchCave child = start;
     PackedCave packed;
 
     bench.enter(start);
+    NoveltyTable novelty(bench);
     result.needed = bench.needed();
     result.bestCrystals = bench.collected();
     if (bench.result() == CaveResult::Solved) {
         result.solved = true;
         return result;
     }
-    seen.insert(bench.hash());
+    seen.emplace(bench.hash(), bench.timeLeft());
     trail.push_back({NoParent, HeldKey::None, 0});
     packCave(start, start, packed);
-    uint64_t startLayout = layoutOf(bench);
-    open.push({priorityOf(bench, novelty.markNew(bench), 0, ordering), 0, 0, 0, 0, startLayout, startLayout}, std::move(packed));
+    CellView view;
+    bench.viewCells(view);
+    uint64_t objects = objectsAsTheyLie(view);
+    uint64_t startLayout = layoutOf(objects, bench);
+    open.push({priorityOf(bench, view, novelty.markNew(bench, view, objects), 0, ordering), 0, 0, 0, 0, startLayout,
+               startLayout},
+              std::move(packed));
     int64_t order = 1;
 
     while (!open.empty()) {
         if (result.expansions >= limits.expansions) break;
-        if ((result.expansions & 63) == 0 && secondsSince(began) >= limits.seconds) break;
+        if ((result.expansions & 63) == 0) {
+            if (limits.stopFlag && limits.stopFlag->load(std::memory_order_relaxed)) {
+                result.stopped = true;
+                break;
+            }
+            if (secondsSince(began) >= limits.seconds) break;
+        }
         if (progress && result.expansions % ProgressEvery == 0 && result.expansions > 0) {
             SolveProgress p{result.expansions, result.bestCrystals, result.needed, secondsSince(began)};
             if (!progress(p, user)) {
@@ -410,8 +456,10 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
             bench.enter(cave);
         }
         // Judged here rather than when the cave was reached: most caves reached are never
-        // expanded. A cave whose grid holds what its parent's held, the player having only
-        // walked, is judged as its parent was (a cave that was lost would only be kept).
+        // expanded. A cave whose objects lie as its parent's did, the player having only
+        // walked or dug, is judged as its parent was (a cave that was lost would not have
+        // been kept): digging only widens the player's way, and what a dig sets falling is
+        // judged once it has moved.
         bool asParent = current.layout == current.parentLayout;
         if (limits.pruneLost && current.steps > 0 && !asParent && bench.lost()) continue;
         std::array<bool, Actions.size()> tryIt{};
@@ -440,20 +488,27 @@ SolveResult searchOnce(CaveBench& bench, const SearchCave& start, const SolveLim
                 ProfileSpan span(limits.profile, result.hashSeconds);
                 hash = bench.hash();
             }
-            if (!seen.insert(hash).second) {
-                ++result.duplicates;
-                continue;
+            auto [reached, first] = seen.emplace(hash, bench.timeLeft());
+            if (!first) {
+                if (reached->second >= bench.timeLeft()) {
+                    ++result.duplicates;
+                    continue;
+                }
+                reached->second = bench.timeLeft();
             }
             ++result.generated;
             int32_t steps = current.steps + move.steps;
-            int64_t priority = priorityOf(bench, novelty.markNew(bench), steps, ordering);
+            bench.viewCells(view);
+            objects = objectsAsTheyLie(view);
+            int64_t priority = priorityOf(bench, view, novelty.markNew(bench, view, objects), steps, ordering);
             PackedCave packedChild;
             {
                 ProfileSpan span(limits.profile, result.copySeconds);
                 bench.capture(child);
-                packCave(start, child, packedChild);
+                packCave(start, child, packed);
+                packedChild.assign(packed.begin(), packed.end());  // no room to spare: the budget counts what is held
             }
-            open.push({priority, order++, here, 0, steps, layoutOf(bench), current.layout}, std::move(packedChild));
+            open.push({priority, order++, here, 0, steps, layoutOf(objects, bench), current.layout}, std::move(packedChild));
         }
     }
     result.exhausted = open.empty() && !result.stopped;

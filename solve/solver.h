@@ -3,6 +3,7 @@
 // down, left or right, or a short wait), each played step by step with the world step.
 // Caves that play on alike are expanded once; the search stops at its budget.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct SolveLimits {
     bool pruneLost = true;  // drop caves that can no longer be completed
     bool profile = false;   // time the copying and hashing of caves (for the benchmark)
     int64_t memoryBytes = 256ll << 20;  // caves waiting to be expanded; the worst are dropped beyond it
+    // Set from another thread, it stops the search within a few expansions (as "stopped").
+    const std::atomic<bool>* stopFlag = nullptr;
 };
 
 struct SolveProgress {

@@ -12,6 +12,7 @@
 # score, and Spearman's rank correlation of list position with the score (1 when the list
 # rises throughout; tied scores share their mean rank).
 set -euo pipefail
+tools=$(cd "$(dirname "$0")" && pwd)
 game=$1 source=$2 budget=${3:-200000} walks=${4:-200} jobs=${5:-3}
 shift $(( $# < 5 ? $# : 5 ))
 packs=("$@")
@@ -68,10 +69,6 @@ for pack in "${packs[@]}"; do
   echo
   median=$(printf '%s\n' "${scores[@]}" | sort -n | awk '{a[NR] = $1} END {
     printf "%.2f", (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }')
-  printf '%s\n' "${scores[@]}" | awk -v m="$median" '{s[NR] = $1} END {
-    n = NR
-    for (i = 1; i <= n; i++) { below = 0; same = 0
-      for (j = 1; j <= n; j++) { if (s[j] < s[i]) below++; if (s[j] == s[i]) same++ }
-      r = below + (same + 1) / 2; d += (r - i) ^ 2 }
-    printf "median score %s; rank correlation of position and score %.2f\n\n", m, 1 - 6 * d / (n * (n * n - 1)) }'
+  echo "median score $median; rank correlation of position and score $(printf '%s\n' "${scores[@]}" | awk -f "$tools/rank_correlation.awk")"
+  echo
 done

@@ -32,7 +32,7 @@ cp -r "$native/dist/game.dat" "$native/dist/data" "$native/dist/doc" "$work/data
 emcmake cmake -S "$here/web" -B "$work" -DCMAKE_BUILD_TYPE=Release -DQZ_DATA_DIR="$work/data" >/dev/null
 cmake --build "$work" -j "$jobs"
 
-for f in index.html page.js page.css quarzel.js quarzel.wasm quarzel.data; do
+for f in index.html page.js page.css search_worker.js quarzel.js quarzel.wasm quarzel.data; do
   cp "$work/$f" "$out/$f"
 done
 rm -rf "$out/doc"

@@ -248,7 +248,8 @@ void SDL_SetError(const char* fmt, ...) {
 char* SDL_GetError() { return lastError; }
 
 Uint32 SDL_GetTicks() { return static_cast<Uint32>(emscripten_get_now() - startedAt); }
-void SDL_Delay(Uint32 ms) { emscripten_sleep(ms); }
+// The page never sleeps: the browser calls each frame, and a wait is a state of the frame.
+void SDL_Delay(Uint32) {}
 
 char* SDL_VideoDriverName(char* name, int size) {
     if (!name || size <= 0) return nullptr;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page side of the game's SDL layer: showing frames on the canvas, waiting for the
-// display's next refresh, the pointer and full screen.
+// The page side of the game's SDL layer: showing frames on the canvas, the pointer, full
+// screen and the player's files in the browser's storage.
 mergeInto(LibraryManager.library, {
   qz_web_set_canvas_size: function (w, h) {
     var canvas = Module['canvas'];
@@ -23,17 +23,64 @@ mergeInto(LibraryManager.library, {
   qz_web_full_screen: function (on) {
     if (Module['setFullScreen']) Module['setFullScreen'](!!on);
   },
-  // The game's frames end here: the page shows them and takes input while it waits.
-  qz_web_wait_frame__deps: ['$Asyncify'],
-  qz_web_wait_frame: function () {
-    return Asyncify.handleSleep(function (wakeUp) {
-      if (typeof requestAnimationFrame === 'function' && !document.hidden) requestAnimationFrame(function () { wakeUp(); });
-      else setTimeout(wakeUp, 16);
-    });
-  },
   // Each player file goes from memory to the browser's storage as soon as it is replaced,
   // with the folders above it, in one transaction: another tab's files are left alone (the
   // last write of a file wins) and no file is ever stored half written.
+  // The route search runs in a worker: a second copy of the program that only searches
+  // (search_worker.js). Its answers go back to the game: a hint's route (keys, or null), the
+  // editor's SOLVE progress and verdict.
+  $qzSearchWorker__deps: ['malloc', 'free'],
+  $qzSearchWorker: function () {
+    if (Module.qzSearchWorker) return Module.qzSearchWorker;
+    var worker = new Worker('search_worker.js');
+    worker.onmessage = function (e) {
+      var m = e.data;
+      if (m.kind === 'progress') { Module['_qz_web_verdict_progress'](m.best, m.needed); return; }
+      var route = m.route, count = route ? route.length : -1;
+      var p = _malloc(Math.max(1, count));
+      if (route) HEAPU8.set(route, p);
+      if (m.kind === 'hint') Module['_qz_web_hint_answer'](p, count);
+      if (m.kind === 'verdict') {
+        var f = _malloc(4 * m.fields.length);
+        HEAP32.set(m.fields, f >> 2);
+        Module['_qz_web_verdict_answer'](f, p, Math.max(0, count));
+        _free(f);
+      }
+      _free(p);
+    };
+    Module.qzSearchWorker = worker;
+    return worker;
+  },
+  qz_web_hint_post__deps: ['$qzSearchWorker'],
+  qz_web_hint_post: function (cave, size) {
+    var bytes = HEAPU8.slice(cave, cave + size);
+    qzSearchWorker().postMessage({ kind: 'hint', cave: bytes }, [bytes.buffer]);
+  },
+  qz_web_verdict_post__deps: ['$qzSearchWorker'],
+  qz_web_verdict_post: function (text, size, seconds, bypassSeconds) {
+    var bytes = HEAPU8.slice(text, text + size);
+    qzSearchWorker().postMessage({ kind: 'verdict', text: bytes, seconds: seconds, bypassSeconds: bypassSeconds }, [bytes.buffer]);
+  },
+  // A search given up: the worker goes with it, and the next search starts another.
+  qz_web_search_stop: function () {
+    if (!Module.qzSearchWorker) return;
+    Module.qzSearchWorker.terminate();
+    Module.qzSearchWorker = null;
+  },
+  // A removed player file leaves the browser's storage too; its folders stay, as on a disk.
+  qz_web_forget_file__deps: ['$IDBFS'],
+  qz_web_forget_file: function (pathPointer) {
+    var mount = '/save';
+    var path = UTF8ToString(pathPointer);
+    if (!Module.qzStorage || path.indexOf(mount + '/') !== 0) return;
+    IDBFS.getDB(mount, function (error, db) {
+      if (error) { console.log('QZ storage-error ' + error); return; }
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      transaction.objectStore(IDBFS.DB_STORE_NAME).delete(path);
+      transaction.oncomplete = function () { console.log('QZ removed ' + path); };
+      transaction.onerror = function () { console.log('QZ storage-error ' + transaction.error); };
+    });
+  },
   qz_web_store_file__deps: ['$FS', '$IDBFS', '$PATH'],
   qz_web_store_file: function (pathPointer) {
     var mount = '/save';

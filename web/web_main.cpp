@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's entry: the game folder is the packed data the page loaded, the player's files
 // live in the browser's storage (mounted by the page before the game starts), and the
-// browser runs the game's frames, one per display refresh. Screens that still run frames
-// of their own (the intro, the editor, the waits after a key) hand the display back at
-// each of their frames through Asyncify.
+// browser runs the game's frames, one per display refresh: every screen (the intro, the
+// editor and its test-play, the waits after a key) is a state of the one frame function.
 #include <emscripten.h>
 #include <unistd.h>
 
@@ -15,11 +14,13 @@
 #include "editor/editor.h"
 #include "gfx/video.h"
 #include "menu/editor_hook.h"
+#include "solve/hint.h"
 
 extern "C" {
-void qz_web_wait_frame();
 void qz_web_store_file(const char* path);
+void qz_web_forget_file(const char* path);
 }
+bool prepareHintWorker();  // web/search_worker.cpp
 
 namespace {
 constexpr const char* WebGameFolder = "/game";
@@ -28,28 +29,9 @@ constexpr const char* WebDataFolder = "/save/data";
 constexpr int ByDisplayRefresh = 0;
 
 FrameLoopState loop;
-int framesShownThisTurn = 0;
-
-// The main thread's time in the game's turns, for the page's measurements.
-struct TurnTimes {
-    double total = 0, longest = 0;
-    int count = 0;
-} turnTimes;
-
-// The browser shows a frame when the turn that drew it ends; a nested screen's second
-// frame in the same turn waits for the next refresh instead.
-void onFrameShown() {
-    if (++framesShownThisTurn > 1) qz_web_wait_frame();
-}
 
 void runOneTurn() {
-    framesShownThisTurn = 0;
-    double began = emscripten_get_now();
     runFrame(loop);
-    double took = emscripten_get_now() - began;
-    turnTimes.total += took;
-    turnTimes.longest = took > turnTimes.longest ? took : turnTimes.longest;
-    ++turnTimes.count;
     if (!game.quit) return;
     emscripten_cancel_main_loop();
     shutDown();
@@ -57,23 +39,17 @@ void runOneTurn() {
 }
 }  // namespace
 
-// Turns since the last call: count, mean and longest milliseconds, written to `out`.
-extern "C" EMSCRIPTEN_KEEPALIVE void qz_web_take_turn_times(double* out) {
-    out[0] = turnTimes.count;
-    out[1] = turnTimes.count ? turnTimes.total / turnTimes.count : 0;
-    out[2] = turnTimes.longest;
-    turnTimes = TurnTimes{};
-}
-
 int main() {
     if (chdir(WebGameFolder) != 0) {
         std::printf("I cannot enter the game folder %s\n", WebGameFolder);
         return 1;
     }
+    if (EM_ASM_INT(return typeof WorkerGlobalScope !== 'undefined' ? 1 : 0)) return prepareHintWorker() ? 0 : 1;
     usePlayerFolders(PlayerFolders{WebConfigFolder, WebDataFolder});
     setPlayerFileWrittenHook(qz_web_store_file);
-    setFrameShownHook(onFrameShown);
-    setEditorEntry(runEditor);
+    setPlayerFileRemovedHook(qz_web_forget_file);
+    setEditorEntry({startEditor, editorFrame, restBeforeEditorFrame});
+    installHints();
     if (startUp() != 0) return -1;
     emscripten_set_main_loop(runOneTurn, ByDisplayRefresh, false);
     return 0;

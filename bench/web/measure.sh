@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The browser version's figures beside their native floors, measured in one run: download
 # size (gzip, as a server sends it) against game.dat, navigation to the main menu against
-# the native start-up, turn times in the page, world steps per second (WebAssembly with
-# and without Asyncify against native). Needs tools/web.sh and a native build with tests.
+# the native start-up, frame times in the page against the same frames natively, world
+# steps per second (WebAssembly against native). Needs tools/web.sh and a native build
+# with tests and benchmarks.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 native=${NATIVE_BUILD_DIR:-$here/build}
@@ -12,7 +13,7 @@ export NODE_PATH=/usr/share/nodejs
 
 echo "== download size"
 total=0
-for f in index.html page.js page.css quarzel.js quarzel.wasm quarzel.data; do
+for f in index.html page.js page.css search_worker.js quarzel.js quarzel.wasm quarzel.data; do
   raw=$(stat -c %s "$web/$f")
   packed=$(gzip -9 -c "$web/$f" | wc -c)
   total=$((total + packed))
@@ -36,15 +37,15 @@ done
 rm -f "$out"
 echo "native: $best ms"
 
-echo "== the page in headless chromium"
+echo "== the page in headless chromium (frame figures from the browser's performance timeline)"
 (cd "$here/web/test" && QZ_WEB_DIR=$web node "$here/bench/web/page_timing.mjs")
+echo "== the same frames natively (dummy video, 60 frames a second; CPU is the game thread's time a frame)"
+"$native/bench/bench_idle_menu" --benchmark_filter='BM_IdleMenuFrame/|BM_StandingCaveFrame' 2>/dev/null | grep '^BM_'
 
 echo "== world steps per second, every shipped solution 3 times"
 (cd "$native/game" && g++ -std=c++20 -O2 -I"$here" "$here/bench/web/step_rate.cpp" -o "$native/step_rate" \
    "$native/libquarzel_core.a" "$native/libquarzel_rules.a" $(pkg-config --libs sdl openal freealut lzo2 fluidsynth) -pthread &&
  printf 'native:             ' && "$native/step_rate" "$here" 3 2>&1 >/dev/null | tail -1)
-cmake --build "$web/.build" --target step_rate_asyncify quarzel-plain >/dev/null 2>&1
 (cd "$native/game" &&
- printf 'wasm:               ' && node --no-experimental-fetch "$web/.build/step_rate.js" "$here" 3 2>&1 >/dev/null | tail -1 &&
- printf 'wasm with Asyncify: ' && node --no-experimental-fetch "$web/.build/step_rate_asyncify.js" "$here" 3 2>&1 >/dev/null | tail -1)
-printf 'page wasm: %d bytes with Asyncify, %d without\n' "$(stat -c %s "$web/.build/quarzel.wasm")" "$(stat -c %s "$web/.build/quarzel-plain.wasm")"
+ printf 'wasm:               ' && node --no-experimental-fetch "$web/.build/step_rate.js" "$here" 3 2>&1 >/dev/null | tail -1)
+printf 'page wasm: %d bytes\n' "$(stat -c %s "$web/.build/quarzel.wasm")"

@@ -7,8 +7,6 @@
 namespace {
 uint32_t fakeTicks = 0;
 uint32_t readFakeTicks() { return fakeTicks; }
-// waitMs spins on the tick source, so this one moves forward on every read.
-uint32_t advancingTicks() { return fakeTicks += 7; }
 
 struct ClockTest : ::testing::Test {
     void SetUp() override {
@@ -40,15 +38,3 @@ TEST_F(ClockTest, RestartDropsTheTimeSinceTheLastUpdate) {
     EXPECT_EQ(game.now, before + 20);
 }
 
-TEST_F(ClockTest, WaitedTimeNeverReachesNow) {
-    fakeTicks = 300;
-    updateClock();
-    uint32_t before = game.now;
-    setTickSource(advancingTicks);
-    waitMs(200);
-    EXPECT_GE(fakeTicks, 500u);
-    setTickSource(readFakeTicks);
-    fakeTicks += 10;
-    updateClock();
-    EXPECT_EQ(game.now, before + 10);
-}

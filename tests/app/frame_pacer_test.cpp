@@ -8,7 +8,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/game_state.h"
-#include "sim/cave_object.h"
+#include "level/cave_object.h"
 #include "record/run_control.h"
 #include "tests/support/cave_fixture.h"
 

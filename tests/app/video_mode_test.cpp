@@ -16,7 +16,7 @@ TEST(VideoMode, AnImpossibleDepthFallsBackToTheDesktopsAndShutDownForgetsTheScre
         game = GameState{};
         game.colorDepth = depth;
         testing::internal::CaptureStdout();
-        ASSERT_EQ(initVideo(), 0) << depth;
+        ASSERT_EQ(initVideo("Quarzel"), 0) << depth;
         testing::internal::GetCapturedStdout();
         EXPECT_NE(game.screen, nullptr) << depth;
         EXPECT_EQ(game.colorDepth, 0) << depth << ": written back so the next start opens a window";

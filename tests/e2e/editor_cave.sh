@@ -36,11 +36,12 @@ at_cell 1 1
 repeat_key 13 bracketleft
 qz_key Return
 qz_drawn; qz_shot editor
-# The settings: a title typed in, CRYSTALS raised from 1 to 3.
+# The settings: a title typed in, CRYSTALS raised from 1 to 3, a TIME of 21 seconds.
 qz_key o
 repeat_key 8 BackSpace
 for k in T H R E E space I N space A space R O W; do qz_key "$k"; done
 qz_key Down Right Right
+qz_key Down Prior Prior Right
 qz_drawn; qz_shot settings
 qz_key Escape Tab
 qz_drawn; qz_shot palette
@@ -48,6 +49,7 @@ qz_key Tab ctrl+s
 qz_await 'cave-saved data/level/custom/cave01.dat'
 cave=$qz_dir/data/level/custom/cave01.dat
 grep -q "^CRYSTALS 3$" "$cave" || qz_fail "the saved cave does not ask for 3 crystals"
+grep -q "^TIME 21$" "$cave" || qz_fail "the saved cave has no time limit of 21 seconds"
 [ "$(head -n 1 "$cave")" = "THREE IN A ROW" ] || qz_fail "the saved cave has the title '$(head -n 1 "$cave")'"
 linted=$(cd "$qz_dir" && ./quarzel-tool lint data/level/custom/cave01.dat) || qz_fail "the linter finds fault with the cave: $linted"
 qz_key t

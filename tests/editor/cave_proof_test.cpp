@@ -16,6 +16,9 @@
 #include "editor/editor_session.h"
 #include "editor/my_caves.h"
 #include "editor/palette.h"
+#include "level/player.h"
+#include "record/record_file.h"
+#include "record/recording.h"
 #include "tests/support/cave_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_files.h"
@@ -186,4 +189,47 @@ TEST(EditorPaletteRows, UpAndDownStepOneRowOnScreen) {
             EXPECT_FALSE(below != i && between) << "entry " << j << " lies between " << i << " and " << below;
         }
     }
+}
+
+// The editor's MY CAVES page shows a cave's best run as PLAY does, read by the same lookup:
+// kept, it shows and W watches it; missing or outdated, W says why and stays.
+TEST_F(ProofTest, MyCavesShowsAndWatchesTheBestRunsPlayKept) {
+    std::string text = oneStep();
+    auto s = open(text);
+    writeFile("data/level/custom/cave02.dat", oneStep("DEMO\n"));
+    writeFile(CustomListFile, std::string("0 ") + cave + " 0\n0 data/level/custom/cave02.dat 0\nEND\n");
+    s->caves.load();
+    s->page = EditorPage::MyCavesList;
+    auto run = std::make_unique<Recording>();
+    run->begin(cave, false);
+    for (int i = 0; i < 40; ++i) run->addStep(HeldKey::Right);
+    char path[RecordPathSize], comments[RecordPathSize + 128];
+    ASSERT_TRUE(recordPathFor(CustomListFile, cave, path, sizeof path));
+    recordComments(cave, hashBytes(reinterpret_cast<const uint8_t*>(text.data()), text.size()), run->steps, "today",
+                   comments, sizeof comments);
+    ASSERT_TRUE(writeRecordFile(path, *run, comments));
+
+    s->refreshBestTimes();
+    EXPECT_EQ(s->bestTimes[0].state, RecordState::Kept);
+    EXPECT_EQ(s->bestTimes[0].steps, 40);
+    EXPECT_EQ(s->bestTimes[1].state, RecordState::Missing);
+    s->listCursor = 1;
+    s->watchBestRun();
+    EXPECT_FALSE(s->leave);
+    EXPECT_STREQ(s->message.data(), "NO BEST RUN OF THIS CAVE TO WATCH YET");
+    s->listCursor = 0;
+    s->watchBestRun();
+    EXPECT_TRUE(s->leave && s->watchOnLeave);
+    EXPECT_EQ(s->playIndex, 0);
+
+    // Changed and saved, the cave has outgrown its best run: shown when the page comes back.
+    s->leave = s->watchOnLeave = false;
+    writeFile(cave, oneStep("DEMO\n"));
+    s->refreshBestTimes();
+    EXPECT_EQ(s->bestTimes[0].state, RecordState::Kept) << "read once, not every frame";
+    s->timesStale = true;
+    s->refreshBestTimes();
+    EXPECT_EQ(s->bestTimes[0].state, RecordState::Outdated);
+    s->watchBestRun();
+    EXPECT_FALSE(s->leave);
 }

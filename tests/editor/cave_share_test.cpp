@@ -84,6 +84,26 @@ TEST_F(ShareTest, ARoundTripKeepsTheBytesAndTheProof) {
     }
 }
 
+// The pack's author is the one a shared cave names; without one, whoever is logged in.
+TEST_F(ShareTest, AnExportNamesThePacksAuthor) {
+    std::string first = exported(false, "By login");
+    asPlayer(maker);
+    MyCaves caves;
+    caves.load();
+    PackInfo pack;
+    std::snprintf(pack.author.data(), pack.author.size(), "Ann Maker");
+    ASSERT_TRUE(caves.setPack(pack));
+    std::array<char, ShareMessageSize> reason{};
+    std::string second = exportMyCave(caves, 0, outbox.string(), reason);
+    ASSERT_FALSE(second.empty()) << reason.data();
+    SharedCave before, after;
+    std::string a = readFile(first), b = readFile(second);
+    ASSERT_TRUE(readSharedCave(a.data(), a.size(), before, reason));
+    ASSERT_TRUE(readSharedCave(b.data(), b.size(), after, reason));
+    EXPECT_NE(before.author, "Ann Maker");
+    EXPECT_EQ(after.author, "Ann Maker");
+}
+
 // Each hostile file is refused with its reason, and the player's folders stay as they were.
 TEST_F(ShareTest, HostileFilesAreRefusedAndChangeNothing) {
     std::string good = readFile(exported(true));

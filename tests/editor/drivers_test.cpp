@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "app/game_cave.h"
+#include "app/game_state.h"
+#include "app/keys.h"
 #include "editor/test_play.h"
 #include "gfx/animation.h"
+#include "record/recording.h"
 #include "sim/replay.h"
 #include "tests/record/record_fixture.h"
+#include "tests/support/key_events.h"
 
 using namespace recordtest;
 
@@ -120,12 +124,28 @@ struct DriversTest : RecordTest {
     // The editor's test-play of the same text.
     PlayedRun testPlay(const Case& c, const std::string& path, int64_t from) {
         PlayedRun run;
-        startTestPlay(readFile(path));
-        Recording recording;
-        recording.begin(path.c_str(), false);
-        for (int64_t s = from; s < c.steps && run.outcome == PlayOutcome::Running; ++s)
-            run.outcome = testPlayStep(recording, keysOf(c, s));
-        run.steps = recording.steps;
+        startTestPlay(readFile(path), path.c_str());
+        bool rewound = false;
+        for (int64_t s = from; s < c.steps && run.outcome == PlayOutcome::Running; s = from + testPlayRecording().steps) {
+            if (c.rewindAt > 0 && s == c.rewindAt && !rewound) {
+                // Backspace as the test-play's frame reads it: a tap inside one poll goes back
+                // once; held, again only after the game's wait; let go, no more.
+                qztest::tapKey(SDLK_BACKSPACE);
+                EXPECT_TRUE(rewindTestPlayOnBackspace(game.now));
+                game.keys[Key::Backspace] = 1;
+                EXPECT_FALSE(rewindTestPlayOnBackspace(game.now + 1)) << "again only after a wait";
+                EXPECT_TRUE(rewindTestPlayOnBackspace(game.now + RewindRepeatWait));
+                game.keys[Key::Backspace] = 0;
+                EXPECT_FALSE(rewindTestPlayOnBackspace(game.now + 2 * RewindRepeatWait));
+                EXPECT_EQ(testPlayRecording().steps, c.rewindAt - from - 2 * RewindSteps);
+                rewound = true;
+                continue;
+            }
+            run.outcome = testPlayStep(keysOf(c, s));
+        }
+        EXPECT_EQ(rewound, c.rewindAt > 0);
+        run.steps = testPlayRecording().steps;
+        endTestPlay();
         copyGameCave(*run.cave);
         normalise(*run.cave);
         return run;

@@ -21,13 +21,13 @@
 #include "editor/my_caves.h"
 #include "editor/palette.h"
 #include "editor/test_play.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/monsters.h"
+#include "level/player.h"
 #include "record/recording.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"
 #include "sim/world_step.h"
@@ -189,6 +189,7 @@ TEST(EditorFile, SettingsAreWrittenAsExpectedAndReadBackByTheLevelReader) {
     cave.paint(5, 5, '1');
     cave.crystals = 1;
     cave.graphicSet = 2;
+    cave.timeLimit = 75;
     cave.setMusic("data/music/calm.mid");
     cave.keepLine("DECO 2 3 187 1", 14);
     cave.addHelpText("MIND THE GLASS");
@@ -200,7 +201,7 @@ TEST(EditorFile, SettingsAreWrittenAsExpectedAndReadBackByTheLevelReader) {
     for (int row = 6; row < GridRows - 1; ++row) expected += "X                  X\n";
     expected += std::string(GridColumns, 'X') + "\n";
     expected +=
-        "TELEPORT 3 1 7 9\nMUSIC data/music/calm.mid\nGRAPHIC 2\nDECO 2 3 187 1\nHELP MIND THE GLASS\nHELP\nHELPICON 70\n"
+        "TELEPORT 3 1 7 9\nMUSIC data/music/calm.mid\nGRAPHIC 2\nTIME 75\nDECO 2 3 187 1\nHELP MIND THE GLASS\nHELP\nHELPICON 70\n"
         "CRYSTALS 1\n";
     std::string text = writeEditorCave(cave);
     EXPECT_EQ(text, expected);
@@ -211,6 +212,8 @@ TEST(EditorFile, SettingsAreWrittenAsExpectedAndReadBackByTheLevelReader) {
     EXPECT_STREQ(level.title.data(), "Glass House\n");
     EXPECT_EQ(level.crystalsNeeded, 1);
     EXPECT_EQ(level.graphicSet, 2);
+    EXPECT_EQ(level.timeLimit, 75);
+    EXPECT_EQ(level.timeLeft, 75 * MsPerSecond);
     EXPECT_STREQ(level.musicName.data(), "data/music/calm.mid");
     ASSERT_EQ(level.helpLineCount, 3);
     EXPECT_STREQ(level.helpLines[0].text.data(), "MIND THE GLASS\n");
@@ -226,6 +229,33 @@ TEST(EditorFile, SettingsAreWrittenAsExpectedAndReadBackByTheLevelReader) {
     EditorCave again;
     ASSERT_TRUE(readEditorCave(text.data(), text.size(), again));
     EXPECT_EQ(writeEditorCave(again), text);
+}
+
+// A saved game's time left is play state, dropped like its crystal count; a TIME line the
+// game would not play stays as it is, for the checks to find.
+TEST(EditorFile, TheTimeLimitIsKeptAndASavedGamesTimeLeftDropped) {
+    struct Case {
+        const char* keywords;
+        int limit;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"TIME 30\nTIMELEFT 1200\nGOTCRYSTALS 1\n", 30, "TIME 30\nCRYSTALS 1\n"},
+        {"TIME 0\n", 0, "TIME 0\nCRYSTALS 1\n"},
+        {"TIME 9999\n", 0, "TIME 9999\nCRYSTALS 1\n"},
+        {"", 0, "CRYSTALS 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keywords);
+        std::string text = caveText({"XS1"}, c.keywords, 1);
+        EditorCave cave;
+        ASSERT_TRUE(readEditorCave(text.data(), text.size(), cave));
+        EXPECT_EQ(cave.timeLimit, c.limit);
+        std::string written = writeEditorCave(cave);
+        size_t keywords = 0;
+        for (int line = 0; line < 1 + GridRows; ++line) keywords = written.find('\n', keywords) + 1;
+        EXPECT_EQ(written.substr(keywords), c.written);
+    }
 }
 
 TEST(EditorFile, ACaveMadeInTheEditorEqualsTheSameCaveWrittenByHand) {
@@ -343,13 +373,12 @@ TEST(EditorPalette, EveryCharacterOfTheGridTableIsOnThePaletteOnceWithAPictureAn
 // steps, driven to the end, write a solution that replays to the same end in the same steps.
 TEST(TestPlayRecording, RecordedStepsReplayToTheSameEnd) {
     std::string text = caveText({"XXXXXXXXXX", "XS-1-1-1-X", "XXXXXXXXXX"}, "", 3);
-    auto keys = std::make_unique<Recording>();
-    keys->begin("data/level/custom/cave01.dat", false);
-    startTestPlay(text);
+    startTestPlay(text, "data/level/custom/cave01.dat");
     PlayOutcome outcome = PlayOutcome::Running;
     for (int step = 0; step < 2000 && outcome == PlayOutcome::Running; ++step)
-        outcome = testPlayStep(*keys, step % 40 < 30 ? HeldKey::Right : HeldKey::None);
+        outcome = testPlayStep(step % 40 < 30 ? HeldKey::Right : HeldKey::None);
     ASSERT_EQ(outcome, PlayOutcome::Solved);
+    const Recording* keys = &testPlayRecording();
     std::string solution(64 * 1024, '\0');
     long length = keys->write(solution.data(), solution.size(), "# proven by a test-play in the editor\n");
     ASSERT_GT(length, 0);
@@ -363,6 +392,7 @@ TEST(TestPlayRecording, RecordedStepsReplayToTheSameEnd) {
     ReplayResult replayed = replayCave(*cave, *parsed);
     EXPECT_EQ(replayed.outcome, ReplayOutcome::Solved);
     EXPECT_EQ(replayed.steps, keys->steps) << "the same end in the same steps";
+    endTestPlay();
     game.dropPlayer();
     releaseCurrentLevel();
 }

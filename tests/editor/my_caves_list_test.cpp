@@ -107,7 +107,7 @@ TEST_F(MyCavesListTest, ALongListKeepsEveryEntryPastTheTable) {
 
     // The game's own write of the list, when a cave is solved there, keeps them as well.
     loadLevelList(CustomListFile);
-    ASSERT_EQ(game.levelCount, LevelEntryCount);
+    ASSERT_EQ(levelList.count, LevelEntryCount);
     levelList.entries[0].solved = 1;
     ASSERT_TRUE(saveLevelList());
     std::string marked = readFile(CustomListFile);
@@ -231,4 +231,59 @@ TEST_F(MyCavesListTest, AnAddThatCannotWriteTheListLeavesNoFile) {
     EXPECT_EQ(caves.count, 1);
     EXPECT_FALSE(fs::exists("data/level/custom/cave01.dat"));
     EXPECT_EQ(readFile(CustomListFile), entries(1, 1) + "END\n");
+}
+
+// The pack's title and author live in its list as lines the game passes over: set, they
+// replace their own lines (or go first), every other line stays, the game and the editor
+// read the same entries, and a later write of the entries keeps them.
+TEST_F(MyCavesListTest, ThePacksTitleAndAuthorAreKeptInItsList) {
+    std::string listed = entries(1, 2);
+    struct Case {
+        const char* name;
+        std::string before, after;  // around the entries, before the pack is set
+        std::string expected;       // with the title "Deep ones" and the author "Ann"
+    };
+    const Case cases[] = {
+        {"no pack lines yet", "# a note\n", "END\nafter\n",
+         "PACK TITLE Deep ones\nPACK AUTHOR Ann\n# a note\n" + listed + "END\nafter\n"},
+        {"lines in place", "PACK AUTHOR Bob\n# a note\nPACK TITLE Old\n", "END\n",
+         "PACK AUTHOR Ann\n# a note\nPACK TITLE Deep ones\n" + listed + "END\n"},
+        {"after END is not the pack's", "", "END\nPACK TITLE Not read\n",
+         "PACK TITLE Deep ones\nPACK AUTHOR Ann\n" + listed + "END\nPACK TITLE Not read\n"},
+    };
+    PackInfo pack;
+    std::snprintf(pack.title.data(), pack.title.size(), "Deep ones");
+    std::snprintf(pack.author.data(), pack.author.size(), "Ann");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(CustomListFile, c.before + listed + c.after);
+        MyCaves caves;
+        caves.load();
+        ASSERT_TRUE(caves.setPack(pack));
+        EXPECT_EQ(readFile(CustomListFile), c.expected);
+        caves.load();
+        EXPECT_TRUE(caves.pack == pack);
+        EXPECT_EQ(caves.count, 2);
+        loadLevelList(CustomListFile);
+        EXPECT_EQ(levelList.count, 2) << "the pack's lines name no level";
+        levelList.entries[1].solved = 1;
+        ASSERT_TRUE(saveLevelList());  // as the game marks a solved cave
+        EXPECT_TRUE(readPackInfo(readFile(CustomListFile)) == pack) << "the game's write keeps them";
+        readMyCavesPack();
+        EXPECT_TRUE(myCavesPack() == pack) << "what PLAY shows";
+        ASSERT_TRUE(caves.moveEntry(0, 1));
+        EXPECT_TRUE(readPackInfo(readFile(CustomListFile)) == pack);
+    }
+    // A second line of a kind is superseded, so what is set is what reads back.
+    EXPECT_EQ(withPackInfo("PACK TITLE \nPACK TITLE B\nEND\n", pack), "PACK AUTHOR Ann\nPACK TITLE Deep ones\nEND\n");
+    // Emptied, the lines go; a list that was empty gets its END.
+    EXPECT_EQ(withPackInfo("PACK TITLE A\n0 data/level/custom/c.dat 0\nEND\n", PackInfo{}), "0 data/level/custom/c.dat 0\nEND\n");
+    EXPECT_EQ(withPackInfo("", pack), "PACK TITLE Deep ones\nPACK AUTHOR Ann\nEND\n");
+    // Packs are equal by their texts, whatever was left past a text's end.
+    PackInfo retyped = pack;
+    std::snprintf(retyped.title.data(), retyped.title.size(), "Deep");
+    retyped.title[5] = 'x';
+    EXPECT_TRUE(readPackInfo(withPackInfo("", retyped)) == retyped);
+    // Control bytes of a hand-edited line are read as blanks: what is shown and shared is text.
+    EXPECT_STREQ(readPackInfo("PACK TITLE a\tb\x01" "c\r\n").title.data(), "a b c");
 }

@@ -12,9 +12,9 @@
 #include "app/game_state.h"
 #include "archive/archive.h"
 #include "archive/file_functions.h"
+#include "level/cave_object.h"
 #include "level/level.h"
-#include "sim/cave_object.h"
-#include "sim/player.h"
+#include "level/player.h"
 #include "tests/support/fuzz_scratch_file.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "gfx/font.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
+#include "menu/record_screens.h"
 #include "record/best_times.h"
 #include "record/record_file.h"
-#include "record/record_screens.h"
 #include "tests/support/dummy_screen.h"
 #include "tests/support/fuzz_scratch_file.h"
 
@@ -62,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t recordSize = static_cast<size_t>(data + size - record);
     if (!writeFile(playerFilePath(ShippedList, PlayerFileUse::Write), data, listSize)) return 0;
     loadLevelList(ShippedList);
-    for (int i = 0; i < RecordedLevels && i < game.levelCount; ++i) {
+    for (int i = 0; i < RecordedLevels && i < levelList.count; ++i) {
         char path[RecordPathSize];
         if (recordPathOfEntry(i, path, sizeof path))
             writeFile(playerFilePath(path, PlayerFileUse::Write), record, recordSize);
     }
     forgetBestTimes();
-    int index = size ? data[0] % (game.levelCount + 2) - 1 : 0;
+    int index = size ? data[0] % (levelList.count + 2) - 1 : 0;
     showScreen(MenuId::TopTen, index, size > 1 ? static_cast<int8_t>(data[1]) : 1);
     showScreen(MenuId::SelectLevel, index, -1);
     return 0;

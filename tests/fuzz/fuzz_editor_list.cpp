@@ -3,6 +3,7 @@
 // custom folder, the table never overflows, and the list written back unchanged is the
 // very same text (every line the editor does not list kept as it was).
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -35,5 +36,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                std::strstr(l.file, "..") == nullptr;
     };
     if (whole && rewriteListText(original, listed, caves->listedLines, lines) != original) __builtin_trap();
+    // The pack's lines: read as plain text, and set again they read back the same, with the
+    // list's entries as they were.
+    const PackInfo& pack = caves->pack;
+    for (const auto* text : {&pack.title, &pack.author}) {
+        if (strnlen(text->data(), text->size()) >= text->size()) __builtin_trap();
+        for (const char* c = text->data(); *c; ++c)
+            if (static_cast<unsigned char>(*c) < ' ' || *c == '\x7f') __builtin_trap();
+    }
+    if (whole) {
+        PackInfo other = pack;
+        std::snprintf(other.title.data(), other.title.size(), "Fuzzed pack");
+        std::string set = withPackInfo(original, other);
+        if (!(readPackInfo(set) == other)) __builtin_trap();
+        auto again = std::make_unique<MyCaves>();
+        again->loadFromText(set.data(), set.size());
+        if (again->count != caves->count) __builtin_trap();
+    }
     return 0;
 }

@@ -7,10 +7,10 @@
 
 #include "app/current_level.h"
 #include "app/game_state.h"
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
-#include "sim/cave_object.h"
-#include "sim/player.h"
+#include "level/player.h"
 #include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

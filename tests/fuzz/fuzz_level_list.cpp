@@ -16,13 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!path) return 0;
 
     loadLevelList(path);
-    if (game.levelCount < 0 || game.levelCount > LevelEntryCount) std::abort();
-    for (int i = 0; i < game.levelCount; ++i) {
+    if (levelList.count < 0 || levelList.count > LevelEntryCount) std::abort();
+    for (int i = 0; i < levelList.count; ++i) {
         if (solvedCode(levelList.entries[i].title) == 0) std::abort();  // 0 would read as unsolved
     }
     Menu selection;
     selection.id = MenuId::SelectLevel;
     prepareMenu(selection);
-    if (game.levelCount > 0 && !isListedLevel(levelList.cursor)) std::abort();
+    if (levelList.count > 0 && !isListedLevel(levelList.cursor)) std::abort();
     return 0;
 }

@@ -6,16 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/cave_screen.h"
 #include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
 #include "gfx/animation.h"
 #include "gfx/effects.h"
-#include "gfx/level_draw.h"
 #include "level/level.h"
 #include "level/level_file.h"
+#include "level/player.h"
 #include "sim/crystal_supply.h"
-#include "sim/player.h"
 #include "sim/world_step.h"
 #include "tests/support/dummy_screen.h"
 #include "tests/support/fuzz_scratch_file.h"
@@ -36,11 +36,11 @@ bool gameReady() {
 }
 
 void play(const uint8_t* keys, size_t size) {
-    drawLevel();
+    drawGameCave();
     for (int i = 0; i < StepsPerPart; ++i) {
         replayStep(size ? keys[i % size] & 0x0F : 0);
         levelBeyondCompletion();
-        if (i % DrawEvery == 0) drawLevel();
+        if (i % DrawEvery == 0) drawGameCave();
         if (levelCompleted() || playerDied()) break;
     }
 }

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(f);
 
     loadLevelList(ShippedList);
-    if (game.levelCount < 0 || game.levelCount > LevelEntryCount) std::abort();
-    for (int i = 0; i < game.levelCount; ++i) {
+    if (levelList.count < 0 || levelList.count > LevelEntryCount) std::abort();
+    for (int i = 0; i < levelList.count; ++i) {
         const LevelEntry& e = levelList.entries[i];
         if (e.solved != 0 && e.solved != 1) std::abort();
         if (e.solved && e.title[0] == '\0') std::abort();  // no title, nothing to check a code against

@@ -79,9 +79,6 @@ TEST(AdvanceAnimation, ByNumberStepsTheSharedRecordAndIgnoresNumbersOutsideTheTa
     advanceAnimation(AnimationCount);
     advanceAnimation(-1);
     EXPECT_EQ(animations[20].frame, 1);
-    EXPECT_EQ(animationFrameCount(20), 2);
-    EXPECT_EQ(animationFrameCount(AnimationCount), 0);
-    EXPECT_EQ(animationFrameDelay(-3), DefaultFrameDelay);
     animations[20] = Animation{};
 }
 }  // namespace

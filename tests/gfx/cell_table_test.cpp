@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/diagnostics.h"
 #include "cell_fixture.h"
+#include "gfx/diagnostics.h"
 
 namespace {
 using cellfx::CellTest;
@@ -145,6 +145,10 @@ TEST_F(CellTest, AnimListsItsFramesAndLeavesSurplusLinesToTheTable) {
     ASSERT_EQ(loadTable(blankFirstSheet() + text), 0);
     EXPECT_EQ(animations[3].frameCount, 2);
     EXPECT_EQ(animations[3].frameDelay, 80);
+    EXPECT_EQ(animationFrameCount(3), 2) << "the rules read the same timing";
+    EXPECT_EQ(animationFrameDelay(3), 80);
+    EXPECT_EQ(animationFrameCount(AnimationCount), 0);
+    EXPECT_EQ(animationFrameDelay(-3), DefaultFrameDelay);
     EXPECT_EQ(animations[3].frames[0], 12);
     EXPECT_EQ(animations[3].frames[1], 13);
     EXPECT_EQ(animations[4].frameCount, 24);
@@ -186,6 +190,7 @@ TEST_F(CellTest, MissingTableLeavesEmptyRecords) {
     EXPECT_EQ(animations[10].bitmap, 0);
     EXPECT_EQ(animations[10].frameCount, 0);
     EXPECT_EQ(animations[10].frameDelay, DefaultFrameDelay);
+    EXPECT_EQ(animationFrameCount(10), 0) << "the rules' timing goes with the table";
     EXPECT_EQ(animations[10].number, 10);
 }
 

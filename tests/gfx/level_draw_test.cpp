@@ -9,15 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/cave_screen.h"
 #include "cell_fixture.h"
 #include "gfx/effects.h"
 #include "gfx/level_draw.h"
 #include "gfx/tile_variants.h"
+#include "level/cave_object.h"
 #include "level/level.h"
+#include "level/monsters.h"
+#include "level/player.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
-#include "sim/monsters.h"
-#include "sim/player.h"
 
 namespace {
 using cellfx::glyphPixel;
@@ -87,7 +88,7 @@ TEST_P(CrystalRowTest, ShowsCollectedThenNeededCrystals) {
     loadRecords({NeedIcon, HaveIcon});
     level->crystalsNeeded = c.needed;
     game.cave->crystalsCollected = c.collected;
-    drawLevel();
+    drawGameCave();
     int icons = static_cast<int>(std::strlen(c.icons));
     for (int i = 0; i < icons; ++i) {
         Uint32 expected = shows(c.icons[i] == 'H' ? HaveIcon : NeedIcon);
@@ -122,7 +123,7 @@ TEST_F(DrawTest, EarthShowsTheLookOfItsCell) {
     }
     CaveObject* moving = place(Kind::Earth, 9, 2);
     moving->dy = MoveSpeed;
-    drawLevel();
+    drawGameCave();
     for (int col = 0; col < 8; ++col)
         EXPECT_EQ(pixelAt(col * 40 + 20, 100), shows(tileVariantRecord(Kind::Earth, col, 2))) << "column " << col;
     EXPECT_EQ(pixelAt(9 * 40 + 20, 100), shows(Kind::Earth));
@@ -139,17 +140,17 @@ TEST_F(DrawTest, CrystalIconsShowTheCavesOwnCrystal) {
     EXPECT_EQ(commonestCrystal(*level), 1);
     level->crystalsNeeded = 2;
     game.cave->crystalsCollected = 1;
-    drawLevel();
+    drawGameCave();
     EXPECT_EQ(pixelAt(IconX + IconProbe, StatusRowY + 12), shows(SapphireCollected));
     EXPECT_EQ(pixelAt(IconX + IconSpacing + IconProbe, StatusRowY + 12), shows(SapphireNeeded));
     level->statusCrystal = 0;  // as counted when the level was read, before anything changed
-    drawLevel();
+    drawGameCave();
     EXPECT_EQ(pixelAt(IconX + IconProbe, StatusRowY + 12), shows(HaveIcon));
 }
 
 TEST_F(DrawTest, StatusTextSitsOnThePlateAtTheBottomLeft) {
     loadRecords({});
-    drawLevel();
+    drawGameCave();
     EXPECT_EQ(pixelAt(56 + 4, 570), glyphPixel('N'));
     EXPECT_EQ(pixelAt(56 + 16 + 4, 570), glyphPixel('E'));
     EXPECT_EQ(pixelAt(55, 570), 0u);
@@ -159,14 +160,14 @@ TEST_F(DrawTest, TitleIsCentredOnItsVisibleCharacters) {
     loadRecords({});
     setTitle("Nine char\n");  // nine visible characters and the stored line feed
     EXPECT_EQ(titleX(*level), 328);
-    drawLevel();
+    drawGameCave();
     EXPECT_EQ(pixelAt(328 + 4, 20), glyphPixel('1')) << "the level number opens the title";
     EXPECT_EQ(pixelAt(328 + 16 + 4, 20), glyphPixel('.'));
     EXPECT_EQ(pixelAt(327, 20), 0u);
 
     game.levelIndex = 11;
     clear();
-    drawLevel();
+    drawGameCave();
     EXPECT_EQ(pixelAt(328 + 4, 20), glyphPixel('1'));
     EXPECT_EQ(pixelAt(328 + 16 + 4, 20), glyphPixel('2'));
 }
@@ -187,7 +188,7 @@ TEST_F(DrawTest, DecorationsBehindAndInFrontOfTheFigures) {
     monsters.count = 1;
     monsters.slots[0] = Monster{200, 200, 5, 5, 0, 0, MonsterType::Plain, 1, 0, 0};
     game.cave->hasPlayer = 1;
-    drawLevel();
+    drawGameCave();
     EXPECT_EQ(pixelAt(120, 120), shows(300)) << "the player covers a layer-0 decoration";
     EXPECT_EQ(pixelAt(220, 220), shows(51)) << "a layer-1 decoration covers the monster";
     EXPECT_EQ(pixelAt(320, 320), 0u) << "layer 2 is never drawn";
@@ -268,7 +269,7 @@ TEST_F(DrawTest, BackdropCaveShowsTheTitlePictureAndBothFiguresButNoStatusLine) 
     level->demo = 1;
     level->crystalsNeeded = 3;
     addEffect(36, 400, 400, 400, game.now);
-    drawLevel();
+    drawGameCave();
     EXPECT_EQ(pixelAt(170, 100), shows(202));
     EXPECT_EQ(pixelAt(165, 45), shows(301)) << "the man stands at frame 1";
     EXPECT_EQ(pixelAt(610, 50), shows(330)) << "the woman stands at frame 1";
@@ -304,7 +305,7 @@ TEST_F(DrawTest, EffectsOfOneRecordShareItsFrame) {
     game.now = 500;
     addEffect(36, 400, 0, 0, game.now);
     addEffect(36, 400, 100, 0, game.now);
-    drawLevel();
+    drawGameCave();
     EXPECT_EQ(animations[36].frame, 1) << "one step per due time, however many effects show it";
     EXPECT_EQ(pixelAt(20, 20), shows(37));
     EXPECT_EQ(pixelAt(120, 20), shows(37));
@@ -368,7 +369,7 @@ TEST_F(DrawTest, LowerRowsArePaintedOverUpperOnes) {
     ASSERT_EQ(loadTable(text), 0);
     place(Kind::Crate, 3, 1);
     place(Kind::PlainBoulder, 3, 0);  // made later, but its cell comes first
-    drawLevel();
+    drawGameCave();
     EXPECT_EQ(pixelAt(140, 20), shows(1));
     EXPECT_EQ(pixelAt(140, 60), shows(Kind::Crate));
 }
@@ -397,7 +398,7 @@ TEST_F(DrawTest, CrystalCountsAtTheEndsOfIntDrawWithoutOverflow) {
     for (const auto& c : counts) {
         level->crystalsNeeded = c[0];
         game.cave->crystalsCollected = c[1];
-        drawStatusLine(*level);
+        drawStatusLine(*game.cave, game.levelIndex + 1);
     }
     game.cave->crystalsCollected = 0;
 }

@@ -6,20 +6,16 @@
 #include "gfx/animation.h"
 #include "sound/samples.h"
 #include "tests/support/cave_fixture.h"
+#include "tests/support/frame_timings.h"
 
 namespace {
 // Gives an animation record a known length, and puts the old one back afterwards.
 class AnimationTiming {
 public:
-    AnimationTiming(int number, int frames, int delay) : number_(number), saved_(animations[number]) {
-        animations[number].frameCount = frames;
-        animations[number].frameDelay = delay;
-    }
-    ~AnimationTiming() { animations[number_] = saved_; }
+    AnimationTiming(int number, int frames, int delay) { setFrameTiming(number, frames, delay); }
 
 private:
-    int number_;
-    Animation saved_;
+    SavedFrameTimings saved_;
 };
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "gfx/effects.h"
 #include "sim/cave.h"
 #include "tests/support/cave_fixture.h"
+#include "tests/support/frame_timings.h"
 
 namespace {
 std::string text(const Level& level, int line) { return level.helpLines[line].text.data(); }
@@ -135,6 +136,37 @@ TEST_F(CaveTest, DemoMusicAndNumbersForTheGameState) {
     EXPECT_EQ(game.cave->crystalsCollected, 3);
 }
 
+// TIME gives the seconds an attempt may take; a saved game's TIMELEFT what was left of them
+// in ms, never more than the limit, and nothing without one.
+TEST_F(CaveTest, TimeLinesGiveTheLimitAndTheTimeLeft) {
+    struct Case {
+        const char* keywords;
+        int limit, left;
+    };
+    const Case cases[] = {
+        {"", 0, 0},
+        {"TIME 52\n", 52, 52000},
+        {"TIME 5999\n", 5999, 5999000},
+        {"TIME 0\n", 0, 0},
+        {"TIME -3\n", 0, 0},
+        {"TIME 6000\n", 0, 0},  // past what the status line shows: no limit, and the checker says so
+        {"TIME x\n", 0, 0},
+        {"TIME 3\nTIMELEFT 1240\n", 3, 1240},
+        {"TIMELEFT 1240\nTIME 3\n", 3, 1240},
+        {"TIME 3\nTIMELEFT 99999\n", 3, 3000},
+        {"TIME 3\nTIMELEFT -7\n", 3, 0},  // out of time as it starts
+        {"TIME 3\nTIMELEFT x\n", 3, 3000},
+        {"TIMELEFT 1240\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keywords);
+        cave.load({"S"}, c.keywords);
+        EXPECT_EQ(cave.level().timeLimit, c.limit);
+        EXPECT_EQ(cave.level().timeLeft, c.left);
+        EXPECT_EQ(cave.level().outOfTime(), c.limit > 0 && c.left == 0);
+    }
+}
+
 TEST_F(CaveTest, DecorationsAddInOrderUpTo31) {
     std::string lines = "DECO 2 3 40 1\nDECOXY 5 7 41 0\nDECO 1 2\n";
     for (int i = 0; i < 40; ++i) lines += "DECOXY 1 1 9 0\n";
@@ -249,10 +281,11 @@ TEST(GraphicSetRemapping, MovesTheTileKindsOfSets1And2) {
 }
 
 TEST_F(CaveTest, GraphicLinesRemapOnlyTheKindOfLoadedTiles) {
-    const Animation saved = animations[101];
-    animations[101].frameCount = 3;
-    cave.load({"eq#"}, "GRAPHIC 2\nGRAPHIC 1\n");
-    animations[101] = saved;
+    {
+        SavedFrameTimings saved;
+        setFrameTiming(101, 3, DefaultFrameDelay);
+        cave.load({"eq#"}, "GRAPHIC 2\nGRAPHIC 1\n");
+    }
     EXPECT_EQ(cave.level().graphicSet, 1) << "the last line wins";
     CaveObject* tile = cave.at(0, 0);
     EXPECT_EQ(tile->kind, 251);

@@ -162,6 +162,17 @@ TEST_F(SaveTest, TheWrittenKeywordsAreExactlyTheSavedGameOnes) {
     EXPECT_EQ(gridBytes[0], 'P');
 }
 
+// A saved game of a timed level goes on with the time it had left, to the millisecond, so
+// saving and loading again gains nothing.
+TEST_F(SaveTest, ATimedCaveComesBackWithTheTimeItHadLeft) {
+    cave.load({"S"}, "TIME 40\n", 3);
+    game.level()->timeLeft = 12340;
+    saveAndReload();
+    EXPECT_NE(fileText().find("\nTIME 40\nTIMELEFT 12340\nCRYSTALS 3\n"), std::string::npos);
+    EXPECT_EQ(game.level()->timeLimit, 40);
+    EXPECT_EQ(game.level()->timeLeft, 12340);
+}
+
 TEST_F(SaveTest, AMonsterBlockAbove31IsConsumedWholeAndOnlyWhatFitsKept) {
     std::string block = "MONSTERS 33\n";
     for (int i = 0; i < 33; ++i) {

@@ -43,7 +43,7 @@ std::string repeated(const std::string& line, int times) {
 TEST(Lint, ACleanCaveGivesNoOutputAndExitsZero) {
     std::string path = writeLevel("lint_clean.dat",
                                   caveWith({"XS----1-----------EX", "X-P----------------X"},
-                                           "TELEPORT 2 2 5 5\n   \nDECO 3 3 187 0\n\nHELP SHORT\nHELPICON 70\nCRYSTALS 1"));
+                                           "TELEPORT 2 2 5 5\n   \nDECO 3 3 187 0\n\nHELP SHORT\nHELPICON 70\nTIME 90\nTIMELEFT 500\nCRYSTALS 1"));
     ToolRun run = lint(path);
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.status, 0);
@@ -76,6 +76,10 @@ TEST(Lint, EachBrokenCaveIsReportedAtItsLine) {
         {"long_help", caveWith({}, helpOf59 + "CRYSTALS 0\n"), ":17: help text longer than 58 characters"},
         {"unknown_keyword", caveWith({}, "COLOUR 3\nCRYSTALS 0\n"), ":17: unknown keyword \"COLOUR\""},
         {"lower_case_keyword", caveWith({}, "crystals 1\n"), ":17: unknown keyword \"crystals\""},
+        {"no_time", caveWith({}, "TIME 0\nCRYSTALS 0\n"), ":17: TIME takes 1 to 5999 seconds"},
+        {"time_past_the_status_line", caveWith({}, "TIME 6000\nCRYSTALS 0\n"), ":17: TIME takes 1 to 5999 seconds"},
+        {"time_without_seconds", caveWith({}, "TIME\nCRYSTALS 0\n"), ":17: TIME takes 1 to 5999 seconds"},
+        {"malformed_time_left", caveWith({}, "TIMELEFT x\nCRYSTALS 0\n"), ":17: malformed TIMELEFT line"},
         {"missing_music", caveWith({}, "MUSIC data/music/nowhere.mid\nCRYSTALS 0\n"), ":17: music file data/music/nowhere.mid not found"},
         {"cut_short", "Short\n" + Border + "\n" + Inside + "\n", ":4: the file ends after 2 of 15 grid rows"},
     };
@@ -92,11 +96,11 @@ TEST(Lint, TheLimitsThemselvesAreAllowed) {
     std::string path = writeLevel(
         "lint_limits.dat",
         caveWith({"XS-----------------X", "Xmmmmmmmmmmmmmmmmm-X", "Xmmmmmmmmmmmmm-----X"},
-                 repeated("DECO 2 2 187 1\n", 31) + repeated("HELP " + std::string(58, 'A') + "\n", 24) + "CRYSTALS 0\n",
+                 repeated("DECO 2 2 187 1\n", 31) + repeated("HELP " + std::string(58, 'A') + "\n", 24) + "TIME 5999\nCRYSTALS 0\n",
                  std::string(30, 'T')));
     ToolRun run = lint(path);
     // A cave that asks for no crystals is over at once; that is the only thing wrong here.
-    EXPECT_EQ(run.output, path + ":72: asks for no crystals, so the level is over at once\n");
+    EXPECT_EQ(run.output, path + ":73: asks for no crystals, so the level is over at once\n");
 }
 
 TEST(Lint, ThePlayerlessBackdropNeedsNoStartAndLinesAfterCrystalsAreNotRead) {

@@ -163,6 +163,37 @@ TEST_F(FrameHookTest, EscapeThatClosesTheLevelHelpOpensNoGameMenu) {
     EXPECT_EQ(openMenus(), std::vector<int>{});
 }
 
+// A wait is a state of the frame loop, not a sleep inside a frame: the frame that asked
+// for it ends, the turns until it is over do nothing (no input read, the game clock
+// held), then the input that came meanwhile is read and the next frame runs.
+TEST_F(FrameHookTest, AWaitHoldsTheNextFrameBackAndItsTimeNeverReachesTheGameClock) {
+    play(0);
+    game.screen = nullptr;
+    press(Key::Escape);
+    fakeTicks += FrameTime;
+    testing::internal::CaptureStdout();
+    runFrame(loop);
+    ASSERT_EQ(openMenus(), std::vector<int>{MenuId::InGame});
+    ASSERT_EQ(loop.waitFor, HotKeyWait);
+    const uint32_t now = game.now, frames = loop.frames;
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&event);
+    fakeTicks += HotKeyWait - 2 * FrameTime;
+    runFrame(loop);
+    EXPECT_EQ(loop.frames, frames);  // held back: nothing polled, nothing run
+    EXPECT_EQ(game.keys[Key::F1], 0);
+    EXPECT_GT(waitLeft(loop), 0u);
+    fakeTicks += 3 * FrameTime;
+    runFrame(loop);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loop.frames, frames + 2);  // the waited frame's poll, then a whole frame
+    EXPECT_EQ(openMenus(), std::vector<int>{MenuId::Help});  // F1, read once the wait was over
+    EXPECT_LT(game.now - now, FrameTime);  // the ticks of a few reads, not the wait
+}
+
 // P and Pause pause play as Escape does, and so does the window losing the focus (the
 // cave ran on unwatched); the keys held then are let go, as no release will come.
 TEST_F(FrameHookTest, PauseKeysAndALostFocusOpenThePausedMenu) {
@@ -241,4 +272,40 @@ TEST_F(FrameHookTest, TheMusicSilenceLineNamesTheSoundFontTried) {
     EXPECT_EQ(cut, "No SoundFont at ...g/folder/name/fonts/piano.sf2");
     EXPECT_LE(cut.size(), 48u);
     EXPECT_EQ(musicSilenceText("/a.sf2", true), "Music is silent: no audio output for it");
+}
+
+// A timed level counts its play time down only while the cave runs: an open menu stops it,
+// and the frame whose step uses up the last of it ends the attempt with the game-over menu
+// saying "OUT OF TIME" (a death keeps the menu file's own caption).
+TEST_F(FrameHookTest, RunningOutOfTimeOpensTheGameOverMenuSayingSo) {
+    writeFile(dir / "data/level/l0.dat", levelText("TIMED", "TIME 1\n"));
+    game.screen = nullptr;
+    play(0);
+    auto frame = [this] {
+        fakeTicks += FrameTime;
+        runFrame(loop);
+    };
+    testing::internal::CaptureStdout();
+    frame();  // the first frame starts the clock and runs no step
+    for (int i = 0; i < 10; ++i) frame();
+    int32_t left = game.level()->timeLeft;
+    EXPECT_LT(left, 1000);
+    EXPECT_GT(left, 0);
+    openMenu(MenuId::InGame);
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_EQ(game.level()->timeLeft, left);  // paused
+    closeAllMenus();
+    for (int i = 0; i < 100 && openMenus().empty(); ++i) frame();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(game.level()->timeLeft, 0);
+    ASSERT_EQ(openMenus(), std::vector<int>{MenuId::GameOver});
+    EXPECT_STREQ(game.menu->items[0].text, "OUT OF TIME");
+    EXPECT_EQ(game.player()->dead, 0);
+
+    closeAllMenus();
+    play(0);
+    game.player()->dead = 1;
+    runFrame(loop);
+    ASSERT_EQ(openMenus(), std::vector<int>{MenuId::GameOver});
+    EXPECT_STRNE(game.menu->items[0].text, "OUT OF TIME");
 }

@@ -41,7 +41,7 @@ TEST_F(LevelListTest, SolvedCodeIsNeverZeroAndIgnoresTheLineFeed) {
 TEST_F(LevelListTest, SolvedFlagsSurviveAWriteAndARead) {
     writeList("data/levels_easy.txt", {"ONE", "TWO", "THREE", "FOUR"});
     loadQuietly("data/levels_easy.txt");
-    ASSERT_EQ(game.levelCount, 4);
+    ASSERT_EQ(levelList.count, 4);
     levelList.entries[0].solved = 1;
     levelList.entries[2].solved = 1;
     saveLevelList();
@@ -95,7 +95,7 @@ TEST_F(LevelListTest, ListsThatEndEarlyOrNeverEnd) {
     for (const Case& c : cases) {
         writeFile(dir / "list.txt", c.text);
         EXPECT_EQ(loadQuietly("list.txt"), "Loaded " + std::to_string(c.count) + " levels\n");
-        EXPECT_EQ(game.levelCount, c.count);
+        EXPECT_EQ(levelList.count, c.count);
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(LevelListTest, ALongListLoadsWhatFitsSaysSoAndKeepsTheRestWhenWritten) {
         for (int i = 0; i < c.lines; ++i) text += "0 data/level/a.dat " + std::to_string(i) + "\n";
         writeFile(dir / "list.txt", text + "END\n");
         std::string said = loadQuietly("list.txt");
-        EXPECT_EQ(game.levelCount, LevelEntryCount) << c.lines;
+        EXPECT_EQ(levelList.count, LevelEntryCount) << c.lines;
         EXPECT_EQ(said.find("the rest are left out") != std::string::npos, c.leftOut) << said;
         levelList.entries[0].solved = 1;
         saveLevelList();
@@ -132,7 +132,7 @@ TEST_F(LevelListTest, LoadingResetsTheListButNotCursorScenarioOrIndex) {
     game.scenario = 3;
     game.levelIndex = 1;
     EXPECT_EQ(loadQuietly("data/none.txt"), "ERROR: I cannot read levels file data/none.txt\n");
-    EXPECT_EQ(game.levelCount, 0);
+    EXPECT_EQ(levelList.count, 0);
     EXPECT_EQ(levelList.entries[0].solved, 0);
     EXPECT_STREQ(levelList.fileName, "data/none.txt");
     EXPECT_EQ(levelList.cursor, 1);
@@ -194,6 +194,6 @@ TEST_F(LevelListTest, AMissingSavedGameLeavesTheRunningGameAlone) {
     EXPECT_EQ(game.scenario, 2);
     EXPECT_EQ(game.levelIndex, 1);
     EXPECT_EQ(game.cave->crystalsCollected, 1);
-    EXPECT_EQ(game.levelCount, 2);
+    EXPECT_EQ(levelList.count, 2);
     EXPECT_STREQ(levelList.fileName, "data/levels_medium.txt");
 }

@@ -25,7 +25,7 @@
 #include "menu/menu_actions.h"
 #include "menu/menu_control.h"
 #include "menu/menu_options.h"
-#include "record/record_screens.h"
+#include "menu/record_screens.h"
 #include "sim/cave.h"
 #include "tests/menu/menu_fixture.h"
 
@@ -104,11 +104,11 @@ TEST_F(MenuActionTest, EscapeClicksWaitsAndLeavesByMenu) {
     for (const Case& c : cases) {
         Menu& m = menuWithButtons({1, 2}, c.id);
         samplesPlayed.clear();
-        uint32_t before = fakeTicks;
+        uint32_t before = game.waitAsked;
         press(Key::Escape);
         EXPECT_EQ(m.act(), c.result) << c.id;
         EXPECT_EQ(clicks(), 1) << c.id;
-        EXPECT_GE(fakeTicks - before, ActionWait) << c.id;
+        EXPECT_GE(game.waitAsked - before, ActionWait) << c.id;
     }
     EXPECT_EQ(escapeResult(MenuId::GameOver), EscapeRetries);
 }
@@ -134,13 +134,38 @@ TEST_F(MenuActionTest, MainMenuItemsLeadToTheirScreens) {
     for (const Case& c : cases) EXPECT_EQ(confirm(MenuId::Main, c.selected), c.result) << c.selected;
 }
 
-// The EDITOR item goes through the hook alone: without an editor it stays on the menu,
-// with one the menu does what the editor answers.
+// The EDITOR item goes through the hook alone: without an editor it stays on the menu;
+// with one, the editor starts at the next frame, takes the frames until it is left, and
+// then the menus do what it answered.
+namespace editorstub {
+int started = 0, framesLeft = 0;
+void start() { ++started; }
+bool frame(int& result) {
+    if (--framesLeft > 0) return true;
+    result = MenuId::About;
+    return false;
+}
+}  // namespace editorstub
+
 TEST_F(MenuActionTest, EditorItemRunsTheEditorEntryAndTakesItsResult) {
-    setEditorEntry([] { return MenuId::About; });
-    EXPECT_EQ(confirm(MenuId::Main, 5), MenuId::About);
-    setEditorEntry(nullptr);
+    useGameMenus();
+    setEditorEntry({editorstub::start, editorstub::frame, nullptr});
+    editorstub::started = 0;
+    editorstub::framesLeft = 3;
     EXPECT_EQ(confirm(MenuId::Main, 5), MenuResult::Stay);
+    EXPECT_EQ(editorstub::started, 0);  // not inside the menu's action
+    EXPECT_TRUE(editorOpen());
+    EXPECT_TRUE(runEditorFrame());
+    EXPECT_TRUE(runEditorFrame());
+    EXPECT_EQ(headMenuId(), MenuId::Main);  // beneath the editor
+    EXPECT_FALSE(runEditorFrame());
+    EXPECT_EQ(editorstub::started, 1);
+    EXPECT_FALSE(editorOpen());
+    EXPECT_EQ(headMenuId(), MenuId::About);
+    setEditorEntry({});
+    EXPECT_EQ(confirm(MenuId::Main, 5), MenuResult::Stay);
+    EXPECT_FALSE(editorOpen());
+    EXPECT_FALSE(runEditorFrame());
 }
 
 TEST_F(MenuActionTest, LoadingTheSavedGameFromEachMenu) {
@@ -247,7 +272,7 @@ TEST_F(MenuActionTest, ALevelOutsideTheListIsNeverStarted) {
     startLevel(1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR: level 1 is not in the level list\n");
     EXPECT_EQ(game.level(), nullptr);  // no level: the main menu takes over
-    game.levelCount = 0;
+    levelList.count = 0;
     levelList.cursor = -1;  // where Down leaves the cursor of an empty list
     Player* player = game.player();
     EXPECT_EQ(confirm(MenuId::SelectLevel, 3), MenuResult::Stay);
@@ -264,7 +289,7 @@ TEST_F(MenuActionTest, ScenarioItemsPickAPackAndOpenItsLevels) {
         EXPECT_EQ(confirm(MenuId::SelectScenario, s), MenuId::SelectLevel) << s;
         EXPECT_EQ(game.scenario, s);
         EXPECT_STREQ(levelList.fileName, lists[s]);
-        EXPECT_EQ(game.levelCount, 2);
+        EXPECT_EQ(levelList.count, 2);
     }
     EXPECT_EQ(confirm(MenuId::SelectScenario, 8), MenuResult::Stay);
     EXPECT_EQ(game.scenario, 8);
@@ -322,7 +347,7 @@ TEST_F(MenuActionTest, AnEntryWhoseLevelFileIsMissingIsListedAsMissingAndNeverSt
     testing::internal::CaptureStdout();
     loadLevelList("data/levels_easy.txt");
     testing::internal::GetCapturedStdout();
-    ASSERT_EQ(game.levelCount, 2);
+    ASSERT_EQ(levelList.count, 2);
     EXPECT_FALSE(levelList.entries[0].missing);
     EXPECT_TRUE(levelList.entries[1].missing);
     releaseCurrentLevel();
@@ -355,9 +380,9 @@ TEST_F(MenuActionTest, OptionsChangeASettingAndTheTextThatShowsIt) {
         EXPECT_EQ(m.act(), MenuResult::Stay);
         EXPECT_EQ(*c.setting, 1) << c.item;
         EXPECT_STREQ(m.items[c.item].text, c.on);
-        uint32_t before = fakeTicks;
+        uint32_t before = game.waitAsked;
         m.act();  // a held Return toggles again after the wait
-        EXPECT_GE(fakeTicks - before, ActionWait);
+        EXPECT_GE(game.waitAsked - before, ActionWait);
         EXPECT_EQ(*c.setting, 0) << c.item;
         EXPECT_STREQ(m.items[c.item].text, c.off);
     }
@@ -439,7 +464,7 @@ TEST_F(MenuActionTest, LevelSelectionStartsOnTheFirstUnsolvedLevel) {
         openMenu(MenuId::Main);  // every other menu puts the cursor back to 0
         EXPECT_EQ(levelList.cursor, 0);
     }
-    game.levelCount = 0;
+    levelList.count = 0;
     closeAllMenus();
     openMenu(MenuId::SelectLevel);
     EXPECT_EQ(levelList.cursor, 0);

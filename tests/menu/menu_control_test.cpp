@@ -218,16 +218,16 @@ TEST_F(MenuControlTest, LevelCursorKeysWrapAndPageKeysStopAtTheEnds) {
     for (const Case& c : cases) {
         Menu& m = menuWithButtons({1, 2, 3}, MenuId::SelectLevel);
         m.selected = 1;
-        game.levelCount = c.count;
+        levelList.count = c.count;
         levelList.cursor = c.cursor;
-        uint32_t before = fakeTicks;
+        uint32_t before = game.waitAsked;
         press(c.key);
         game.now = 10000;
         m.update();
         release(c.key);
         EXPECT_EQ(levelList.cursor, c.expected) << c.count << " " << c.cursor << " " << c.key;
         EXPECT_EQ(m.selected, 3);  // moving the cursor leaves "play" selected
-        EXPECT_GE(fakeTicks - before, 160u);  // each move waits
+        EXPECT_GE(game.waitAsked - before, 160u);  // each move waits
     }
 }
 

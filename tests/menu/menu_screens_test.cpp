@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,8 +21,11 @@
 #include "menu/menu.h"
 #include "menu/menu_control.h"
 #include "menu/menu_screens.h"
+#include "menu/record_screens.h"
 #include "record/best_times.h"
-#include "record/record_screens.h"
+#include "record/record_file.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/text_files.h"
 
 namespace {
 constexpr int GlyphsPerRow = 16;
@@ -130,7 +134,7 @@ struct MenuScreenTest : ::testing::Test {
     }
 
     void listOf(int count) {
-        game.levelCount = count;
+        levelList.count = count;
         for (int i = 0; i < count; ++i) std::snprintf(levelList.entries[i].title, LevelTitleSize, "L%d\n", i);
     }
 };
@@ -372,4 +376,36 @@ TEST_F(MenuScreenTest, TheBestTimesScreenNamesItsPageOnlyWhenThereAreSeveral) {
     SDL_FillRect(game.screen, nullptr, 0);
     drawRecordTexts();
     EXPECT_EQ(textAt(120 - 16 * 3, 150, 1, 6), "11 L10");
+}
+
+// A best run that asked for a hint shows " HINT" after its time in the best-times table;
+// one that did not shows its time alone.
+TEST_F(MenuScreenTest, TheBestTimesTableMarksABestRunThatAskedForAHint) {
+    constexpr int TimeX = 560, FirstRowY = 150, RowHeight = 28;
+    constexpr int64_t Steps = 150;  // 3 s
+    ScratchFolder folder("qz_menu_");
+    menu->id = MenuId::TopTen;
+    listOf(2);
+    std::snprintf(levelList.fileName, ListFileNameSize, "data/levels_test.txt");
+    const bool hinted[] = {true, false};
+    for (int i = 0; i < 2; ++i) {
+        char* file = levelList.entries[i].file;
+        std::snprintf(file, LevelPathSize, "data/level/l%d.dat", i);
+        qztest::writeFile(file, "L" + std::to_string(i) + "\n");
+        uint64_t hash = 0;
+        ASSERT_TRUE(hashLevelFile(file, hash));
+        char path[RecordPathSize];
+        ASSERT_TRUE(recordWritePathOfEntry(i, path, sizeof path));
+        char comments[512];
+        recordComments(file, withRuleTimings(hash), Steps, "2027-01-03", comments, sizeof comments, hinted[i]);
+        qztest::writeFile(playerFilePath(path, PlayerFileUse::Write), std::string(comments) + "150 R\n");
+    }
+    forgetBestTimes();
+    ASSERT_TRUE(bestTimeOf(0).hinted);
+    ASSERT_EQ(bestTimeOf(1).state, RecordState::Kept);
+    showBestTimesAround(0);
+    drawRecordTexts();
+    EXPECT_EQ(textAt(TimeX, FirstRowY, 1, 12), "0:03.00 HINT");
+    EXPECT_EQ(textAt(TimeX, FirstRowY + RowHeight, 1, 12), "0:03.00     ");
+    forgetBestTimes();
 }

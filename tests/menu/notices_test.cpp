@@ -15,6 +15,7 @@
 #include "app/input.h"
 #include "app/notice.h"
 #include "tests/menu/menu_fixture.h"
+#include "tests/support/key_events.h"
 
 using namespace menutest;
 
@@ -125,14 +126,7 @@ TEST_F(NoticeTest, ANoticeOverACaveHidesNoCellButThoseOfTheBottomRow) {
 TEST_F(NoticeTest, SavingOverAnEarlierSavedGameAsksOnce) {
     playSomeCave();
     writeFile(dir / "data/save.dat", "an earlier session's game");
-    auto pressAKey = [] {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = SDLK_s;
-        handleInputEvent(e);
-        e.type = SDL_KEYUP;
-        handleInputEvent(e);
-    };
+    auto pressAKey = [] { qztest::tapKey(SDLK_s); };
     EXPECT_FALSE(saveRunningGame());
     EXPECT_EQ(notice(), "Save again to replace the saved game");
     EXPECT_FALSE(saveRunningGame());  // the same press, held

@@ -59,12 +59,12 @@ struct PlayerFoldersTest : MenuTest {
     }
     std::vector<int> solvedFlags() {
         std::vector<int> flags;
-        for (int i = 0; i < game.levelCount; ++i) flags.push_back(levelList.entries[i].solved);
+        for (int i = 0; i < levelList.count; ++i) flags.push_back(levelList.entries[i].solved);
         return flags;
     }
     std::vector<std::string> files() {
         std::vector<std::string> names;
-        for (int i = 0; i < game.levelCount; ++i) names.push_back(levelList.entries[i].file);
+        for (int i = 0; i < levelList.count; ++i) names.push_back(levelList.entries[i].file);
         return names;
     }
 };
@@ -296,6 +296,20 @@ TEST_F(PlayerFoldersTest, RemovingAPlayerFileNeverTouchesTheGameFolder) {
     EXPECT_TRUE(removePlayerFile("data/level/custom/cave.dat"));
     EXPECT_FALSE(fs::exists(data / "data/level/custom/cave.dat"));
     EXPECT_EQ(readFile(dir / "data/level/custom/cave.dat"), "shipped");
+}
+
+// The removed hook hears of each player file that went (the browser's storage forgets it
+// there), and of nothing when there was no file to remove.
+TEST_F(PlayerFoldersTest, TheRemovedHookHearsOfEachRemovedPlayerFile) {
+    static std::vector<std::string> removed;
+    removed.clear();
+    setPlayerFileRemovedHook([](const char* path) { removed.emplace_back(path); });
+    writeFile(data / "data/level/custom/cave.dat", "mine");
+    EXPECT_TRUE(removePlayerFile("data/level/custom/cave.dat"));
+    EXPECT_TRUE(removePlayerFile("data/level/custom/cave.dat"));  // gone already
+    setPlayerFileRemovedHook(nullptr);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(fs::path(removed[0]), data / "data/level/custom/cave.dat");
 }
 
 // A data folder too long for a fixed buffer still takes the player's files, best runs too.

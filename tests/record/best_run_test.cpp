@@ -6,11 +6,11 @@
 #include <string>
 
 #include "gfx/animation.h"
+#include "level/cave_object.h"
 #include "menu/help_seen.h"
 #include "menu/menu.h"
 #include "record/best_times.h"
 #include "record/record_file.h"
-#include "sim/cave_object.h"
 #include "tests/record/record_fixture.h"
 
 using namespace recordtest;
@@ -228,11 +228,12 @@ TEST_F(BestRunTest, ARecordMadeUnderOtherRuleTimingsIsOutdated) {
     complete(0);
     EXPECT_FALSE(keepBestRun());
     ASSERT_EQ(keptSteps() > 0, true);
-    int32_t delay = animations[Kind::CrackAnim].frameDelay;
-    animations[Kind::CrackAnim].frameDelay = delay + 20;
+    int frames = animationFrameCount(Kind::CrackAnim);
+    int delay = animationFrameDelay(Kind::CrackAnim);
+    setFrameTiming(Kind::CrackAnim, frames, delay + 20);
     RecordHeader h;
     auto runs = std::make_unique<Solution>();
     EXPECT_EQ(readRecord(RecordPath, "data/level/one.dat", h, *runs), RecordState::Outdated);
-    animations[Kind::CrackAnim].frameDelay = delay;
+    setFrameTiming(Kind::CrackAnim, frames, delay);
     EXPECT_EQ(readRecord(RecordPath, "data/level/one.dat", h, *runs), RecordState::Kept);
 }

@@ -89,8 +89,9 @@ struct GameRecordTest : RecordTest {
         RecordTest::TearDown();
     }
 
+    // A frame of play; a wait the last one asked for is over by then.
     void frame() {
-        fakeTicks += FrameTicks;
+        fakeTicks += FrameTicks + waitLeft(loop);
         runFrame(loop);
     }
 

@@ -6,10 +6,11 @@
 #include <array>
 
 #include "app/keys.h"
+#include "level/cave_object.h"
 #include "level/level_file.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
-#include "sim/cave_object.h"
+#include "sim/cave.h"
 
 using namespace recordtest;
 
@@ -106,6 +107,24 @@ TEST_F(RewindTest, BackspaceOnTheGameOverScreenRewinds) {
     game.now += StepLength;
     runPlaySteps();
     EXPECT_EQ(currentRecording().steps, rewound + 1);
+}
+
+// The time limit is counted by the steps, so taking steps back gives their time back, also
+// after it ran out.
+TEST_F(RewindTest, RewindingAfterTheTimeRanOutGivesItsStepsTimeBack) {
+    std::string timed = smallCave();
+    timed.insert(timed.find("CRYSTALS"), "TIME 1\n");
+    writeFile("data/level/timed.dat", timed);
+    start("data/level/timed.dat");
+    for (int i = 0; i < 100 && currentOutcome() == PlayOutcome::Running; ++i) {
+        game.now += StepLength;
+        runPlaySteps();
+    }
+    ASSERT_TRUE(game.level()->outOfTime());
+    EXPECT_EQ(currentRecording().steps, MsPerSecond / StepLength);
+    ASSERT_TRUE(rewindPlay(10));
+    EXPECT_EQ(game.level()->timeLeft, 10 * StepLength);
+    EXPECT_EQ(currentOutcome(), PlayOutcome::Running);
 }
 
 TEST_F(RewindTest, APlayFromALoadedSaveRewindsToTheSaveAtMost) {

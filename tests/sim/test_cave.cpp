@@ -217,3 +217,31 @@ TEST(Cave, AStepThatCompletesAndKillsIsDead) {
     EXPECT_EQ(cave->player.dead, 1);
     EXPECT_EQ(playOutcome(*cave), PlayOutcome::Dead);
 }
+
+// A timed cave counts its time down by the steps alone: a copy taken earlier (what a
+// rewind puts back) has the time of its step, and the step that uses up the last 20 ms
+// ends the play as out of time, not as a death.
+TEST(Cave, TheTimeLimitIsCountedByTheStepsAndACopyKeepsItsOwn) {
+    auto cave = caveFrom(parkedCave({}, "TIME 1\n", 1));
+    EXPECT_EQ(cave->level.timeLeft, 1000);
+    for (int i = 0; i < 10; ++i) stepCave(*cave, HeldKey::None);
+    EXPECT_EQ(cave->level.timeLeft, 800);
+    auto earlier = std::make_unique<Cave>(*cave);
+    for (int i = 0; i < 39; ++i) stepCave(*cave, HeldKey::None);
+    EXPECT_EQ(playOutcome(*cave), PlayOutcome::Running);
+    stepCave(*cave, HeldKey::None);
+    EXPECT_EQ(cave->level.timeLeft, 0);
+    EXPECT_EQ(playOutcome(*cave), PlayOutcome::Dead);
+    EXPECT_TRUE(timeRanOut(*cave));
+    EXPECT_EQ(cave->player.dead, 0);
+    stepCave(*cave, HeldKey::None);
+    EXPECT_EQ(cave->level.timeLeft, 0) << "never below nothing";
+    *cave = *earlier;
+    EXPECT_EQ(cave->level.timeLeft, 800);
+    EXPECT_EQ(playOutcome(*cave), PlayOutcome::Running);
+
+    auto untimed = caveFrom(parkedCave({}, "", 1));
+    for (int i = 0; i < 200; ++i) stepCave(*untimed, HeldKey::None);
+    EXPECT_EQ(playOutcome(*untimed), PlayOutcome::Running);
+    EXPECT_FALSE(timeRanOut(*untimed));
+}

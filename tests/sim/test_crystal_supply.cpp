@@ -84,6 +84,27 @@ TEST(CrystalSupply, CrystalsSealedOffForGoodPutTheLevelBeyondCompletion) {
     }
 }
 
+// A bomb blasts once: it never walks through what only its own blast opens, nor is it set
+// off again somewhere else. Each case arms the bomb at (3, 1) over the wall its blast opens,
+// with a second bomb below that only something falling down the shaft can set off.
+TEST(CrystalSupply, ABombThatHasBlastedNeverSetsOffAnotherBelowTheWallItOpened) {
+    struct Case {
+        const char* what;
+        std::initializer_list<const char*> rows;
+        bool lost;
+    } cases[] = {
+        {"nothing else can fall down the shaft", {"XXXXXXXX", "XS T   X", "XXXXXXXX", "XXX XXXX", "XXXTX1XX", "XXXXXXXX"}, true},
+        {"a boulder can be pushed into the shaft after the blast",
+         {"XXXXXXXX", "XX T *SX", "XXXXXXXX", "XXX XXXX", "XXXTX1XX", "XXXXXXXX"}, false},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.load(c.rows, "", 1);
+        objectAt(3, 1)->trigger(0);
+        EXPECT_EQ(levelBeyondCompletion(), c.lost) << c.what;
+    }
+}
+
 // A teleporter may put a crystal into the player's own cell, closed in as it is: the player
 // steps out and back in to take it.
 TEST(CrystalSupply, ACrystalInThePlayersOwnCellCanBeTaken) {

@@ -78,6 +78,7 @@ TEST(Replay, EndsAtTheStepAfterWhichTheLevelIsSolvedOrThePlayerDead) {
         const char* solution;
         ReplayOutcome outcome;
         int steps;
+        const char* keywords = "";
     };
     const Case cases[] = {
         // One cell to walk (20 steps), then the crystal is collected the step the walk ends.
@@ -87,11 +88,16 @@ TEST(Replay, EndsAtTheStepAfterWhichTheLevelIsSolvedOrThePlayerDead) {
         {"dead", {"  *", "", "", " S", "XXXX"}, 1, "1 R\n100 -\n", ReplayOutcome::Dead, 41},
         // Completion is checked before death.
         {"solved first", {"  *", "", "", " S", "XXXX"}, 0, "1 R\n100 -\n", ReplayOutcome::Solved, 1},
+        // A second is 50 steps: the crystal collected in the 50th still counts, one step later is too late.
+        {"solved in the last step", {"", " S 0", "XXXX"}, 1, "29 -\n30 R\n", ReplayOutcome::Solved, 50, "TIME 1\n"},
+        {"out of time", {"", " S 0", "XXXX"}, 1, "30 -\n30 R\n", ReplayOutcome::OutOfTime, 50, "TIME 1\n"},
+        {"dead before the time is out", {"  *", "", "", " S", "XXXX"}, 1, "1 R\n100 -\n", ReplayOutcome::Dead, 41,
+         "TIME 1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         World w;
-        w.cave.load(c.rows, "", c.crystals);
+        w.cave.load(c.rows, c.keywords, c.crystals);
         bool ok = false;
         int badLine = 0;
         auto solution = parsed(c.solution, ok, badLine);
@@ -155,6 +161,7 @@ public:
 
 const std::string WalkLevel = caveText({"", " S 0", "XXXX"});
 const std::string FallLevel = caveText({"  *", "", "", " S", "XXXX"});
+const std::string TimedWalkLevel = caveText({"", " S 0", "XXXX"}, "TIME 1\n");
 }  // namespace
 
 TEST(ReplayTool, PrintsOneLineAndItsExitStatusTellsTheOutcome) {
@@ -170,6 +177,9 @@ TEST(ReplayTool, PrintsOneLineAndItsExitStatusTellsTheOutcome) {
         // The fall cave holds no crystal for its need of one: the game calls it lost at once.
         {&FallLevel, "1 R\n100 -\n", "dead 41 lost-at 1\n", 1},
         {&WalkLevel, "1 R\n\n2 Q\n", "solution.txt:3: malformed line, expected COUNT KEYS\n", 2},
+        // The walk that waits too long first: a second is 50 steps.
+        {&TimedWalkLevel, "30 -\n30 R\n", "out-of-time 50\n", 1},
+        {&TimedWalkLevel, "29 -\n30 R\n", "solved 50\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.solution);

@@ -17,6 +17,7 @@
 #include "sim/solution_file.h"
 #include "sim/world_step.h"
 #include "tests/support/cave_fixture.h"
+#include "tests/support/frame_timings.h"
 
 // "UDLR" letters (or "" for none) as held-key bits.
 inline uint8_t keysFrom(const std::string& letters) {
@@ -50,6 +51,7 @@ public:
     static void setAnimation(int record, int frames, int delay) {
         animations[record].frameCount = frames;
         animations[record].frameDelay = delay;
+        setFrameTiming(record, frames, delay);
     }
 
     World(const World&) = delete;
@@ -93,4 +95,5 @@ public:
 
 private:
     std::array<Animation, AnimationCount> savedAnimations;
+    SavedFrameTimings savedTimings;
 };

@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "app/current_level.h"
+#include "app/game_cave.h"
 #include "app/game_state.h"
 #include "app/notice.h"
 #include "gfx/animation.h"
 #include "level/level.h"
+#include "level/player.h"
 #include "sim/cave.h"
-#include "sim/player.h"
 #include "sim/solution_file.h"
 #include "solve/hint.h"
 #include "solve/search_cave.h"
@@ -154,4 +155,23 @@ TEST_F(GameHint, NoWayFoundTellsThePlayerToRewindOrRestart) {
     EXPECT_EQ(hintState(), HintState::Idle);
     ASSERT_NE(currentNotice(game), nullptr);
     EXPECT_STREQ(currentNotice(game), NoWayNotice);
+}
+
+// The frame loop steps the game's own cave while the search plays its copy on the other
+// thread (run under ThreadSanitizer by CI); leaving the level stops the search at once,
+// without an answer or a notice.
+TEST_F(GameHint, TheGameStepsOnWhileTheSearchRunsAndLeavingStopsIt) {
+    constexpr int Frames = 20;
+    ASSERT_EQ(replaceCurrentLevel((std::string(QZ_GAME_DIR) + "/data/level/hard13.dat").c_str()), 0);
+    requestGameHint();
+    ASSERT_EQ(hintState(), HintState::Searching);
+    for (int frame = 0; frame < Frames; ++frame) {
+        stepGameCave(frame % 2 == 0 ? HeldKey::Down : HeldKey::None);
+        hintFrame();
+        usleep(1000);
+    }
+    EXPECT_EQ(hintState(), HintState::Searching) << "this cave takes the search longer than a few frames";
+    resetHints();
+    EXPECT_EQ(hintState(), HintState::Idle);
+    EXPECT_EQ(currentNotice(game), nullptr);
 }

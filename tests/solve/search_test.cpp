@@ -77,7 +77,8 @@ TEST(Search, RouteFoundCompletesTheCaveAndUsesWhatItNeeds) {
 }
 
 // A cave that has moved on from the start packs to less than itself and unpacks to the
-// same bytes, whatever changed: a single word, the first, the last, or long runs.
+// same bytes, whatever changed: a single word, the first, the last, long runs, or an
+// object's slot zeroed (as a dug cell leaves it), which packs to a word or two.
 TEST(Search, PackedCaveComesBackByteForByte) {
     Loaded l;
     ASSERT_TRUE(l.bench->load(fixture("bomb.dat").c_str(), *l.start));
@@ -96,6 +97,16 @@ TEST(Search, PackedCaveComesBackByteForByte) {
     changed->steps ^= 1;  // the last words of the record
     packCave(start, *changed, packed);
     EXPECT_LT(packed.size() * sizeof(uint32_t), sizeof(SearchCave) / 4);
+    unpackCave(start, packed, *back);
+    EXPECT_EQ(std::memcmp(back.get(), changed.get(), sizeof(SearchCave)), 0);
+
+    const size_t before = packed.size();
+    const int slot = start.level.cells[cellIndex(0, 0)].slot;  // a wall nothing plays on
+    ASSERT_GE(slot, 0);
+    std::memset(static_cast<void*>(&changed->level.objects.slots[slot]), 0, sizeof(CaveObject));
+    changed->level.objects.slots[slot + 1].kind ^= 1;  // a changed word right after the zeros
+    packCave(start, *changed, packed);
+    EXPECT_LE(packed.size(), before + 4) << "the zeroed slot packs as a run of zeros";
     unpackCave(start, packed, *back);
     EXPECT_EQ(std::memcmp(back.get(), changed.get(), sizeof(SearchCave)), 0);
 }

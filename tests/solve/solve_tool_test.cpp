@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/levels/tool_run.h"
@@ -71,6 +72,20 @@ TEST(SolveTool, ShippedRoutesReplaySolved) {
         expectSolvedAndReplayed(std::string("data/level/") + level + ".dat", temp(std::string(level) + ".route"),
                                 "--seconds 30");
     }
+}
+
+// The crystal is ten cells along, four seconds' walk: with five seconds it is solved, and
+// the replay counts the same time; with three every way runs out of time, as the miner's
+// death ends it, and the search ends unsolved having tried them all.
+TEST(SolveTool, ATimedCaveIsSolvedWithinItsTimeAndNotBeyondIt) {
+    expectSolvedAndReplayed(fixture("timed.dat"), temp("timed.route"));
+    std::ifstream in(fixture("timed.dat"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string shorter = temp("timed_3s.dat");
+    writeText(shorter, text.replace(text.find("TIME 5"), 6, "TIME 3"));
+    ToolRun run = runTool("solve " + shorter + " --budget 20000");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output.rfind("unsolved best 0 of 1 expansions ", 0), 0u) << run.output;
 }
 
 TEST(SolveTool, NeedsTellsNeededFromBypassed) {

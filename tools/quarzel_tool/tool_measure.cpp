@@ -3,8 +3,9 @@
 // "steps S reactions R deaths D of W". S is the length of the solution that solves it;
 // R counts the cave reactions the solution sets off one after another (a stretch of steps
 // in which something loose moves or something armed waits counts once: a chain is one
-// reaction); D counts how many of W random walks of a minute die. Exit status 1 when the
-// solution does not solve the level.
+// reaction); D counts how many of W random walks of a minute die. A timed level adds
+// " time T slack P%": its limit in seconds and how much longer than the solution that is.
+// Exit status 1 when the solution does not solve the level.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "level/cave_object.h"
 #include "level/level.h"
 #include "sim/cave.h"
-#include "sim/cave_object.h"
 #include "sim/solution_file.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
@@ -38,11 +39,20 @@ struct SolutionRun {
     bool solved = false;
     int64_t steps = 0;
     int reactions = 0;
+    int32_t timeLimit = 0;
 };
+
+void printTimeLimit(const SolutionRun& run) {
+    if (run.timeLimit <= 0 || run.steps <= 0) return;
+    int64_t played = run.steps * StepLength;
+    int64_t slack = (int64_t{run.timeLimit} * MsPerSecond - played) * 100 / played;
+    std::printf(" time %d slack %lld%%", run.timeLimit, static_cast<long long>(slack));
+}
 
 SolutionRun runSolution(Cave& cave, const char* levelPath, const Solution& solution) {
     loadFresh(cave, levelPath);
     SolutionRun run;
+    run.timeLimit = cave.level.timeLimit;
     bool stirring = caveStirring(cave);
     for (int i = 0; i < solution.lineCount; ++i) {
         for (int32_t n = 0; n < solution.lines[i].count; ++n) {
@@ -77,8 +87,10 @@ int toolMeasure(int argc, char** argv) {
     WalkRandom random{static_cast<uint32_t>(run.steps) ^ 0x51a7u};
     int deaths = 0;
     for (int w = 0; w < walks; ++w) deaths += randomWalk(*cave, argv[0], random) == WalkEnd::Dead ? 1 : 0;
-    std::printf("steps %lld reactions %d deaths %d of %d%s\n", static_cast<long long>(run.steps), run.reactions,
-                deaths, walks, run.solved ? "" : " unsolved");
+    std::printf("steps %lld reactions %d deaths %d of %d", static_cast<long long>(run.steps), run.reactions, deaths,
+                walks);
+    printTimeLimit(run);
+    std::printf("%s\n", run.solved ? "" : " unsolved");
     closeGameData();
     return run.solved ? ExitMeasured : ExitNotSolved;
 }

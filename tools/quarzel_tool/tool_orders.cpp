@@ -123,7 +123,8 @@ bool playWrongOrder(const char* level, const WrongOrder& entry) {
         ++step;
         PlayOutcome outcome = playOutcome(*cave);
         if (outcome == PlayOutcome::Solved) verdict = "wins", pass = true;
-        else if (outcome == PlayOutcome::Dead) verdict = "dead", pass = step <= deadline;
+        else if (outcome == PlayOutcome::Dead)
+            verdict = timeRanOut(*cave) ? "out-of-time" : "dead", pass = step <= deadline;
         else if (caveShowsItselfLost(*cave)) verdict = "lost-at", pass = step <= deadline;
     }
     if (!verdict) verdict = "no notice by", pass = false;

@@ -51,14 +51,6 @@ std::string recordsFolder(const char* folder) {
     return folder;
 }
 
-const char* outcomeWord(ReplayOutcome outcome) {
-    switch (outcome) {
-    case ReplayOutcome::Solved: return "solved";
-    case ReplayOutcome::Dead: return "dead";
-    default: return "unsolved";
-    }
-}
-
 // One line for one record; true when it solves its level in the steps it claims.
 bool verifyRecord(const std::string& path) {
     const char* name = path.c_str();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // quarzel-tool replay LEVEL SOLUTION [--save OUT]: plays a level headless with the held
-// keys of a solution file and prints one line: "solved N", "dead N" or "unsolved N", followed
-// by " lost-at M" when after step M the game would have told the player the cave is lost.
+// keys of a solution file and prints one line: "solved N", "dead N", "out-of-time N" (a timed
+// level whose time ran out in step N) or "unsolved N", followed by " lost-at M" when after
+// step M the game would have told the player the cave is lost.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -55,10 +56,7 @@ int reportBadInput(const char* path, int line, const char* what) {
 
 int printResult(const ReplayResult& result) {
     long long steps = static_cast<long long>(result.steps);
-    const char* outcome = result.outcome == ReplayOutcome::Solved ? "solved"
-                          : result.outcome == ReplayOutcome::Dead ? "dead"
-                                                                  : "unsolved";
-    std::printf("%s %lld", outcome, steps);
+    std::printf("%s %lld", outcomeWord(result.outcome), steps);
     if (result.lostAtStep >= 0) std::printf(" lost-at %lld", static_cast<long long>(result.lostAtStep));
     std::printf("\n");
     return result.outcome == ReplayOutcome::Solved ? ExitSolved : ExitNotSolved;
@@ -68,6 +66,15 @@ int replayLevel(const ReplayArgs& args, const Solution& solution) {
     return printResult(replayLevelFile(args.level, solution, args.saveTo));
 }
 }  // namespace
+
+const char* outcomeWord(ReplayOutcome outcome) {
+    switch (outcome) {
+    case ReplayOutcome::Solved: return "solved";
+    case ReplayOutcome::Dead: return "dead";
+    case ReplayOutcome::OutOfTime: return "out-of-time";
+    default: return "unsolved";
+    }
+}
 
 ReplayResult replayLevelFile(const char* level, const Solution& solution, const char* saveTo) {
     auto cave = std::make_unique<Cave>();

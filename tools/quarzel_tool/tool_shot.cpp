@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/cave_screen.h"
 #include "app/current_level.h"
 #include "app/game_cave.h"
 #include "app/game_state.h"
 #include "gfx/font.h"
-#include "gfx/level_draw.h"
 #include "level/level.h"
-#include "sim/player.h"
+#include "level/player.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
 
@@ -38,7 +38,7 @@ int drawFirstFrame(const char* levelPath, const char* out) {
         loadGameLevel(*game.level(), levelPath);
     }
     beginReplay();
-    drawLevel();
+    drawGameCave();
     int status = SDL_SaveBMP(game.screen, out) == 0 ? ExitDrawn : ExitNotDrawn;
     if (status != ExitDrawn) std::printf("%s: cannot write\n", out);
     releaseCurrentLevel();

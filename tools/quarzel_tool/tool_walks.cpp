@@ -43,6 +43,9 @@ const char* readSolutionFile(const char* path, Solution& solution) {
 
 WalkEnd randomWalk(Cave& cave, const char* levelPath, WalkRandom& random) {
     loadFresh(cave, levelPath);
+    // The walks measure the cave's own dangers over their whole minute: a time limit is left
+    // out, so timing a level changes none of its figures, and a walk that wins late still counts.
+    cave.level.timeLimit = 0;
     int steps = 0;
     while (steps < WalkSteps) {
         uint8_t keys = WalkKeys[random.next() % WalkKeys.size()];

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in headless chromium, end to end: it loads, starts on a click, shows the main
 // menu; easy level 1 played by its shipped solution's keys completes; a reload finds its
-// best run and solved mark kept in the browser's storage; the editor paints a cell by mouse.
+// best run and solved mark kept in the browser's storage; HINT answers in a cave; the
+// editor paints a cell by mouse and test-plays; a cave deleted in MY CAVES stays deleted.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync } from 'node:fs';
@@ -50,6 +51,16 @@ function canvasPixels(x, y, w, h) {
   }, [x, y, w, h]);
 }
 
+// Waits until the rectangle of the canvas no longer sums to `sum`: the game drew anew there.
+function canvasChanges(x, y, w, h, sum) {
+  return page.waitForFunction(([x, y, w, h, sum]) => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
+    let s = 0;
+    for (let i = 0; i < d.length; ++i) s += d[i];
+    return s !== sum;
+  }, [x, y, w, h, sum], { timeout: 10000 });
+}
+
 // Where a point of the 800x600 picture lies on the page, however the picture is scaled.
 async function pagePoint(x, y) {
   const r = await page.locator('#screen').boundingBox();
@@ -58,6 +69,16 @@ async function pagePoint(x, y) {
 
 async function key(name) {
   await page.keyboard.press(name);
+}
+
+// From the main menu: PLAY, then the easy pack, then Return on the level its list opens on.
+async function enterListedLevel() {
+  await page.mouse.move(...(await pagePoint(400, 252)));  // rests on PLAY
+  await key('Enter');
+  await log.event('menu 5');
+  await key('Enter');
+  await log.event('menu 15');
+  await key('Enter');
 }
 
 // The solution's runs of one key, each change half a cell (10 steps of 20 ms) before its
@@ -111,12 +132,7 @@ test('easy level 1 played by its solution completes, and a reload finds it solve
   await other.goto(server.url + 'index.html?test=1');
   await otherLog.next(/^QZ ready$/);
   await page.bringToFront();
-  await page.mouse.move(...(await pagePoint(400, 252)));  // rests on PLAY
-  await key('Enter');
-  await log.event('menu 5');
-  await key('Enter');
-  await log.event('menu 15');
-  await key('Enter');
+  await enterListedLevel();
   await log.event('level data/level/easy01.dat [0-9-]+');
   await log.event('menu 18');
   await playSolution(readFileSync(join(sourceDir, 'data/solutions/easy01.txt'), 'utf8'));
@@ -175,6 +191,22 @@ test('RULES opens the rules in a tab of their own', async () => {
   await page.bringToFront();
 });
 
+// H asks for a hint: the search runs beside the frames (in a worker) and its answer shows,
+// a trail of arrows or the notice that there is no way from here.
+test('HINT in a cave shows the way on, or says there is none', async () => {
+  await startAtMainMenu();
+  await enterListedLevel();
+  await log.event('menu 18');
+  await key('Enter');
+  await log.event('choose 18 [0-9]+');  // the level's help closes: the cave runs
+  await key('h');
+  await log.event('hint searching');
+  const answer = await log.event('(hint [0-9]+|notice NO WAY FOUND FROM HERE: REWIND OR RESTART)', 20);
+  const arrows = /^hint ([0-9]+)$/.exec(answer[1]);
+  if (arrows) assert.ok(Number(arrows[1]) > 0, 'a trail without arrows');
+  console.log(`the hint's answer: ${answer[1]}`);
+});
+
 test('the editor opens from the main menu and a cell painted by the mouse shows', async () => {
   await startAtMainMenu();
   // The first position the game hears of only places the pointer; the move after selects.
@@ -194,11 +226,42 @@ test('the editor opens from the main menu and a cell painted by the mouse shows'
   await page.mouse.up();
   await log.event('button 1 up');
   // The painted cell shows once the game has drawn a frame after the click.
-  await page.waitForFunction(([x, y, w, h, sum]) => {
-    const d = document.getElementById('screen').getContext('2d').getImageData(x, y, w, h).data;
-    let s = 0;
-    for (let i = 0; i < d.length; ++i) s += d[i];
-    return s !== sum;
-  }, [...cell, before.sum], { timeout: 10000 });
+  await canvasChanges(...cell, before.sum);
   await page.locator('#screen').screenshot({ path: join(shots, 'editor_painted.png') });
+  // The test-play runs in the page's frames like every other screen, and Escape ends it.
+  const editing = await canvasPixels(0, 0, 800, 600);
+  await key('t');
+  await log.event('test-play start');
+  await canvasChanges(0, 0, 800, 600, editing.sum);
+  await key('Escape');
+  const end = await log.event('test-play (left|died)');
+  assert.ok(end);
+  // SOLVE searches in the page's worker: the frames go on showing its bar, and Escape stops it.
+  const played = await canvasPixels(0, 0, 800, 600);
+  await key('v');
+  await log.event('solve start');
+  await canvasChanges(0, 0, 800, 600, played.sum);
+  await key('Escape');
+  const verdict = await log.event('solve (solved [0-9]+|unsolved|stopped)');
+  console.log(`SOLVE in the page: ${verdict[1]}`);
+});
+
+// A cave deleted in MY CAVES leaves the browser's storage with its file: a reload does not
+// bring it back.
+test('a cave deleted in MY CAVES stays deleted after a reload', async () => {
+  await key('Control+s');
+  const saved = await log.event('cave-saved (.*)');
+  const stored = await log.next(new RegExp(`^QZ stored (/save/data/${saved[1].replace(/[.]/g, '[.]')})$`));
+  const file = stored[1];
+  const listed = () => page.evaluate(([folder, name]) => Module.FS.readdir(folder).includes(name),
+    [file.replace(/\/[^/]*$/, ''), file.replace(/^.*\//, '')]);
+  assert.ok(await listed());
+  await key('Escape');
+  await log.event('editor-page mycaves');
+  await key('d');
+  await key('y');
+  await log.next(new RegExp(`^QZ removed ${file.replace(/[.]/g, '[.]')}$`));
+  assert.ok(!(await listed()));
+  await startAtMainMenu();
+  assert.ok(!(await listed()), `${file} came back after the reload`);
 });

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page on a touch screen (a phone held upright, emulated by chromium): the pad and
 // buttons show outside the picture, which keeps whole pixels where it can; taps on them
-// reach the game as keys, and the pad moves the miner in easy level 1. Ctrl+S stores the
-// saved game; then F10 ends the game, and the page says the tab can be closed.
+// reach the game as keys, a first tap on a menu item acts, and the pad moves the miner in
+// easy level 1. Ctrl+S stores the saved game; then F10 ends the game, and the page says the
+// tab can be closed.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
@@ -52,7 +53,10 @@ test('the touch pad moves the miner, Ctrl+S stores the saved game, and F10 leave
   assert.ok(pad.y >= screen.y + screen.height - 1, 'the pad covers the picture');
   assert.ok(screen.width <= 420 && screen.width > 300, `the picture is ${screen.width} pixels wide`);
 
-  await tap('Return', 'menu 5');
+  // The first tap of all, on PLAY, acts: the game first hears of the pointer where the
+  // finger lands, a position that selects nothing by itself, but the tap is a click on PLAY.
+  await page.touchscreen.tap(screen.x + 400.5 * screen.width / 800, screen.y + 245.5 * screen.height / 600);
+  await log.event('menu 5');
   await tap('Return', 'menu 15');
   await tap('Return', 'level data/level/easy01.dat [0-9-]+');
   await log.event('menu 18');

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "record/record_screens.h"
+#include "menu/record_screens.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,7 +72,7 @@ void drawTitle(int x, int y, const char* title) {
 void drawTotals() {
     int kept = 0;
     int64_t steps = 0;
-    for (int i = 0; i < game.levelCount; ++i) {
+    for (int i = 0; i < levelList.count; ++i) {
         BestTime best = bestTimeOf(i);
         if (best.state != RecordState::Kept) continue;
         ++kept;
@@ -81,11 +81,11 @@ void drawTotals() {
     char total[TimeSize];
     formatRunTime(steps, total, sizeof total);
     selectFont(HeadFont);
-    drawText(TableTitleX, TotalsY, "%d OF %d LEVELS IN %s", kept, game.levelCount, total);
+    drawText(TableTitleX, TotalsY, "%d OF %d LEVELS IN %s", kept, levelList.count, total);
 }
 
 void drawPageLine() {
-    int pages = (game.levelCount + LevelsPerPage - 1) / LevelsPerPage;
+    int pages = (levelList.count + LevelsPerPage - 1) / LevelsPerPage;
     if (pages < 2) return;
     char text[PageLineSize];
     int length = std::snprintf(text, sizeof text, "PAGE %d OF %d", pageStart / LevelsPerPage + 1, pages);
@@ -135,7 +135,7 @@ int selectionTimeX() { return SelectionTimeX; }
 void showBestTimesAround(int index) { pageStart = index < 0 ? 0 : index / LevelsPerPage * LevelsPerPage; }
 
 void turnBestTimesPage(int pages) {
-    int lastPage = game.levelCount > 0 ? (game.levelCount - 1) / LevelsPerPage * LevelsPerPage : 0;
+    int lastPage = levelList.count > 0 ? (levelList.count - 1) / LevelsPerPage * LevelsPerPage : 0;
     pageStart = std::clamp(pageStart + pages * LevelsPerPage, 0, lastPage);
 }
 

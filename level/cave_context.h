@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 
-struct Cave;
 struct Level;
 struct MonsterSet;
 struct Player;
@@ -25,8 +24,6 @@ struct CaveContext {
 
 // The context in force on this thread.
 CaveContext& caveContext();
-// The context that describes a Cave record; its events go to `events`.
-CaveContext contextOf(Cave& cave, StepEvents* events);
 
 // Puts a context in force for the life of the guard; guards nest.
 class UseCave {

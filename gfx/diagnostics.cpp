@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/diagnostics.h"
+#include "gfx/diagnostics.h"
 
 #include <cstdarg>
 #include <cstdio>

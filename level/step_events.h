@@ -65,7 +65,7 @@ struct StepEvents {
 };
 static_assert(StepEventKindCount <= 32, "one bit per kind");
 
-// Reports an event of the cave being stepped on this thread (sim/cave.cpp). Outside a
+// Reports an event of the cave being stepped on this thread (level/cave_context.cpp). Outside a
 // step that collects its events, the event goes to the immediate presenter, if one is set.
 void reportEvent(const StepEvent& event);
 void reportSample(int sample, bool unlessPlaying = false);

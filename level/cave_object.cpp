@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cave objects: the category of each kind, creation and re-creation in place, the
 // cell-by-cell placement and moves, and the trigger and bump reactions.
-#include "sim/cave_object.h"
+#include "level/cave_object.h"
 
 #include <array>
 
-#include "gfx/animation.h"
+#include "level/cave_context.h"
+#include "level/frame_timing.h"
 #include "level/level.h"
-#include "sim/cave_context.h"
-#include "sim/step_events.h"
+#include "level/step_events.h"
 #include "sound/samples.h"
 
 namespace {
