@@ -587,6 +587,13 @@ struct Reach {
         return false;
     }
 
+    // Earth is taken away only by the player digging into it or by a blast: a loose object
+    // resting on earth that neither can ever reach stays where it is.
+    bool canFallInto(int col, int row) const {
+        if (!open(col, row)) return false;
+        return categoryIn(col, row) != Category::Earth || playerAt(col, row) || blasted[cellIndex(col, row)];
+    }
+
     // The bombs that moving `o` out of its cell takes (the fewest of any way out, a bomb
     // keeping out of its own blasts' cells); NotYet when it cannot be moved.
     Bombs moveTakes(const CaveObject& o, Bombs own) const {
@@ -610,7 +617,7 @@ struct Reach {
             takes &= cells | (setters ? own : NoBombs);
         };
         auto at = [&](int col, int row) { return needs[cellIndex(col, row)]; };
-        if (open(c, r + 1)) way(at(c, r + 1), NoBombs, NoBombs);
+        if (canFallInto(c, r + 1)) way(at(c, r + 1), NoBombs, NoBombs);
         for (int dc : {-1, 1}) {
             Bombs unpushed;
             if (Bombs move = sidewaysTakes(c, r, dc, w, unpushed); move != NotYet) way(at(c + dc, r), move, unpushed);

@@ -4,9 +4,9 @@
 #   tools/level_difficulty.sh GAME_DIR SOURCE_DIR [BUDGET [WALKS [JOBS [PACK...]]]]
 # Effort is the caves `quarzel-tool solve` expands, blind, before it finds a route within an
 # expansion budget (not a time limit, so the figure is the same on any machine); a level it
-# does not solve within the budget counts at the budget. Deaths are the random walks of
-# `quarzel-tool measure` that kill the miner. The score is log10(effort) + 2 x the share of
-# walks that die: ten times the search counts as much as half the walks dying. "Untouched
+# does not solve within the budget counts at the budget. Deaths are the seeded random walks
+# of `quarzel-tool walks` that kill the miner. The score is log10(effort) plus one for every
+# 50 of 200 walks that die, as tools/pack_effort.sh counts it for the themed packs. "Untouched
 # earth" is the share of the 18 by 13 interior that is earth at the start and still earth
 # when the shipped solution ends. Per pack: a Markdown table in list order, the median
 # score, and Spearman's rank correlation of list position with the score (1 when the list
@@ -38,7 +38,7 @@ one_level() {  # LEVEL: writes WORK/NAME.row as "effort solved deaths earth"
   found=$(./quarzel-tool solve "$level" --budget "$budget" --seconds 100000 || true)
   set -- $found
   if [ "${1:-}" = solved ]; then effort=$4 solved=yes; else effort=$budget solved=no; fi
-  deaths=$(./quarzel-tool measure "$level" "$solution" "$walks" | awk '{print $6}')
+  deaths=$(./quarzel-tool walks --count "$walks" "$level" | awk '{for (i = 1; i < NF; i++) if ($i == "dead") print $(i + 1)}')
   echo "$effort $solved $deaths $(untouched_earth "$level" "$solution" "$work/$name.end")" > "$work/$name.row"
 }
 export -f one_level untouched_earth
@@ -62,7 +62,7 @@ for pack in "${packs[@]}"; do
     n=$((n + 1))
     name=$(basename "$level" .dat)
     read -r effort solved deaths earth < "$work/$name.row"
-    score=$(awk -v e="$effort" -v d="$deaths" -v w="$walks" 'BEGIN { printf "%.2f", log(e) / log(10) + 2 * d / w }')
+    score=$(awk -v e="$effort" -v d="$deaths" -v w="$walks" 'BEGIN { printf "%.2f", log(e) / log(10) + 4 * d / w }')
     echo "| $n | $name | $(head -1 "$level") | $effort | $solved | $deaths/$walks | $earth | $score |"
     scores+=("$score")
   done < "data/levels_$pack.txt"

@@ -74,6 +74,10 @@ TEST(CrystalSupply, CrystalsSealedOffForGoodPutTheLevelBeyondCompletion) {
          {"XXSXX", "XX XX", "X1J1X", "XXXXX"}, "", true},
         {"beside a crate the player can reach round to push",
          {"XXSXX", "XX  X", "X J X", "XX1XX", "XXXXX"}, "", false},
+        {"under a bomb on earth nothing can ever dig or blast away",
+         {"XXXXX", "XS XX", "XXTXX", "XX-XX", "XX1XX", "XXXXX"}, "", true},
+        {"under a bomb on earth the player can dig into from the side",
+         {"XXXXX", "XS XX", "X-TXX", "X--XX", "XX1XX", "XXXXX"}, "", false},
         {"two shafts under chalk, one eraser for both",
          {"XXXXXXX", "XS    X", "X R   X", "X-- --X", "XX#XX#X", "XX1XX1X", "XXXXXXX"}, "", true, 2},
     };
