@@ -23,6 +23,7 @@ constexpr const char* ProofComment = "# proven by the solver in the editor\n";
 constexpr std::size_t ProofTextSize = 512 * 1024;
 constexpr int BarX = 100, BarY = 280, BarWidth = 600, BarHeight = 24;
 constexpr int BarTextY = BarY - 30;
+constexpr int BarKeyY = BarY + BarHeight + 14;
 constexpr uint8_t BarGrey = 60, BarFill = 200;
 
 struct SolveScreen {
@@ -47,9 +48,11 @@ bool showProgress(const SolveProgress& p, void* user) {
     int filled = static_cast<int>(BarWidth * (share < 1 ? share : 1));
     clearScreen();
     selectFont(1);
-    drawText(BarX, BarTextY, "SOLVING: %d OF %d CRYSTALS SO FAR. ESCAPE STOPS", p.bestCrystals, p.needed);
+    // Two lines: the whole text on one ran past the right edge of the picture.
+    drawText(BarX, BarTextY, "SOLVING: %d OF %d CRYSTALS SO FAR", p.bestCrystals, p.needed);
     fillScreenRect(BarX, BarY, BarWidth, BarHeight, BarGrey, BarGrey, BarGrey);
     fillScreenRect(BarX, BarY, filled, BarHeight, BarFill, BarFill, 0);
+    drawText(BarX, BarKeyY, "ESCAPE STOPS");
     flipScreen();
     return !escapePressed();
 }
