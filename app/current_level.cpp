@@ -33,13 +33,14 @@ void startLevelMusic(const Level& level) {
 }
 }  // namespace
 
-int loadGameLevel(Level& level, const char* path) {
+int loadGameLevel(const char* path) {
+    if (!game.level()) return 1;
     int result = 0;
     {
-        UseCave use(freshGameContext(level));
-        result = readLevelFile(level, path);
+        UseCave use(freshGameContext(*game.level()));
+        result = readLevelFile(*game.level(), path);
     }
-    startLevelMusic(level);
+    startLevelMusic(*game.level());
     return result;
 }
 
@@ -64,7 +65,8 @@ void releaseCurrentLevel() {
 int replaceCurrentLevel(const char* path) {
     std::snprintf(loadedPath.data(), loadedPath.size(), "%s", path ? path : "");
     releaseCurrentLevel();
-    int result = loadGameLevel(game.openLevel(), path);
+    game.openLevel();
+    int result = loadGameLevel(path);
     testEvent("level %s %d", path, result);
     return result;
 }

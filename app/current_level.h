@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-struct Level;
-
-// Reads a level file into `level` as the game's level (game.player() placed on its start,
-// the game's counters set): 0 when read, 1 when the file cannot be opened.
-int loadGameLevel(Level& level, const char* path);
+// Reads a level file into the game's level, which must exist (1 without it), with the
+// game's player placed on its start and the game's counters set: 0 when read, 1 when the
+// file cannot be opened. Only the game's cave is read this way, so no other level can
+// take the game's player or monsters.
+int loadGameLevel(const char* path);
 // The same from memory, into game.level(), which must exist (1 without it). A level loaded
 // again for the same play passes the picture set it drew the first time as
 // `keptGraphicSet` (-1: RANDOM_GRAPHIC draws anew), so its random tiles keep their looks.

@@ -3,19 +3,18 @@
 // which have no SDL clock, share it too.
 #include "app/game_state.h"
 
-#include <memory>
-
 #include "app/game_cave.h"
 #include "sim/cave.h"
 
 Cave* gameCaveRecord() {
-    // 45 KB, so on the heap; it starts with no player, as the game does.
-    static const std::unique_ptr<Cave> cave = [] {
-        auto made = std::make_unique<Cave>();
+    // 45 KB, so on the heap, and never destroyed: whatever runs as the program ends still
+    // finds it. It starts with no player, as the game does.
+    static Cave* const cave = [] {
+        auto* made = new Cave();
         made->hasPlayer = 0;
         return made;
     }();
-    return cave.get();
+    return cave;
 }
 
 GameState game;

@@ -132,6 +132,7 @@ void solveFrame(EditorSession& s) {
     CaveVerdict v;
     SolveProgress progress;
     if (!takeVerdict(v, progress)) {
+        if (progress.needed == 0) progress.needed = s.cave.crystals;  // before the first report
         if (showProgress(progress, &workerSolve.screen)) return;
         stopVerdictSearch();
         v.outcome = VerdictOutcome::Stopped;

@@ -529,8 +529,9 @@ void addCounts(SolveResult& into, const SolveResult& r) {
 }  // namespace
 
 // Most caves fall to one order or the other within a second, a few only after long: each
-// order first gets a short turn, then a long one, in the same shares of the budget. A turn
-// that settles the question (a route, a stop, every cave tried) ends the search.
+// order first gets a short turn, then a long one. The caves that take long fall to the
+// nearer crystal's order, so its long turn is the longest. A turn that settles the
+// question (a route, a stop, every cave tried) ends the search.
 SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimits& limits, SolveProgressFn progress,
                       void* user) {
     struct Turn {
@@ -539,8 +540,8 @@ SolveResult solveCave(CaveBench& bench, const SearchCave& start, const SolveLimi
     };
     constexpr std::array<Turn, 4> Turns{{{Ordering::NearerCrystal, 1},
                                          {Ordering::ShorterWay, 1},
-                                         {Ordering::NearerCrystal, 7},
-                                         {Ordering::ShorterWay, 7}}};
+                                         {Ordering::NearerCrystal, 11},
+                                         {Ordering::ShorterWay, 3}}};
     constexpr int Sixteenths = 16;
     SolveResult total;
     for (const Turn& turn : Turns) {

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     play(data, size);
     if (savePath && game.level()->saveLevel(savePath)) {
         player = Player{};
-        loadGameLevel(*game.level(), savePath);
+        loadGameLevel(savePath);
         beginReplay();
         play(data + size / 2, size - size / 2);
     }

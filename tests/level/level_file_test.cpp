@@ -244,7 +244,7 @@ TEST_F(CaveTest, AFileEndingBeforeCrystalsKeepsWhatItReadAndCannotBeSolved) {
 TEST_F(CaveTest, AMissingFileLeavesAnEmptyUnsolvableCave) {
     cave.load({"*"}, "DECO 1 1 1 0\n");
     testing::internal::CaptureStdout();
-    int result = loadGameLevel(cave.level(), "no/such/level.dat");
+    int result = loadGameLevel("no/such/level.dat");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, 1);
     EXPECT_EQ(out, "I cannot read level file no/such/level.dat\n");
@@ -314,7 +314,7 @@ TEST_F(CaveTest, RandomGraphicPicksBelowItsNumber) {
 }
 
 TEST_F(CaveTest, TheBackdropCaveIsAWholeDemoLevel) {
-    ASSERT_EQ(loadGameLevel(cave.level(), QZ_SOURCE_DIR "/data/level/main.dat"), 0);
+    ASSERT_EQ(loadGameLevel(QZ_SOURCE_DIR "/data/level/main.dat"), 0);
     EXPECT_EQ(cave.level().demo, 1);
     EXPECT_NE(cave.level().crystalsNeeded, UnreachableCrystals) << "its CRYSTALS line was reached";
     for (int col = 0; col < GridColumns; ++col) {

@@ -47,7 +47,7 @@ TEST_F(SaveHotKey, SavesTheRunningCaveWhileNoMenuIsOpen) {
     pressControlS();
     ASSERT_TRUE(std::filesystem::exists(SaveFile));
     cave.load({});
-    ASSERT_EQ(loadGameLevel(cave.level(), SaveFile), 0);
+    ASSERT_EQ(loadGameLevel(SaveFile), 0);
     EXPECT_EQ(kindAt(1, 0), Kind::CrystalOne);
     EXPECT_EQ(cave.level().crystalsNeeded, 5);
     EXPECT_EQ(game.cave->crystalsCollected, 2);

@@ -39,7 +39,7 @@ protected:
         cave.level().saveLevel(path.c_str());
         releaseCurrentLevel();
         game.openLevel();
-        ASSERT_EQ(loadGameLevel(*game.level(), path.c_str()), 0);
+        ASSERT_EQ(loadGameLevel(path.c_str()), 0);
     }
 
     fs::path dir;

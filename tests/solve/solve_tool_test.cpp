@@ -66,9 +66,10 @@ TEST(SolveTool, WaitsForTheBoulderToFallPast) {
     expectSolvedAndReplayed(fixture("wait.dat"), temp("wait.route"));
 }
 
-// Shipped levels the solver finishes in well under a second.
+// Shipped levels the solver finishes in well under a second: among them one found only
+// by coming back to a pushed bomb (medium13) and one against the clock (hard16).
 TEST(SolveTool, ShippedRoutesReplaySolved) {
-    for (const char* level : {"easy01", "easy02", "easy03", "medium01", "hard15"}) {
+    for (const char* level : {"easy01", "easy02", "easy03", "medium01", "medium13", "hard15", "hard16"}) {
         expectSolvedAndReplayed(std::string("data/level/") + level + ".dat", temp(std::string(level) + ".route"),
                                 "--seconds 30");
     }

@@ -285,7 +285,7 @@ int runBypass(const char* levelPath, const char* routePath) {
     game.openLevel();
     {
         QuietOutput quiet;
-        loadGameLevel(*game.level(), levelPath);
+        loadGameLevel(levelPath);
     }
     int needed = game.level()->crystalsNeeded;
     Route route = planRoute();

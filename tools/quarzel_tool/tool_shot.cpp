@@ -35,7 +35,7 @@ int drawFirstFrame(const char* levelPath, const char* out) {
     {
         QuietOutput quiet;
         loadFonts();
-        loadGameLevel(*game.level(), levelPath);
+        loadGameLevel(levelPath);
     }
     beginReplay();
     drawGameCave();

@@ -241,6 +241,7 @@ test('the editor opens from the main menu and a cell painted by the mouse shows'
   await key('v');
   await log.event('solve start');
   await canvasChanges(0, 0, 800, 600, played.sum);
+  await page.locator('#screen').screenshot({ path: join(shots, 'editor_solving.png') });
   await key('Escape');
   const verdict = await log.event('solve (solved [0-9]+|unsolved|stopped)');
   console.log(`SOLVE in the page: ${verdict[1]}`);
