@@ -6,11 +6,10 @@
 # expansion budget (not a time limit, so the figure is the same on any machine); a level it
 # does not solve within the budget counts at the budget. Deaths are the seeded random walks
 # of `quarzel-tool walks` that kill the miner. The score is log10(effort) plus one for every
-# 50 of 200 walks that die, as tools/pack_effort.sh counts it for the themed packs. "Untouched
-# earth" is the share of the 18 by 13 interior that is earth at the start and still earth
-# when the shipped solution ends. Per pack: a Markdown table in list order, the median
-# score, and Spearman's rank correlation of list position with the score (1 when the list
-# rises throughout; tied scores share their mean rank).
+# 50 of 200 walks that die. "Untouched earth" is the share of the 18 by 13 interior that
+# is earth at the start and still earth when the shipped solution ends. Per pack: a Markdown
+# table in list order, the median score, and Spearman's rank correlation of list position
+# with the score (1 when the list rises throughout; tied scores share their mean rank).
 set -euo pipefail
 tools=$(cd "$(dirname "$0")" && pwd)
 game=$1 source=$2 budget=${3:-200000} walks=${4:-200} jobs=${5:-3}
