@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/version.h"
+#include "editor/cave_share.h"
 
 namespace {
 bool endsWith(const char* text, const char* suffix) {

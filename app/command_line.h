@@ -17,9 +17,6 @@ struct CommandLine {
     const char* badArgument = nullptr; // with BadUsage, the first argument not understood
 };
 
-// A shared cave file's name ends so (editor/cave_share.h reads and writes them).
-constexpr const char* SharedCaveSuffix = ".qzcave";
-
 // The environment variable that turns the diagnostic lines on ("1"); --verbose sets it.
 constexpr const char* VerboseVariable = "QUARZEL_VERBOSE";
 constexpr int ExitBadUsage = 2;

@@ -6,15 +6,15 @@
 
 #include <algorithm>
 
-#include "app/frame_pacer.h"
-#include "app/game_state.h"
-#include "app/input.h"
-#include "app/keys.h"
-#include "app/quit_request.h"
-#include "app/test_events.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "play/frame_pacer.h"
+#include "play/game_state.h"
+#include "play/input.h"
+#include "play/keys.h"
+#include "play/quit_request.h"
+#include "play/test_events.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/game_state.h"
-#include "app/notice.h"
+#include "play/game_state.h"
+#include "play/notice.h"
 #include "sim/crystal_supply.h"
 
 namespace {

@@ -13,15 +13,15 @@
 #include "app/command_line.h"
 #include "app/game_folder.h"
 #include "app/main_loop.h"
-#include "app/quit_request.h"
 #include "archive/archive.h"
-#include "gfx/animation.h"
 #include "editor/editor.h"
+#include "gfx/animation.h"
+#include "play/quit_request.h"
 #if __has_include("editor/cave_share.h")
 #include "editor/cave_share.h"
 #endif
+#include "app/hint.h"
 #include "menu/editor_hook.h"
-#include "solve/hint.h"
 
 namespace {
 constexpr int ExitFailed = 1;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/frame_pacer.h"
+#include "play/frame_pacer.h"
 
 // The frame loop's own bookkeeping, not shared with the rest of the game.
 struct FrameLoopState {

@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
-#include "app/notice.h"
 #include "gfx/font.h"
 #include "music/midi_output.h"
+#include "play/game_state.h"
+#include "play/notice.h"
 #include "sound/sound_play.h"
 #include "sound/sound_system.h"
 

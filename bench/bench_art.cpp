@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/game_state.h"
 #include "app/intro.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "play/game_state.h"
 
 namespace {
 

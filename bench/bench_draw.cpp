@@ -12,8 +12,6 @@
 #include <filesystem>
 #include <string>
 
-#include "app/cave_screen.h"
-#include "app/game_state.h"
 #include "gfx/animation.h"
 #include "gfx/effects.h"
 #include "gfx/font.h"
@@ -23,6 +21,8 @@
 #include "level/monsters.h"
 #include "level/player.h"
 #include "level/step_events.h"
+#include "play/cave_screen.h"
+#include "play/game_state.h"
 #include "sim/cave.h"
 #include "tools/common/bmp_writer.h"
 

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game_state.h"
 #include "editor/editor_draw.h"
 #include "editor/editor_session.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "play/game_state.h"
 
 namespace {
 EditorSession* fullCaveSession() {

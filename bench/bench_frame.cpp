@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game_state.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "play/game_state.h"
 
 namespace {
 bool openScreen() {

@@ -21,12 +21,12 @@
 #include <string>
 #include <system_error>
 
-#include "app/game_state.h"
 #include "app/main_loop.h"
 #include "gfx/present.h"
 #include "menu/level_list.h"
 #include "menu/menu_actions.h"
 #include "menu/menu_control.h"
+#include "play/game_state.h"
 
 namespace {
 constexpr int32_t FramesPerSecond = 60;

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/current_level.h"
-#include "app/game_state.h"
 #include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/monsters.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_state.h"
 
 namespace {
 // A cave with an object in nearly every cell, a full monster block and every keyword.

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
@@ -17,6 +16,7 @@
 #include "menu/menu.h"
 #include "menu/menu_control.h"
 #include "menu/menu_screens.h"
+#include "play/game_state.h"
 
 namespace {
 constexpr int FullList = 200;

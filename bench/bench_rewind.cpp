@@ -12,16 +12,16 @@
 #include <sstream>
 #include <string>
 
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
-#include "app/keys.h"
 #include "bench/game_cell_table.h"
 #include "gfx/animation.h"
 #include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
+#include "play/keys.h"
 #include "record/play_history.h"
 #include "record/recording.h"
 #include "record/rewind.h"

@@ -8,15 +8,15 @@
 #include <cstdio>
 #include <string>
 
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
 #include "bench/game_cell_table.h"
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/monsters.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
 #include "sim/cave.h"
 #include "sim/crystal_supply.h"
 #include "sim/replay.h"

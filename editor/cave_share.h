@@ -18,9 +18,10 @@
 #include <cstddef>
 #include <string>
 
-#include "app/command_line.h"  // SharedCaveSuffix: the game's command line takes such files too
 #include "editor/my_caves.h"
 
+// A shared cave file's name ends so; the game's command line takes such files too.
+constexpr const char* SharedCaveSuffix = ".qzcave";
 constexpr long MaxSharedCaveBytes = 1024 * 1024;  // a cave and the longest proof a test-play keeps
 constexpr int ShareMessageSize = 80;
 

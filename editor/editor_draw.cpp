@@ -8,9 +8,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/current_level.h"
-#include "app/game_state.h"
-#include "app/notice.h"
 #include "editor/editor_session.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
@@ -20,6 +17,9 @@
 #include "level/level.h"
 #include "level/level_file.h"
 #include "menu/level_list.h"
+#include "play/current_level.h"
+#include "play/game_state.h"
+#include "play/notice.h"
 #include "record/best_times.h"
 #include "record/record_file.h"
 

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game_state.h"
-#include "app/notice.h"
-#include "app/test_events.h"
-#include "editor/cave_share.h"
 #include "archive/file_functions.h"
+#include "editor/cave_share.h"
 #include "menu/level_list.h"
+#include "play/game_state.h"
+#include "play/notice.h"
+#include "play/test_events.h"
 
 namespace {
 constexpr uint32_t MessageShownFor = 2500;  // ms

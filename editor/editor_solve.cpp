@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "app/game_state.h"
-#include "app/input.h"
-#include "app/test_events.h"
 #include "editor/editor_session.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "play/game_state.h"
+#include "play/input.h"
+#include "play/test_events.h"
 #include "record/recording.h"
 #include "solve/cave_verdict.h"
 

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <string>
 
-#include "app/current_level.h"
-#include "app/game_state.h"
-#include "app/input.h"
-#include "app/keys.h"
-#include "app/notice.h"
 #include "archive/file_functions.h"
 #include "archive/player_files.h"
 #include "level/level.h"
 #include "level/player.h"
 #include "menu/menu_actions.h"
+#include "play/current_level.h"
+#include "play/game_state.h"
+#include "play/input.h"
+#include "play/keys.h"
+#include "play/notice.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 

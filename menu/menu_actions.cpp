@@ -5,13 +5,6 @@
 
 #include <cstdio>
 
-#include "app/current_level.h"
-#include "app/doc_opener.h"
-#include "app/game_state.h"
-#include "app/hint_hook.h"
-#include "app/keys.h"
-#include "app/notice.h"
-#include "app/test_events.h"
 #include "gfx/video.h"
 #include "level/level.h"
 #include "level/level_file.h"
@@ -24,6 +17,13 @@
 #include "menu/menu_controls.h"
 #include "menu/menu_options.h"
 #include "menu/record_screens.h"
+#include "play/current_level.h"
+#include "play/doc_opener.h"
+#include "play/game_state.h"
+#include "play/hint_hook.h"
+#include "play/keys.h"
+#include "play/notice.h"
+#include "play/test_events.h"
 #include "record/rewind.h"
 #include "record/watch.h"
 #include "sim/cave.h"

@@ -5,10 +5,6 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
-#include "app/input.h"
-#include "app/keys.h"
-#include "app/test_events.h"
 #include "gfx/animation.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
@@ -16,6 +12,10 @@
 #include "menu/menu_options.h"
 #include "menu/menu_screens.h"
 #include "menu/record_screens.h"
+#include "play/game_state.h"
+#include "play/input.h"
+#include "play/keys.h"
+#include "play/test_events.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 

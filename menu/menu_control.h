@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "play/game_state.h"
 
 constexpr int32_t NavigationWait = 160;  // ms between two selection steps of a held key
 constexpr int LevelPageStep = 6;         // Page Up and Page Down in the level selection

@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-#include "app/game_state.h"
-#include "app/input.h"
-#include "app/key_bindings.h"
-#include "app/keys.h"
 #include "gfx/font.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
+#include "play/game_state.h"
+#include "play/input.h"
+#include "play/key_bindings.h"
+#include "play/keys.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 

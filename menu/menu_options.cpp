@@ -5,14 +5,14 @@
 
 #include <cstdio>
 
-#include "app/config.h"
-#include "app/game_state.h"
 #include "gfx/video.h"
 #include "gfx/window_scale.h"
 #include "level/level.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
 #include "music/music_player.h"
+#include "play/config.h"
+#include "play/game_state.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 #include "sound/sound_system.h"

@@ -10,8 +10,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
-#include "app/key_bindings.h"
 #include "archive/player_files.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
@@ -21,6 +19,8 @@
 #include "menu/menu.h"
 #include "menu/menu_controls.h"
 #include "menu/record_screens.h"
+#include "play/game_state.h"
+#include "play/key_bindings.h"
 
 namespace {
 constexpr double WobblePerMs = 0.01;

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_state.h"
 #include "gfx/font.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_screens.h"
+#include "play/game_state.h"
 #include "record/best_times.h"
 #include "record/run_control.h"
 #include "record/watch.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/game_state.h"
 #include "archive/file_functions.h"
 #include "level/level_list.h"
+#include "play/game_state.h"
 #include "sim/solution_file.h"
 
 namespace {

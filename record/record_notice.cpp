@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/game_state.h"
-#include "app/notice.h"
+#include "play/game_state.h"
+#include "play/notice.h"
 
 void recordNotice(const char* text) {
     std::printf("%s\n", text);

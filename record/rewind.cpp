@@ -3,10 +3,10 @@
 
 #include <memory>
 
-#include "app/game_cave.h"
-#include "app/game_state.h"
-#include "app/keys.h"
-#include "app/test_events.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
+#include "play/keys.h"
+#include "play/test_events.h"
 #include "record/play_run.h"
 #include "sim/cave.h"
 

@@ -12,14 +12,14 @@
 #include <memory>
 #include <vector>
 
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
-#include "app/test_events.h"
 #include "archive/file_functions.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/level_list.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
+#include "play/test_events.h"
 #include "record/best_times.h"
 #include "record/play_run.h"
 #include "record/record_file.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/game_state.h"
-#include "app/test_events.h"
 #include "level/level_list.h"
+#include "play/game_state.h"
+#include "play/test_events.h"
 #include "record/best_times.h"
 #include "record/play_run.h"
 #include "record/record_file.h"

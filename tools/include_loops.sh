@@ -2,10 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # include_loops.sh [--root DIR] [--forbid A:B,...] [--files]: the include lines between the
 # code's folders, counted per pair (who includes whom, how often), the folder pairs that
-# include each other, and who outside app/ still includes app/game_state.h. --files names
+# include each other, and who outside play/ still includes play/game_state.h. --files names
 # the include lines of each loop.
 # With --forbid the exit status is 1 when a named pair includes each other again (a loop
-# taken apart stays apart) or when a folder of the core includes app/game_state.h.
+# taken apart stays apart) or when a folder of the core includes play/game_state.h.
 set -u
 root=$(dirname "$0")/..
 forbid=
@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 cd "$root" || exit 2
-folders="app archive gfx level sim menu sound music editor record solve web"
+folders="app play archive gfx level sim menu sound music editor record solve web"
 core="archive gfx level sim sound music"
 
 # One line per quoted include of a folder's sources: FROM_FOLDER TO_FOLDER FILE HEADER.
@@ -47,8 +47,8 @@ while read -r a b; do
   echo "  $a <-> $b: $(count_of "$a" "$b") / $(count_of "$b" "$a")"
   [ "$files" = 1 ] && awk -v a="$a" -v b="$b" '($1 == a && $2 == b) || ($1 == b && $2 == a) { print "      " $3 " -> " $4 }' <<<"$between"
 done <<<"$loops"
-game_state=$(awk '$4 == "app/game_state.h" && $1 != "app"' <<<"$edges")
-echo "app/game_state.h included from outside app/:"
+game_state=$(awk '$4 == "play/game_state.h" && $1 != "play"' <<<"$edges")
+echo "play/game_state.h included from outside play/:"
 awk '{ print $1 }' <<<"$game_state" | grep . | sort | uniq -c | awk '{ printf "  %s: %s\n", $2, $1 }'
 
 [ -n "$forbid" ] || exit 0
@@ -62,7 +62,7 @@ for pair in ${forbid//,/ }; do
   fi
 done
 for folder in $core; do
-  awk -v f="$folder" '$1 == f { print "FAIL: " $3 " includes app/game_state.h" }' <<<"$game_state" | grep . && failed=1
+  awk -v f="$folder" '$1 == f { print "FAIL: " $3 " includes play/game_state.h" }' <<<"$game_state" | grep . && failed=1
 done
 [ "$failed" = 0 ] && echo "include_loops: none of the pairs $forbid includes each other"
 exit "$failed"

@@ -2,8 +2,8 @@
 // Documents open in a new tab of the browser: the page serves the doc folder beside itself.
 #include <emscripten.h>
 
-#include "app/doc_opener.h"
-#include "app/test_events.h"
+#include "play/doc_opener.h"
+#include "play/test_events.h"
 
 int openDocument(const char* path, const char*) {
     EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, path);

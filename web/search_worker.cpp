@@ -10,12 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "app/hint.h"
 #include "archive/archive.h"
+#include "editor/editor_solve.h"
 #include "gfx/animation.h"
 #include "sim/cave.h"
-#include "editor/editor_solve.h"
 #include "solve/cave_verdict.h"
-#include "solve/hint.h"
 #include "solve/search_cave.h"
 #include "solve/solver.h"
 

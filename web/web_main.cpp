@@ -8,13 +8,13 @@
 
 #include <cstdio>
 
-#include "app/game_state.h"
+#include "app/hint.h"
 #include "app/main_loop.h"
 #include "archive/player_files.h"
 #include "editor/editor.h"
 #include "gfx/video.h"
 #include "menu/editor_hook.h"
-#include "solve/hint.h"
+#include "play/game_state.h"
 
 extern "C" {
 void qz_web_store_file(const char* path);

@@ -2,7 +2,7 @@
 // The game clock: advances by tick differences, survives a wrap, drops waited time.
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "play/game_state.h"
 
 namespace {
 uint32_t fakeTicks = 0;

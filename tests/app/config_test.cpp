@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/config.h"
-#include "app/game_state.h"
-#include "app/key_bindings.h"
-#include "app/keys.h"
+#include "play/config.h"
+#include "play/game_state.h"
+#include "play/key_bindings.h"
+#include "play/keys.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 
 #include <SDL.h>
 
-#include "app/game_state.h"
-#include "app/keys.h"
 #include "app/main_loop.h"
+#include "play/game_state.h"
+#include "play/keys.h"
 
 namespace {
 struct FrameLoopTest : ::testing::Test {

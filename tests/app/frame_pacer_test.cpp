@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "app/frame_pacer.h"
-#include "app/game_state.h"
 #include "level/cave_object.h"
+#include "play/frame_pacer.h"
+#include "play/game_state.h"
 #include "record/run_control.h"
 #include "tests/support/cave_fixture.h"
 

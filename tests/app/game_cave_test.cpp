@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
 #include "level/level.h"
 #include "level/monsters.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
 #include "sim/cave.h"
 #include "sim/solution_file.h"
 #include "tests/support/cave_fixture.h"

@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 
-#include "app/game_state.h"
-#include "app/input.h"
-#include "app/keys.h"
 #include "app/main_loop.h"
-#include "app/quit_request.h"
+#include "play/game_state.h"
+#include "play/input.h"
+#include "play/keys.h"
+#include "play/quit_request.h"
 
 namespace {
 SDL_Event keyEvent(Uint8 type, int code) {

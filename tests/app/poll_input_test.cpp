@@ -7,11 +7,11 @@
 
 #include <csignal>
 
-#include "app/game_state.h"
-#include "app/input.h"
-#include "app/keys.h"
-#include "app/quit_request.h"
-#include "app/test_events.h"
+#include "play/game_state.h"
+#include "play/input.h"
+#include "play/keys.h"
+#include "play/quit_request.h"
+#include "play/test_events.h"
 
 namespace {
 struct PollInputTest : ::testing::Test {

@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-#include "app/quit_request.h"
+#include "play/quit_request.h"
 
 namespace {
 bool ignored(int signal) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/test_events.h"
+#include "play/test_events.h"
 
 TEST(TestEvents, PrintOnlyWhenSwitchedOnAtStartUp) {
     struct Case {

@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "app/game_state.h"
 #include "gfx/video.h"
+#include "play/game_state.h"
 
 TEST(VideoMode, AnImpossibleDepthFallsBackToTheDesktopsAndShutDownForgetsTheScreen) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);

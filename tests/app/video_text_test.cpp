@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "gfx/font.h"
 #include "gfx/video.h"
+#include "play/game_state.h"
 #include "tools/common/bmp_writer.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
 #include "gfx/tile_variants.h"
 #include "level/level_file.h"
+#include "play/game_state.h"
 #include "tools/common/bmp_writer.h"
 
 namespace fs = std::filesystem;

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/game_state.h"
 #include "app/intro.h"
-#include "app/keys.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
+#include "play/game_state.h"
+#include "play/keys.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game_cave.h"
-#include "app/game_state.h"
-#include "app/keys.h"
 #include "editor/test_play.h"
 #include "gfx/animation.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
+#include "play/keys.h"
 #include "record/recording.h"
 #include "sim/replay.h"
 #include "tests/record/record_fixture.h"

@@ -10,10 +10,6 @@
 #include <sstream>
 #include <cstring>
 
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
-#include "app/keys.h"
 #include "archive/player_files.h"
 #include "editor/cave_check.h"
 #include "editor/edit_history.h"
@@ -26,6 +22,10 @@
 #include "level/level_file.h"
 #include "level/monsters.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
+#include "play/keys.h"
 #include "record/recording.h"
 #include "sim/cave.h"
 #include "sim/replay.h"

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_state.h"
 #include "editor/my_caves.h"
 #include "menu/level_list.h"
+#include "play/game_state.h"
 #include "tests/support/cave_fixture.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_files.h"

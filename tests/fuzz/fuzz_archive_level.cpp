@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/current_level.h"
-#include "app/game_state.h"
 #include "archive/archive.h"
 #include "archive/file_functions.h"
 #include "level/cave_object.h"
 #include "level/level.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_state.h"
 #include "tests/support/fuzz_scratch_file.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
 #include "archive/player_files.h"
 #include "gfx/font.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/record_screens.h"
+#include "play/game_state.h"
 #include "record/best_times.h"
 #include "record/record_file.h"
 #include "tests/support/dummy_screen.h"

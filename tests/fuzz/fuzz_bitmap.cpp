@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/game_state.h"
 #include "gfx/video.h"
+#include "play/game_state.h"
 #include "tests/support/dummy_screen.h"
 #include "tests/support/fuzz_scratch_file.h"
 

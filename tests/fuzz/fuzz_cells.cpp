@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
+#include "play/game_state.h"
 #include "tests/support/dummy_screen.h"
 #include "tests/support/fuzz_scratch_file.h"
 

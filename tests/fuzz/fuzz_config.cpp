@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/config.h"
-#include "app/frame_pacer.h"
-#include "app/game_state.h"
-#include "app/key_bindings.h"
 #include "gfx/window_scale.h"
+#include "play/config.h"
+#include "play/frame_pacer.h"
+#include "play/game_state.h"
+#include "play/key_bindings.h"
 #include "tests/support/fuzz_scratch_file.h"
 
 namespace {

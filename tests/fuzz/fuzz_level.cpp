@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/current_level.h"
-#include "app/game_state.h"
 #include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_state.h"
 #include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

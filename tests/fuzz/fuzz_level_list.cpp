@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/game_state.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_actions.h"
+#include "play/game_state.h"
 #include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

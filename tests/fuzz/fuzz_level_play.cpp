@@ -6,15 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/cave_screen.h"
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
 #include "gfx/animation.h"
 #include "gfx/effects.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/player.h"
+#include "play/cave_screen.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
 #include "sim/crystal_supply.h"
 #include "sim/world_step.h"
 #include "tests/support/dummy_screen.h"

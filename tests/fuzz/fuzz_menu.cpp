@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/game_state.h"
 #include "menu/menu.h"
 #include "menu/menu_screens.h"
-#include "tests/support/fuzz_scratch_file.h"
+#include "play/game_state.h"
 #include "tests/support/dummy_screen.h"
+#include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     openDummyScreen();

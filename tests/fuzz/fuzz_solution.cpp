@@ -7,13 +7,13 @@
 #include <cstring>
 #include <memory>
 
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
 #include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
 #include "sim/cave.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/game_state.h"
 #include "archive/player_files.h"
 #include "menu/level_list.h"
+#include "play/game_state.h"
 #include "tests/support/fuzz_scratch_file.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/config.h"
-#include "app/game_state.h"
 #include "music/midi_output.h"
+#include "play/config.h"
+#include "play/game_state.h"
 #include "tests/support/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

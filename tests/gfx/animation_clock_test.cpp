@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
+#include "play/game_state.h"
 
 namespace {
 Animation makeAnimation(int frameCount, int delay) {

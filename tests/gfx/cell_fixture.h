@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
 #include "gfx/font.h"
+#include "play/game_state.h"
 #include "tools/common/bmp_writer.h"
 
 namespace cellfx {

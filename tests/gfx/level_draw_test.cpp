@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/cave_screen.h"
 #include "cell_fixture.h"
 #include "gfx/effects.h"
 #include "gfx/level_draw.h"
@@ -18,6 +17,7 @@
 #include "level/level.h"
 #include "level/monsters.h"
 #include "level/player.h"
+#include "play/cave_screen.h"
 #include "sim/cave.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "app/game_state.h"
 #include "gfx/window_scale.h"
+#include "play/game_state.h"
 
 TEST(WindowScale, FactorsFitTheDesktopAndAutoTakesAFractionWhereNoWholeOneAboveOneFits) {
     struct Case {

@@ -3,8 +3,8 @@
 // the upside-down turn and freeing a level.
 #include <gtest/gtest.h>
 
-#include "app/current_level.h"
 #include "gfx/effects.h"
+#include "play/current_level.h"
 #include "tests/support/cave_fixture.h"
 
 namespace {

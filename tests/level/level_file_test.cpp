@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/current_level.h"
 #include "gfx/animation.h"
 #include "gfx/effects.h"
+#include "play/current_level.h"
 #include "sim/cave.h"
 #include "tests/support/cave_fixture.h"
 #include "tests/support/frame_timings.h"

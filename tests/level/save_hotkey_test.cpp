@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/current_level.h"
-#include "app/keys.h"
 #include "app/main_loop.h"
 #include "menu/menu.h"
+#include "play/current_level.h"
+#include "play/keys.h"
 #include "sim/cave.h"
 #include "tests/support/cave_fixture.h"
 #include "tests/support/scratch_folder.h"

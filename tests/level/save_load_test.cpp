@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/current_level.h"
+#include "play/current_level.h"
 #include "sim/cave.h"
 #include "tests/support/cave_fixture.h"
 

@@ -9,15 +9,15 @@
 
 #include <vector>
 
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/gamepad.h"
-#include "app/input.h"
-#include "app/key_bindings.h"
-#include "app/keys.h"
 #include "app/main_loop.h"
 #include "level/cave_object.h"
 #include "menu/menu_actions.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/gamepad.h"
+#include "play/input.h"
+#include "play/key_bindings.h"
+#include "play/keys.h"
 #include "sim/cave.h"
 #include "sim/world_step.h"
 #include "tests/menu/menu_fixture.h"

@@ -7,17 +7,17 @@
 
 #include <algorithm>
 
-#include "app/current_level.h"
-#include "app/input.h"
-#include "app/keys.h"
 #include "app/main_loop.h"
-#include "app/notice.h"
 #include "app/silence_notice.h"
-#include "app/test_events.h"
 #include "level/level.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "play/current_level.h"
+#include "play/input.h"
+#include "play/keys.h"
+#include "play/notice.h"
+#include "play/test_events.h"
 #include "sim/cave.h"
 #include "sound/sound_play.h"
 #include "sound/sound_system.h"

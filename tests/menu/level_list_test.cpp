@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/current_level.h"
 #include "level/level.h"
 #include "menu/level_list.h"
+#include "play/current_level.h"
 #include "sim/cave.h"
 #include "tests/menu/menu_fixture.h"
 

@@ -12,11 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "app/current_level.h"
-#include "app/doc_opener.h"
-#include "app/keys.h"
 #include "app/main_loop.h"
-#include "app/notice.h"
 #include "level/level.h"
 #include "menu/editor_hook.h"
 #include "menu/help_seen.h"
@@ -26,6 +22,10 @@
 #include "menu/menu_control.h"
 #include "menu/menu_options.h"
 #include "menu/record_screens.h"
+#include "play/current_level.h"
+#include "play/doc_opener.h"
+#include "play/keys.h"
+#include "play/notice.h"
 #include "sim/cave.h"
 #include "tests/menu/menu_fixture.h"
 

@@ -5,14 +5,14 @@
 
 #include <SDL.h>
 
-#include "app/input.h"
-#include "app/key_bindings.h"
-#include "app/keys.h"
 #include "gfx/animation.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
 #include "menu/menu_screens.h"
+#include "play/input.h"
+#include "play/key_bindings.h"
+#include "play/keys.h"
 #include "tests/menu/menu_fixture.h"
 
 using namespace menutest;

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "app/current_level.h"
-#include "app/game_state.h"
-#include "app/notice.h"
 #include "level/level.h"
 #include "level/player.h"
 #include "menu/level_list.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "play/current_level.h"
+#include "play/game_state.h"
+#include "play/notice.h"
 #include "sound/sound_play.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/text_files.h"

@@ -9,12 +9,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/current_level.h"
-#include "app/key_bindings.h"
-#include "app/keys.h"
 #include "archive/player_files.h"
+#include "play/current_level.h"
+#include "play/key_bindings.h"
+#include "play/keys.h"
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "menu/level_list.h"
@@ -22,6 +21,7 @@
 #include "menu/menu_control.h"
 #include "menu/menu_screens.h"
 #include "menu/record_screens.h"
+#include "play/game_state.h"
 #include "record/best_times.h"
 #include "record/record_file.h"
 #include "tests/support/scratch_folder.h"

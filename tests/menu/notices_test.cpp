@@ -11,9 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "app/config.h"
-#include "app/input.h"
-#include "app/notice.h"
+#include "play/config.h"
+#include "play/input.h"
+#include "play/notice.h"
 #include "tests/menu/menu_fixture.h"
 #include "tests/support/key_events.h"
 

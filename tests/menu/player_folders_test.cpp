@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/config.h"
-#include "app/current_level.h"
-#include "app/notice.h"
 #include "archive/file_functions.h"
+#include "archive/player_files.h"
+#include "level/level_file.h"
+#include "play/config.h"
+#include "play/current_level.h"
+#include "play/notice.h"
 #include "record/record_file.h"
 #include "record/recording.h"
 #include "sim/solution_file.h"
-#include "archive/player_files.h"
-#include "level/level_file.h"
 #include "tests/menu/menu_fixture.h"
 
 #include <pwd.h>

@@ -5,10 +5,10 @@
 
 #include <thread>
 
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
 #include "music/music_player.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
 #include "tests/music/music_fixtures.h"
 #include "tests/support/cave_fixture.h"
 

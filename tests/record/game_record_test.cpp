@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "app/current_level.h"
 #include "app/main_loop.h"
 #include "gfx/animation.h"
 #include "menu/menu.h"
+#include "play/current_level.h"
 #include "record/record_file.h"
 #include "sim/cave.h"
 #include "tests/record/record_fixture.h"

@@ -12,13 +12,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/current_level.h"
-#include "app/game_state.h"
-#include "app/keys.h"
 #include "level/level.h"
 #include "level/player.h"
 #include "menu/level_list.h"
 #include "menu/menu_control.h"
+#include "play/current_level.h"
+#include "play/game_state.h"
+#include "play/keys.h"
 #include "record/recording.h"
 #include "record/rewind.h"
 #include "record/run_control.h"

@@ -5,11 +5,11 @@
 
 #include <array>
 
-#include "app/keys.h"
 #include "level/cave_object.h"
 #include "level/level_file.h"
 #include "menu/menu.h"
 #include "menu/menu_control.h"
+#include "play/keys.h"
 #include "sim/cave.h"
 
 using namespace recordtest;

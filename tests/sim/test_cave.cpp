@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/game_state.h"
 #include "gfx/animation.h"
+#include "play/game_state.h"
 #include "sim/cave.h"
 #include "sim/solution_file.h"
 #include "tests/sim/world_fixture.h"

@@ -8,9 +8,9 @@
 #include <array>
 #include <string>
 
-#include "app/game_cave.h"
 #include "gfx/animation.h"
 #include "gfx/effects.h"
+#include "play/game_cave.h"
 #include "sim/monster_rules.h"
 #include "sim/player_rules.h"
 #include "sim/replay.h"

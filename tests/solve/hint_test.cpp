@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
-#include "app/notice.h"
+#include "app/hint.h"
 #include "gfx/animation.h"
 #include "level/level.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
+#include "play/notice.h"
 #include "sim/cave.h"
 #include "sim/solution_file.h"
-#include "solve/hint.h"
 #include "solve/search_cave.h"
 #include "solve/solver.h"
 

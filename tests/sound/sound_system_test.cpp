@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/game_state.h"
+#include "play/game_state.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"
 #include "tests/sound/sound_fixture.h"

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/current_level.h"
-#include "app/game_state.h"
 #include "level/cave_object.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/monsters.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_state.h"
 #include "sim/cave.h"
 #include "sound/samples.h"
 #include "sound/sound_play.h"

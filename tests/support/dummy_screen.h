@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "app/game_state.h"
+#include "play/game_state.h"
 
 inline bool openDummyScreen() {
     static bool open = [] {

@@ -3,7 +3,7 @@
 #pragma once
 #include <SDL.h>
 
-#include "app/input.h"
+#include "play/input.h"
 
 namespace qztest {
 inline void tapKey(SDLKey sym) {

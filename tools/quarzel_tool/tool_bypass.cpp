@@ -10,15 +10,15 @@
 #include <cstring>
 #include <vector>
 
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
-#include "app/keys.h"
 #include "gfx/animation.h"
 #include "level/cave_object.h"
 #include "level/level.h"
 #include "level/monsters.h"
 #include "level/player.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
+#include "play/keys.h"
 #include "sim/cave.h"
 #include "sim/solution_file.h"
 #include "sim/world_step.h"

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/cave_screen.h"
-#include "app/current_level.h"
-#include "app/game_cave.h"
-#include "app/game_state.h"
 #include "gfx/font.h"
 #include "level/level.h"
 #include "level/player.h"
+#include "play/cave_screen.h"
+#include "play/current_level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
 #include "tools/quarzel_tool/tool_commands.h"
 #include "tools/quarzel_tool/tool_support.h"
 

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/current_level.h"
+#include "play/current_level.h"
 
 #include <array>
 #include <cstdio>
 
-#include "app/game_state.h"
-#include "app/test_events.h"
 #include "gfx/effects.h"
 #include "level/cave_context.h"
 #include "level/level.h"
 #include "level/level_file.h"
 #include "level/monsters.h"
 #include "music/music_player.h"
+#include "play/game_state.h"
+#include "play/test_events.h"
 #include "sim/cave.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game clock: the millisecond tick turned into a clock that only moves
 // while the game is meant to run.
-#include "app/game_state.h"
+#include "play/game_state.h"
 
 void updateClock() {
     uint32_t ticks = currentTicks();

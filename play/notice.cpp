@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The notice line: its text, the tick until which it shows, and its drawing.
-#include "app/notice.h"
+#include "play/notice.h"
 
 #include <SDL.h>
 
@@ -9,10 +9,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
-#include "app/test_events.h"
 #include "archive/player_files.h"
 #include "gfx/font.h"
+#include "play/game_state.h"
+#include "play/test_events.h"
 
 namespace {
 constexpr int NoticeY = 48;           // over menus: below the frame-rate and volume text

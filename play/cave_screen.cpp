@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/cave_screen.h"
+#include "play/cave_screen.h"
 
-#include "app/game_state.h"
 #include "gfx/level_draw.h"
+#include "play/game_state.h"
 
 void drawGameCave() {
     if (game.level()) drawLevel(*game.cave, game.levelIndex + 1);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The document opener: child processes started by posix_spawnp, which reports an opener
 // that cannot be run as an error of its own, and a small table of those not yet reaped.
-#include "app/doc_opener.h"
+#include "play/doc_opener.h"
 
 #include <spawn.h>
 #include <sys/types.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/game_state.h"
-#include "app/notice.h"
-#include "app/test_events.h"
+#include "play/game_state.h"
+#include "play/notice.h"
+#include "play/test_events.h"
 
 extern char** environ;
 

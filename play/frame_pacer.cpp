@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop's pacing: a schedule of due times and a sleep until the next one.
-#include "app/frame_pacer.h"
+#include "play/frame_pacer.h"
 
-#include "app/game_state.h"
+#include "play/game_state.h"
 
 namespace {
 constexpr int64_t MsPerSecond = 1000;

@@ -1,20 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drains SDL's event queue into GameState.keys, the mouse position and the left button;
 // bound keys and the pad press their actions' entries, and a key capture takes a press whole.
-#include "app/input.h"
+#include "play/input.h"
 
 #include <SDL.h>
 
 #include <array>
 
-#include "app/config.h"
-#include "app/game_state.h"
-#include "app/gamepad.h"
-#include "app/key_bindings.h"
-#include "app/keys.h"
-#include "app/quit_request.h"
-#include "app/test_events.h"
 #include "gfx/present.h"
+#include "play/config.h"
+#include "play/game_state.h"
+#include "play/gamepad.h"
+#include "play/key_bindings.h"
+#include "play/keys.h"
+#include "play/quit_request.h"
+#include "play/test_events.h"
 
 namespace {
 constexpr int LeftButton = 1;

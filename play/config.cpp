@@ -3,7 +3,7 @@
 // seven first keys, the keys added since and the key bindings, each value brought into its
 // range. A line the game does not know is kept and written back after its own, so an older
 // or newer game.cfg loses nothing.
-#include "app/config.h"
+#include "play/config.h"
 
 #include <algorithm>
 #include <array>
@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/frame_pacer.h"
-#include "app/game_state.h"
-#include "app/key_bindings.h"
-#include "app/notice.h"
-#include "gfx/window_scale.h"
 #include "archive/file_functions.h"
 #include "archive/player_files.h"
+#include "gfx/window_scale.h"
+#include "play/frame_pacer.h"
+#include "play/game_state.h"
+#include "play/key_bindings.h"
+#include "play/notice.h"
 
 namespace {
 int32_t onOrOff(int32_t value) { return std::clamp(value, 0, 1); }

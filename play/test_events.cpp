@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The test-event lines and the frame request a test sends with SIGUSR1.
-#include "app/test_events.h"
+#include "play/test_events.h"
 
 #include <csignal>
 #include <cstdarg>

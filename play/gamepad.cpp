@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pads: opening them, watching for hot-plugging, and their events as the game's actions.
-#include "app/gamepad.h"
+#include "play/gamepad.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/game_state.h"
-#include "app/input.h"
-#include "app/key_bindings.h"
-#include "app/keys.h"
+#include "play/game_state.h"
+#include "play/input.h"
+#include "play/key_bindings.h"
+#include "play/keys.h"
 
 namespace {
 constexpr int MaxPads = 4;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/hint_hook.h"
+#include "play/hint_hook.h"
 
 namespace {
 HintHooks hooks;

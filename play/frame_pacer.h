@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "play/game_state.h"
 
 constexpr int32_t DefaultFpsLimit = DefaultFramesPerSecond;
 constexpr int32_t UnlimitedFps = 0;

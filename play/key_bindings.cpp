@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Key bindings: the defaults, remapping with swaps, key names, and their game.cfg lines.
-#include "app/key_bindings.h"
+#include "play/key_bindings.h"
 
 #include <cstring>
 
-#include "app/game_state.h"
-#include "app/keys.h"
+#include "play/game_state.h"
+#include "play/keys.h"
 
 KeyBindings keyBindings = defaultBindings();
 

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's cave is stepped as a Cave record: copied out, stepped by stepCave, put back,
 // so every driver of the game runs the one step function.
-#include "app/game_cave.h"
+#include "play/game_cave.h"
 
 #include <array>
 #include <memory>
 
-#include "app/game_state.h"
-#include "app/keys.h"
 #include "gfx/animation.h"
 #include "gfx/effects.h"
 #include "level/cave_context.h"
 #include "level/cave_object.h"
 #include "level/step_events.h"
 #include "music/music_player.h"
+#include "play/game_state.h"
+#include "play/keys.h"
 #include "sim/cave.h"
 #include "sim/replay.h"
 #include "sim/solution_file.h"

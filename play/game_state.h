@@ -19,7 +19,7 @@ constexpr int SoundFontPathSize = 256;
 constexpr const char* DefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr int32_t DefaultFramesPerSecond = 60;
 
-// The game's own cave, one record for the program's life (app/game_state.cpp).
+// The game's own cave, one record for the program's life (play/game_state.cpp).
 Cave* gameCaveRecord();
 
 // The screen, fonts and game clock are the Display part, which drawing reads.

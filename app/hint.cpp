@@ -2,20 +2,20 @@
 // The hint's search thread and its trail. The cave is copied on the frame loop's thread
 // when the hint is asked for; from then on the search touches only its own copy. In the
 // browser a worker of the page searches instead.
-#include "solve/hint.h"
+#include "app/hint.h"
 
 #include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
 
-#include "app/game_cave.h"
-#include "app/game_state.h"
-#include "app/hint_hook.h"
-#include "app/notice.h"
-#include "app/test_events.h"
 #include "gfx/video.h"
 #include "level/level.h"
+#include "play/game_cave.h"
+#include "play/game_state.h"
+#include "play/hint_hook.h"
+#include "play/notice.h"
+#include "play/test_events.h"
 #include "record/run_control.h"
 #include "sim/cave.h"
 #include "solve/search_cave.h"

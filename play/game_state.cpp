@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The one record of the running game, apart from the clock so that the headless tools,
 // which have no SDL clock, share it too.
-#include "app/game_state.h"
+#include "play/game_state.h"
 
-#include "app/game_cave.h"
+#include "play/game_cave.h"
 #include "sim/cave.h"
 
 Cave* gameCaveRecord() {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The quit request: a flag the frame loop reads. The signal handler does nothing else,
 // as nothing else is safe to do inside one.
-#include "app/quit_request.h"
+#include "play/quit_request.h"
 
 #include <array>
 #include <csignal>
