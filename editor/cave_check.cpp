@@ -100,6 +100,7 @@ private:
     void checkTitle(const ReadLine& line);
     void checkGridCell(int col, int row, uint8_t byte, int lineNumber);
     void checkKeywordLine(const ReadLine& line);
+    void checkLinesAfterCrystals();
     void checkTeleport(const ReadLine& line);
     void checkDecoration(const ReadLine& line, bool byCell);
     void checkHelp(const ReadLine& line, bool icon);
@@ -295,6 +296,19 @@ void Checker::checkMonsterBlock(const ReadLine& line) {
     if (monsters > MaxMonsters) out.add(line.number, NoCell, NoCell, "more than %d monsters", MaxMonsters);
 }
 
+// The reader stops at CRYSTALS, so a keyword written below it changes nothing in play: a
+// TIME line there would leave the cave untimed without a word.
+void Checker::checkLinesAfterCrystals() {
+    ReadLine line;
+    while (readLine(line)) {
+        std::array<char, LineReadSize> word{};
+        std::sscanf(line.text.data(), "%79s", word.data());
+        if (keywordId(word.data()) != NotAKeyword)
+            out.add(line.number, NoCell, NoCell, "%s after CRYSTALS is never read: move it above the CRYSTALS line",
+                    word.data());
+    }
+}
+
 void Checker::checkKeywordLine(const ReadLine& line) {
     if (line.cut && line.length >= LineReadSize - 1)
         out.add(line.number, NoCell, NoCell, "line longer than %zu characters is cut", LongestLine);
@@ -486,7 +500,8 @@ void Checker::check() {
         std::sscanf(line.text.data(), "%79s", word.data());
         if (std::strcmp(word.data(), "CRYSTALS") == 0) {
             checkCrystals(line);
-            break;  // the reader stops here
+            checkLinesAfterCrystals();
+            break;
         }
         checkKeywordLine(line);
     }

@@ -83,6 +83,8 @@ TEST(SharedCheck, TheEditorAndLintFindTheSameAtTheSameLines) {
          "1: title longer than the 30 characters the level list shows", NoCell, NoCell},
         {"32 decorations", cave({start}, repeated("DECO 2 2 187 1\n", 32), 1), "48: more than 31 decorations", NoCell, NoCell},
         {"unknown keyword", cave({start}, "COLOUR 3\n", 1), "17: unknown keyword \"COLOUR\"", NoCell, NoCell},
+        {"a keyword below CRYSTALS", cave({start}, "", 1) + "DECO 2 2 187 1\n",
+         "18: DECO after CRYSTALS is never read: move it above the CRYSTALS line", NoCell, NoCell},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
