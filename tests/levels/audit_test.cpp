@@ -45,9 +45,7 @@ bool hasWrongOrders(const std::string& solution) {
 
 // Pairs (in name order) that still share a block, each to be mended: the list may only shrink. A pair that
 // no longer shares one must leave it, and no other pair may join.
-const std::set<std::string> TwinsStillToMend = {
-    "pack2_11 pack2_20",
-};
+const std::set<std::string> TwinsStillToMend = {};
 }  // namespace
 
 TEST(Audit, NoTwoListedLevelsShareABlockButThoseStillToMend) {
