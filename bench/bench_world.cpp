@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Speed of the world step: the game's cave stepped through stepCave (copied out and back)
+// Speed of the world step: the game's cave stepped in place through stepCave
 // on a busy cave (150 falling and rolling objects, 31 monsters, a walking player) against
 // an idle cave of 300 resting objects; and the frame loop's lost-cave check on top of the
 // busy cave, where the cave changes every step.

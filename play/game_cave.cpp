@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game's cave is stepped as a Cave record: copied out, stepped by stepCave, put back,
-// so every driver of the game runs the one step function.
+// The game's cave is a Cave record stepped in place by stepCave, so every driver of the game
+// runs the one step function.
 #include "play/game_cave.h"
 
 #include <array>
